@@ -1,0 +1,220 @@
+#include "LoopbackHttpServer.h"
+
+#include "platform/foundation/VirtualClock.h"
+#include "platform/net/HttpClient.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QSslCertificate>
+#include <QSslKey>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+
+using namespace velunto;
+using velunto::net::HttpClient;
+using velunto::net::HttpError;
+using velunto::net::HttpResult;
+using Reply = LoopbackHttpServer::Reply;
+
+namespace {
+
+std::optional<HttpResult> getAndWait(HttpClient &client, const QString &url)
+{
+    std::optional<HttpResult> result;
+    client.get(url, nullptr, [&](const HttpResult &r) { result = r; });
+    static_cast<void>(QTest::qWaitFor([&] { return result.has_value(); }, 10000));
+    return result;
+}
+
+} // namespace
+
+TEST(HttpClient, ClassifiesReplies)
+{
+    foundation::VirtualClock clock;
+    LoopbackHttpServer server;
+    struct Case
+    {
+        const char *name;
+        Reply reply;
+        bool succeeded;
+        HttpError error;
+        QVariant json;
+    };
+    const QVariantMap tokenError{{"error", "invalid_token"}};
+    const std::vector<Case> cases = {
+        {"object", {200, "application/json", R"({"status":true})"}, true, HttpError::None,
+         QVariantMap{{"status", true}}},
+        {"array", {201, "text/javascript", "[1]"}, true, HttpError::None, QVariantList{1}},
+        {"html type", {200, "text/html; charset=utf-8", "{}"}, true, HttpError::None, QVariantMap()},
+        {"empty body", {200, "application/json", ""}, true, HttpError::None, QVariant()},
+        {"scalar", {200, "text/plain", R"("ok")"}, true, HttpError::None, QVariant()},
+        {"latin-1 body", {200, "text/json; charset=ISO-8859-1", "{\"m\":\"caf\xe9\"}"}, true, HttpError::None,
+         QVariantMap{{"m", QStringLiteral("café")}}},
+        {"malformed", {200, "application/json", R"({"status":)"}, false, HttpError::MalformedJson, QVariant()},
+        {"xml", {200, "application/xml", "<a/>"}, false, HttpError::ContentType, QVariant()},
+        {"500 with token word", {500, "application/json", R"({"error":"invalid_token"})"}, false,
+         HttpError::Status, tokenError},
+        {"401 with token word", {401, "application/json", R"({"error":"invalid_token"})"}, false,
+         HttpError::Status, tokenError},
+        {"404 text", {404, "text/plain", "gone"}, false, HttpError::Status, QVariant()},
+        {"dropped", {200, "", "", Reply::Mode::Drop}, false, HttpError::Transport, QVariant()},
+    };
+    HttpClient client;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = QStringLiteral("/case/%1").arg(QString::fromLatin1(c.name).replace(' ', '-'));
+        server.setReply(path, c.reply);
+        const std::optional<HttpResult> result = getAndWait(client, server.url(path));
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->succeeded, c.succeeded);
+        EXPECT_EQ(result->error, c.error);
+        EXPECT_EQ(result->json, c.json);
+        if (c.reply.mode == Reply::Mode::Answer) {
+            EXPECT_EQ(result->statusCode, c.reply.status);
+            EXPECT_EQ(result->body, c.reply.body);
+        } else {
+            EXPECT_EQ(result->statusCode, 0);
+        }
+    }
+    EXPECT_TRUE(client.requests().isEmpty());
+}
+
+TEST(HttpClient, FailedReplyKeepsDecodedBody)
+{
+    foundation::VirtualClock clock;
+    LoopbackHttpServer server;
+    server.setReply("/fail", {503, "text/html; charset=ISO-8859-1", "d\xe9j\xe0 vu"});
+    HttpClient client;
+    const std::optional<HttpResult> result = getAndWait(client, server.url("/fail"));
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->bodyText, QStringLiteral("déjà vu"));
+    EXPECT_FALSE(result->json.isValid());
+}
+
+TEST(HttpClient, TimesOutOnTheClock)
+{
+    foundation::VirtualClock clock;
+    LoopbackHttpServer server;
+    server.setReply("/silent", {200, "application/json", "{}", Reply::Mode::Silent});
+    HttpClient client;
+    std::optional<HttpResult> result;
+    client.get(server.url("/silent"), nullptr, [&](const HttpResult &r) { result = r; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.received().size() == 1; }, 10000));
+
+    clock.advance(HttpClient::kDefaultTimeoutMs - 1);
+    EXPECT_FALSE(result);
+    clock.advance(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 10000));
+    EXPECT_FALSE(result->succeeded);
+    EXPECT_EQ(result->error, HttpError::Timeout);
+    EXPECT_TRUE(client.requests().isEmpty());
+}
+
+TEST(HttpClient, ListsAndCancelsRequestsWithoutRunningCompletions)
+{
+    foundation::VirtualClock clock;
+    LoopbackHttpServer server;
+    server.setReply("/silent", {200, "application/json", "{}", Reply::Mode::Silent});
+    HttpClient client;
+    int completions = 0;
+    client.post(server.url("/silent?a=1"), {{"k", "v"}}, nullptr, [&](const HttpResult &) { ++completions; });
+    client.get(server.url("/silent?q=中 文"), nullptr, [&](const HttpResult &) { ++completions; });
+
+    const QList<net::HttpRequestInfo> requests = client.requests();
+    ASSERT_EQ(requests.size(), 2);
+    EXPECT_EQ(requests[0].method, "POST");
+    EXPECT_EQ(requests[1].method, "GET");
+    EXPECT_EQ(requests[1].url.toString(QUrl::FullyEncoded), server.url("/silent?q=%E4%B8%AD%20%E6%96%87"));
+
+    client.cancelAll();
+    EXPECT_TRUE(client.requests().isEmpty());
+    clock.advance(HttpClient::kDefaultTimeoutMs * 2);
+    QTest::qWait(0);
+    EXPECT_EQ(completions, 0);
+}
+
+TEST(HttpClient, CompletionIsDroppedWithItsContext)
+{
+    foundation::VirtualClock clock;
+    LoopbackHttpServer server;
+    server.setReply("/ok", {200, "application/json", "{}"});
+    HttpClient client;
+    bool goneRan = false;
+    bool liveRan = false;
+    auto gone = std::make_unique<QObject>();
+    QObject live;
+    client.get(server.url("/ok"), gone.get(), [&](const HttpResult &) { goneRan = true; });
+    client.get(server.url("/ok"), &live, [&](const HttpResult &) { liveRan = true; });
+    gone.reset();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return client.requests().isEmpty(); }, 10000));
+    EXPECT_TRUE(liveRan);
+    EXPECT_FALSE(goneRan);
+}
+
+TEST(HttpClient, SendsEncodedFormAndDefaultHeaders)
+{
+    foundation::VirtualClock clock;
+    LoopbackHttpServer server;
+    server.setReply("/form", {200, "application/json", "{}"});
+    HttpClient client;
+    client.setDefaultHeader("Accept", "vnd.example+json; version=7");
+    std::optional<HttpResult> result;
+    client.post(server.url("/form"), {{"text", "a+b c&d=e"}, {"name", "张三"}, {"pct", "100%"}}, nullptr,
+                [&](const HttpResult &r) { result = r; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 10000));
+    ASSERT_EQ(server.received().size(), 1);
+    const LoopbackHttpServer::Request &request = server.received().first();
+    EXPECT_EQ(request.method, "POST");
+    EXPECT_EQ(request.body, "text=a%2Bb%20c%26d%3De&name=%E5%BC%A0%E4%B8%89&pct=100%25");
+    EXPECT_EQ(request.headers.value("content-type"), "application/x-www-form-urlencoded");
+    EXPECT_EQ(request.headers.value("accept"), "vnd.example+json; version=7");
+}
+
+TEST(HttpClient, EscapesWholeUrlOnce)
+{
+    foundation::VirtualClock clock;
+    LoopbackHttpServer server;
+    server.setReply("/search", {200, "application/json", "{}"});
+    HttpClient client;
+    ASSERT_TRUE(getAndWait(client, server.url("/search?word=任务 一&sign=a%2Bb&n=5")));
+    ASSERT_EQ(server.received().size(), 1);
+    EXPECT_EQ(server.received().first().target, "/search?word=%E4%BB%BB%E5%8A%A1%20%E4%B8%80&sign=a%2Bb&n=5");
+}
+
+TEST(HttpClient, VerifiesCertificatesAgainstTheExtraCa)
+{
+    foundation::VirtualClock clock;
+    QTemporaryDir dir;
+    const QString certificatePath = dir.filePath("cert.pem");
+    const QString keyPath = dir.filePath("key.pem");
+    QProcess openssl;
+    openssl.start("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj",
+                              "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", keyPath,
+                              "-out", certificatePath});
+    ASSERT_TRUE(openssl.waitForFinished(30000));
+    ASSERT_EQ(openssl.exitCode(), 0) << openssl.readAllStandardError().toStdString();
+
+    QSslConfiguration tls;
+    QFile certificateFile(certificatePath);
+    QFile keyFile(keyPath);
+    ASSERT_TRUE(certificateFile.open(QIODevice::ReadOnly) && keyFile.open(QIODevice::ReadOnly));
+    tls.setLocalCertificate(QSslCertificate(&certificateFile));
+    tls.setPrivateKey(QSslKey(&keyFile, QSsl::Rsa));
+    LoopbackHttpServer server(tls);
+    server.setReply("/secure", {200, "application/json", R"({"ok":1})"});
+
+    HttpClient untrusting;
+    const std::optional<HttpResult> refused = getAndWait(untrusting, server.url("/secure"));
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->error, HttpError::Transport);
+    EXPECT_TRUE(server.received().isEmpty());
+
+    HttpClient trusting;
+    trusting.setCaFile(certificatePath);
+    const std::optional<HttpResult> accepted = getAndWait(trusting, server.url("/secure"));
+    ASSERT_TRUE(accepted);
+    EXPECT_TRUE(accepted->succeeded) << accepted->errorString.toStdString();
+}
