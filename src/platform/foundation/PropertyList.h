@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFileDevice>
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+namespace velunto::foundation {
+
+// Values to and from the XML property list format, the one every plist tool reads.
+//
+// Types: QString <-> string, integers <-> integer, double <-> real, bool <-> true/false, QDateTime <-> date
+// (whole seconds, as the XML form holds them), QByteArray <-> data, QVariantList/QStringList <-> array,
+// QVariantMap/QVariantHash <-> dict, nested freely. Values of other types (and null values) are left out
+// of what is written: an unsupported item of a list or map is skipped, an unsupported top-level value
+// gives no output. Dates come back in local time.
+class PropertyList
+{
+public:
+    // Nothing when the bytes are not a property list.
+    static std::optional<QVariant> fromXml(const QByteArray &xml);
+    // Empty when the value itself cannot be written.
+    static QByteArray toXml(const QVariant &value);
+
+    // Nothing when the file is missing, unreadable or not a property list.
+    static std::optional<QVariant> readFile(const QString &path);
+    // Replaces the file atomically: readers see the old file or the new one, never a part. Creates the
+    // folder when missing. False when the value cannot be written or the file cannot be replaced.
+    static bool writeFile(const QString &path, const QVariant &value,
+                          QFileDevice::Permissions permissions = QFileDevice::ReadOwner |
+                                                                 QFileDevice::WriteOwner |
+                                                                 QFileDevice::ReadGroup |
+                                                                 QFileDevice::ReadOther);
+};
+
+} // namespace velunto::foundation

@@ -1,0 +1,114 @@
+#include "UserDefaults.h"
+
+#include "Json.h"
+#include "Paths.h"
+#include "PropertyList.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <memory>
+
+namespace velunto::foundation {
+
+namespace {
+
+Q_LOGGING_CATEGORY(defaultsLog, "velunto.defaults")
+
+std::unique_ptr<UserDefaults> &standardInstance()
+{
+    static std::unique_ptr<UserDefaults> instance;
+    return instance;
+}
+
+} // namespace
+
+UserDefaults::UserDefaults(const QString &filePath, QObject *parent) : QObject(parent), m_filePath(filePath)
+{
+    if (QFileInfo::exists(m_filePath)) {
+        const std::optional<QVariant> stored = PropertyList::readFile(m_filePath);
+        if (stored && stored->typeId() == QMetaType::QVariantMap)
+            m_values = stored->toMap();
+        else
+            qCWarning(defaultsLog) << "unreadable user defaults, starting empty:" << m_filePath;
+    }
+    if (QCoreApplication *application = QCoreApplication::instance())
+        connect(application, &QCoreApplication::aboutToQuit, this, &UserDefaults::synchronize);
+}
+
+UserDefaults::~UserDefaults()
+{
+    synchronize();
+}
+
+UserDefaults &UserDefaults::standard()
+{
+    std::unique_ptr<UserDefaults> &instance = standardInstance();
+    if (!instance)
+        instance = std::make_unique<UserDefaults>(Paths::dataDir() + QStringLiteral("/UserDefaults.plist"));
+    return *instance;
+}
+
+void UserDefaults::resetStandard()
+{
+    standardInstance().reset();
+}
+
+QString UserDefaults::stringForKey(const QString &key) const
+{
+    return stringValue(objectForKey(key));
+}
+
+bool UserDefaults::boolForKey(const QString &key) const
+{
+    return boolValue(objectForKey(key));
+}
+
+void UserDefaults::setObject(const QString &key, const QVariant &value)
+{
+    if (value.isNull() || !value.isValid()) {
+        removeObjectForKey(key);
+        return;
+    }
+    m_values.insert(key, value);
+    scheduleWrite();
+}
+
+void UserDefaults::removeObjectForKey(const QString &key)
+{
+    if (m_values.remove(key) > 0)
+        scheduleWrite();
+}
+
+bool UserDefaults::synchronize()
+{
+    if (!m_dirty)
+        return true;
+    if (!PropertyList::writeFile(m_filePath, m_values, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        qCWarning(defaultsLog) << "could not write user defaults:" << m_filePath;
+        return false;
+    }
+    m_dirty = false;
+    return true;
+}
+
+void UserDefaults::scheduleWrite()
+{
+    m_dirty = true;
+    if (!QCoreApplication::instance()) {
+        synchronize();
+        return;
+    }
+    if (m_writeQueued)
+        return;
+    m_writeQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_writeQueued = false;
+            synchronize();
+        },
+        Qt::QueuedConnection);
+}
+
+} // namespace velunto::foundation

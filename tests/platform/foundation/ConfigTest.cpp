@@ -1,0 +1,114 @@
+#include "platform/foundation/Config.h"
+#include "platform/foundation/Paths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace velunto::foundation;
+
+namespace {
+
+// Sets environment variables for the length of a test.
+class ScopedEnvironment
+{
+public:
+    ScopedEnvironment(std::initializer_list<std::pair<const char *, const char *>> variables)
+    {
+        for (const auto &[name, value] : variables) {
+            m_names.append(name);
+            qputenv(name, value);
+        }
+    }
+    ~ScopedEnvironment()
+    {
+        for (const QByteArray &name : std::as_const(m_names))
+            qunsetenv(name.constData());
+    }
+
+private:
+    QList<QByteArray> m_names;
+};
+
+QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &text)
+{
+    QFile file(dir.filePath(name));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+    return file.fileName();
+}
+
+} // namespace
+
+TEST(Config, LaterLayersOverrideEarlierOnes)
+{
+    QTemporaryDir dir;
+    const QString defaults = writeFile(dir, "defaults.conf",
+                                       "; the defaults\n"
+                                       "[general]\n"
+                                       "api_base = http://file\n"
+                                       "cdn_base=http://file/cdn\n"
+                                       "upload_url=http://file/upload\n"
+                                       "push_url=ws://file\n"
+                                       "client_id=ios\n"
+                                       "client_secret=\"a=b\"\n"
+                                       "extra=from-file\n");
+    const QString local =
+        writeFile(dir, "local.conf", "cdn_base=http://local/cdn\nupload_url=http://local/upload\n");
+    const ScopedEnvironment environment{{"VELUNTO_UPLOAD_URL", "http://env/upload"},
+                                        {"VELUNTO_API_BASE", "http://env"},
+                                        {"VELUNTO_EXTRA", "from-env"}};
+    Config config;
+    config.load(defaults, {"velunto", "--config", local, "--api-base", "http://cli", "--screen", "320x568",
+                           "--push-url=ws://cli"});
+
+    const QList<std::pair<QString, QString>> expected{
+        {"api_base", "http://cli"},          // file < env < command line
+        {"cdn_base", "http://local/cdn"},    // file < --config file
+        {"upload_url", "http://env/upload"}, // --config file < env
+        {"push_url", "ws://cli"},            // --key=value form
+        {"client_id", "ios"},                // file only
+        {"client_secret", "a=b"},            // quotes removed, '=' kept
+        {"extra", "from-env"},               // keys named by a file take the environment too
+    };
+    for (const auto &[key, value] : expected)
+        EXPECT_EQ(config.value(key), value) << key.toStdString();
+    EXPECT_FALSE(config.contains("share_app_key"));
+    EXPECT_FALSE(config.contains("screen"));
+    EXPECT_FALSE(config.contains("config"));
+
+    config.setValue("share_app_key", "k");
+    EXPECT_EQ(config.value("share_app_key"), "k");
+    config.load(defaults, {"velunto"});
+    EXPECT_EQ(config.value("api_base"), "http://env");
+    EXPECT_FALSE(config.contains("share_app_key"));
+}
+
+TEST(Config, ShippedDefaultsNameEverySetting)
+{
+    Config config;
+    config.load(VELUNTO_SOURCE_DIR "/resources/velunto.conf", {"velunto"});
+    for (const QString &key : Config::knownKeys())
+        EXPECT_TRUE(config.contains(key)) << key.toStdString();
+    EXPECT_TRUE(config.value("api_base").startsWith("http://127.0.0.1"));
+}
+
+TEST(Paths, DataFolderComesFromTheOptionThenTheEnvironmentThenThePlatform)
+{
+    QTemporaryDir dir;
+    const QString fromOption = dir.filePath("option");
+    const QString fromEnvironment = dir.filePath("env");
+    {
+        const ScopedEnvironment environment{{"VELUNTO_DATA_DIR", fromEnvironment.toUtf8().constData()}};
+        EXPECT_EQ(Paths::dataDir(), fromEnvironment);
+        Paths::setDataDir(fromOption);
+        EXPECT_EQ(Paths::dataDir(), fromOption);
+        EXPECT_EQ(Paths::cachesDir(), fromOption + "/Caches");
+        EXPECT_TRUE(QDir(fromOption + "/Caches").exists());
+        Paths::setDataDir(QString());
+        EXPECT_EQ(Paths::dataDir(), fromEnvironment);
+    }
+    EXPECT_EQ(Paths::dataDir(), QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+}

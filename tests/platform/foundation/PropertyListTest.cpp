@@ -1,0 +1,127 @@
+#include "platform/foundation/PropertyList.h"
+#include "platform/foundation/Json.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QPointF>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimeZone>
+#include <gtest/gtest.h>
+
+using namespace velunto::foundation;
+
+namespace {
+
+// Runs a Python snippet (with plistlib) and returns what it printed.
+QByteArray runPython(const QString &script, const QStringList &arguments)
+{
+    QProcess python;
+    python.start(QStringLiteral("python3"), QStringList{QStringLiteral("-c"), script} + arguments);
+    if (!python.waitForFinished(30000) || python.exitCode() != 0) {
+        ADD_FAILURE() << "python3 failed: " << python.readAllStandardError().toStdString();
+        return QByteArray();
+    }
+    return python.readAllStandardOutput();
+}
+
+QVariantMap sampleRecord()
+{
+    return QVariantMap{
+        {"title", "任务 & <标签> \"引号\""},
+        {"count", qlonglong(-42)},
+        {"big", qlonglong(1) << 40},
+        {"price", 12.75},
+        {"ratio", 0.1234567890123},
+        {"on", true},
+        {"off", false},
+        {"when", QDateTime(QDate(2026, 12, 31), QTime(23, 59, 58), QTimeZone::utc())},
+        {"bytes", QByteArray("\x00\x01\xfe", 3)},
+        {"rows",
+         QVariantList{QVariantMap{{"titlekey", "学生"}, {"idKey", "1"}}, QVariantMap{}, QVariantList{}}},
+    };
+}
+
+} // namespace
+
+TEST(PropertyList, NestedValueRoundTrips)
+{
+    QVariantMap value = sampleRecord();
+    const std::optional<QVariant> read = PropertyList::fromXml(PropertyList::toXml(value));
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(*read, QVariant(value));
+    EXPECT_EQ(read->toMap().value("when").toDateTime().timeSpec(), Qt::LocalTime);
+}
+
+TEST(PropertyList, SkipsWhatItCannotWriteAndRejectsWhatItCannotRead)
+{
+    const QVariantMap withUnsupported{{"kept", 1}, {"point", QPointF(1, 2)}, {"null", QVariant()}};
+    EXPECT_EQ(PropertyList::fromXml(PropertyList::toXml(withUnsupported)),
+              QVariant(QVariantMap{{"kept", 1}}));
+    EXPECT_TRUE(PropertyList::toXml(QPointF(1, 2)).isEmpty());
+
+    const QByteArray whole = PropertyList::toXml(sampleRecord());
+    for (const QByteArray &bad : {QByteArray(), QByteArray("garbage"), whole.left(whole.size() / 2),
+                                  QByteArray("<?xml version=\"1.0\"?><plist><dict><key>a</key></plist>")})
+        EXPECT_FALSE(PropertyList::fromXml(bad).has_value()) << bad.constData();
+
+    QTemporaryDir dir;
+    EXPECT_FALSE(PropertyList::readFile(dir.filePath("missing.plist")).has_value());
+    EXPECT_FALSE(PropertyList::writeFile(dir.filePath("point.plist"), QPointF(1, 2)));
+    EXPECT_FALSE(QFile::exists(dir.filePath("point.plist")));
+}
+
+TEST(PropertyList, WhatWeWritePlistlibReads)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("nested/2.plist");
+    ASSERT_TRUE(PropertyList::writeFile(path, sampleRecord()));
+
+    // plistlib's view of the file, as JSON with data and dates spelled out.
+    const QByteArray printed = runPython(QStringLiteral(R"(
+import datetime, json, plistlib, sys
+def plain(x):
+    if isinstance(x, dict): return {k: plain(v) for k, v in x.items()}
+    if isinstance(x, list): return [plain(v) for v in x]
+    if isinstance(x, bytes): return 'data:' + x.hex()
+    if isinstance(x, datetime.datetime): return 'date:' + x.isoformat()
+    return x
+with open(sys.argv[1], 'rb') as f:
+    print(json.dumps(plain(plistlib.load(f)), ensure_ascii=False))
+)"),
+                                         {path});
+    QVariantMap expected = sampleRecord();
+    expected["bytes"] = "data:0001fe";
+    expected["when"] = "date:2026-12-31T23:59:58";
+    EXPECT_EQ(parseJson(printed), QVariant(expected)) << printed.constData();
+}
+
+TEST(PropertyList, WhatPlistlibWritesWeRead)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("UserIdentity.plist");
+    runPython(QStringLiteral(R"(
+import datetime, plistlib, sys
+value = {'name': '张三', 'age': 30, 'neg': -5, 'score': 98.5, 'ok': True, 'no': False,
+         'born': datetime.datetime(2026, 12, 31, 23, 59, 58), 'blob': b'\x00\x01\xfe',
+         'rows': [{'titlekey': '学生', 'idKey': '1'}], 'empty': []}
+with open(sys.argv[1], 'wb') as f:
+    plistlib.dump(value, f)
+)"),
+              {path});
+    const std::optional<QVariant> read = PropertyList::readFile(path);
+    ASSERT_TRUE(read.has_value());
+    const QVariantMap expected{
+        {"name", "张三"},
+        {"age", qlonglong(30)},
+        {"neg", qlonglong(-5)},
+        {"score", 98.5},
+        {"ok", true},
+        {"no", false},
+        {"born", QDateTime(QDate(2026, 12, 31), QTime(23, 59, 58), QTimeZone::utc())},
+        {"blob", QByteArray("\x00\x01\xfe", 3)},
+        {"rows", QVariantList{QVariantMap{{"titlekey", "学生"}, {"idKey", "1"}}}},
+        {"empty", QVariantList{}},
+    };
+    EXPECT_EQ(*read, QVariant(expected));
+}

@@ -1,0 +1,161 @@
+#include "platform/foundation/UserDefaults.h"
+#include "platform/foundation/Paths.h"
+#include "platform/foundation/PropertyList.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimeZone>
+#include <gtest/gtest.h>
+#include <memory>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+using namespace velunto::foundation;
+
+namespace {
+
+class UserDefaultsTest : public ::testing::Test
+{
+protected:
+    QString path() const { return m_dir.filePath("UserDefaults.plist"); }
+
+    void writeRaw(const QByteArray &bytes) const
+    {
+        QFile file(path());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    std::optional<QVariant> onDisk() const { return PropertyList::readFile(path()); }
+
+    QTemporaryDir m_dir;
+};
+
+// Makes every write of this process beyond `bytes` fail, as a full disk or a crash mid-write would.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_savedHandler = signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = m_saved;
+        limited.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+        signal(SIGXFSZ, m_savedHandler);
+    }
+
+private:
+    rlimit m_saved{};
+    sighandler_t m_savedHandler;
+};
+
+} // namespace
+
+TEST_F(UserDefaultsTest, ValuesSurviveARestart)
+{
+    const QVariantList identities{QVariantMap{{"titlekey", "学生"}, {"idKey", "1"}},
+                                  QVariantMap{{"titlekey", "上班族"}, {"idKey", "2"}}};
+    const QDateTime updated(QDate(2026, 12, 31), QTime(23, 59, 58), QTimeZone::utc());
+    {
+        UserDefaults defaults(path());
+        defaults.setObject("access_token", "tok-1");
+        defaults.setObject("remoteBusinessId", 1234);
+        defaults.setObject("isFirst", true);
+        defaults.setObject("identities", identities);
+        defaults.setObject("PullDownHeaderLastUpdatedTimeKey", updated);
+        defaults.setObject("password", "marker");
+        defaults.removeObjectForKey("password");
+        defaults.setObject("username", "someone");
+        defaults.setObject("username", QVariant());
+        // A burst of changes is written once, from the event loop.
+        EXPECT_FALSE(QFile::exists(path()));
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(onDisk().has_value());
+        EXPECT_EQ(onDisk()->toMap().value("access_token"), "tok-1");
+
+        // Destruction writes what the event loop has not yet written.
+        defaults.setObject("myName", "张三");
+    }
+    UserDefaults reopened(path());
+    EXPECT_EQ(reopened.stringForKey("access_token"), "tok-1");
+    EXPECT_EQ(reopened.stringForKey("remoteBusinessId"), "1234");
+    EXPECT_TRUE(reopened.boolForKey("isFirst"));
+    EXPECT_EQ(reopened.objectForKey("identities"), QVariant(identities));
+    EXPECT_EQ(reopened.objectForKey("PullDownHeaderLastUpdatedTimeKey").toDateTime(), updated);
+    EXPECT_EQ(reopened.stringForKey("myName"), "张三");
+    EXPECT_FALSE(reopened.hasKey("password"));
+    EXPECT_FALSE(reopened.hasKey("username"));
+    EXPECT_EQ(reopened.dictionaryRepresentation().size(), 6);
+}
+
+TEST_F(UserDefaultsTest, CorruptFileReadsAsEmptyAndIsReplacedOnWrite)
+{
+    const QByteArray whole = PropertyList::toXml(QVariantMap{{"access_token", "tok"}});
+    for (const QByteArray &corrupt :
+         {QByteArray(), QByteArray("\x00\xff garbage", 10), whole.left(whole.size() - 20),
+          PropertyList::toXml(QVariantList{"not", "a", "dictionary"})}) {
+        writeRaw(corrupt);
+        UserDefaults defaults(path());
+        EXPECT_TRUE(defaults.dictionaryRepresentation().isEmpty()) << corrupt.constData();
+        defaults.setObject("access_token", "fresh");
+        EXPECT_TRUE(defaults.synchronize());
+        EXPECT_EQ(onDisk(), QVariant(QVariantMap{{"access_token", "fresh"}}));
+    }
+}
+
+TEST_F(UserDefaultsTest, InterruptedWriteLeavesThePreviousFileWhole)
+{
+    UserDefaults defaults(path());
+    defaults.setObject("access_token", "before");
+    ASSERT_TRUE(defaults.synchronize());
+    // A file left behind by an earlier crash beside the real one changes nothing.
+    QFile leftover(path() + ".Xa1b2c");
+    ASSERT_TRUE(leftover.open(QIODevice::WriteOnly));
+    leftover.write("<?xml version=\"1.0\"?><plist><dict><key>access_tok");
+    leftover.close();
+
+    defaults.setObject("bulk", QString(64 * 1024, u'x'));
+    {
+        const FileSizeLimit limit(4096);
+        EXPECT_FALSE(defaults.synchronize());
+    }
+    EXPECT_EQ(onDisk(), QVariant(QVariantMap{{"access_token", "before"}}));
+    EXPECT_EQ(UserDefaults(path()).stringForKey("access_token"), "before");
+
+    // The change stays pending and is written once writing works again.
+    EXPECT_TRUE(defaults.synchronize());
+    EXPECT_EQ(onDisk()->toMap().value("bulk").toString().size(), 64 * 1024);
+}
+
+TEST_F(UserDefaultsTest, FileIsReadableByItsOwnerOnly)
+{
+    writeRaw(PropertyList::toXml(QVariantMap{{"a", 1}}));
+    ASSERT_EQ(chmod(path().toLocal8Bit().constData(), 0644), 0);
+    UserDefaults defaults(path());
+    defaults.setObject("access_token", "secret-token");
+    ASSERT_TRUE(defaults.synchronize());
+    struct stat status
+    {
+    };
+    ASSERT_EQ(stat(path().toLocal8Bit().constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0600u);
+}
+
+TEST_F(UserDefaultsTest, StandardStoreLivesInTheDataFolder)
+{
+    Paths::setDataDir(m_dir.path());
+    UserDefaults::resetStandard();
+    EXPECT_EQ(UserDefaults::standard().filePath(), path());
+    UserDefaults::standard().setObject("username", "someone");
+    UserDefaults::resetStandard();
+    EXPECT_EQ(onDisk(), QVariant(QVariantMap{{"username", "someone"}}));
+    Paths::setDataDir(QString());
+}
