@@ -43,6 +43,8 @@ UserDefaults::~UserDefaults()
 
 UserDefaults &UserDefaults::standard()
 {
+    // The log category must outlive the shared store, whose destructor (at exit) may still report.
+    defaultsLog();
     std::unique_ptr<UserDefaults> &instance = standardInstance();
     if (!instance)
         instance = std::make_unique<UserDefaults>(Paths::dataDir() + QStringLiteral("/UserDefaults.plist"));

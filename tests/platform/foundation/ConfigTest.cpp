@@ -11,25 +11,39 @@ using namespace velunto::foundation;
 
 namespace {
 
-// Sets environment variables for the length of a test.
+// Sets (or, given a null value, unsets) environment variables for the length of a test, restoring what was
+// there before.
 class ScopedEnvironment
 {
 public:
-    ScopedEnvironment(std::initializer_list<std::pair<const char *, const char *>> variables)
+    ScopedEnvironment(std::initializer_list<std::pair<const char *, QString>> variables)
     {
         for (const auto &[name, value] : variables) {
-            m_names.append(name);
-            qputenv(name, value);
+            m_saved.append({name, qEnvironmentVariableIsSet(name), qgetenv(name)});
+            if (value.isNull())
+                qunsetenv(name);
+            else
+                qputenv(name, value.toUtf8());
         }
     }
     ~ScopedEnvironment()
     {
-        for (const QByteArray &name : std::as_const(m_names))
-            qunsetenv(name.constData());
+        for (const Saved &saved : std::as_const(m_saved)) {
+            if (saved.wasSet)
+                qputenv(saved.name.constData(), saved.value);
+            else
+                qunsetenv(saved.name.constData());
+        }
     }
 
 private:
-    QList<QByteArray> m_names;
+    struct Saved
+    {
+        QByteArray name;
+        bool wasSet;
+        QByteArray value;
+    };
+    QList<Saved> m_saved;
 };
 
 QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &text)
@@ -100,8 +114,10 @@ TEST(Paths, DataFolderComesFromTheOptionThenTheEnvironmentThenThePlatform)
     QTemporaryDir dir;
     const QString fromOption = dir.filePath("option");
     const QString fromEnvironment = dir.filePath("env");
+    // The platform's folder, moved into the temporary one.
+    const ScopedEnvironment platform{{"XDG_DATA_HOME", dir.filePath("xdg")}, {"VELUNTO_DATA_DIR", QString()}};
     {
-        const ScopedEnvironment environment{{"VELUNTO_DATA_DIR", fromEnvironment.toUtf8().constData()}};
+        const ScopedEnvironment environment{{"VELUNTO_DATA_DIR", fromEnvironment}};
         EXPECT_EQ(Paths::dataDir(), fromEnvironment);
         Paths::setDataDir(fromOption);
         EXPECT_EQ(Paths::dataDir(), fromOption);
@@ -111,4 +127,5 @@ TEST(Paths, DataFolderComesFromTheOptionThenTheEnvironmentThenThePlatform)
         EXPECT_EQ(Paths::dataDir(), fromEnvironment);
     }
     EXPECT_EQ(Paths::dataDir(), QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    EXPECT_TRUE(Paths::dataDir().startsWith(dir.filePath("xdg")));
 }
