@@ -1,0 +1,155 @@
+#include "PushClient.h"
+
+#include "platform/foundation/Paths.h"
+#include "platform/foundation/Timer.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPointer>
+#include <QRandomGenerator>
+#include <QSaveFile>
+#include <QWebSocket>
+
+namespace velunto::services {
+
+namespace {
+
+const char *const kDeviceTokenFile = "push_device_token";
+
+bool isDeviceToken(const QByteArray &text)
+{
+    if (text.size() != 64)
+        return false;
+    return std::all_of(text.begin(), text.end(), [](char c) { return std::isxdigit(uchar(c)); });
+}
+
+} // namespace
+
+PushClient::PushClient(QObject *parent)
+    : QObject(parent), m_socket(new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this)),
+      m_retryTimer(new foundation::Timer(this))
+{
+    connect(m_socket, &QWebSocket::connected, this, &PushClient::onConnected);
+    connect(m_socket, &QWebSocket::disconnected, this, &PushClient::scheduleRetry);
+    // A connection that never opened reports only its error.
+    connect(m_socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this, &PushClient::scheduleRetry);
+    connect(m_socket, &QWebSocket::textMessageReceived, this, &PushClient::onMessage);
+    m_retryTimer->setCallback([this] { connectToChannel(); });
+}
+
+PushClient::~PushClient()
+{
+    m_socket->disconnect(this);
+    m_socket->abort();
+}
+
+PushClient &PushClient::shared()
+{
+    static QPointer<PushClient> client;
+    if (!client)
+        client = new PushClient(QCoreApplication::instance());
+    return *client;
+}
+
+void PushClient::setUp(const QUrl &pushUrl)
+{
+    m_pushUrl = pushUrl;
+    m_socket->abort();
+    m_connected = false;
+    m_retryTimer->stop();
+    m_retryDelayMs = kFirstRetryDelayMs;
+    connectToChannel();
+}
+
+QString PushClient::deviceToken()
+{
+    if (!m_deviceToken.isEmpty())
+        return m_deviceToken;
+    const QString path = QDir(foundation::Paths::dataDir()).filePath(kDeviceTokenFile);
+    QFile stored(path);
+    if (stored.open(QIODevice::ReadOnly)) {
+        const QByteArray text = stored.readAll().trimmed();
+        if (isDeviceToken(text))
+            return m_deviceToken = QString::fromLatin1(text);
+    }
+    QByteArray bytes(32, Qt::Uninitialized);
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(bytes.data()), bytes.size() / 4);
+    m_deviceToken = QString::fromLatin1(bytes.toHex());
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write(m_deviceToken.toLatin1());
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        file.commit();
+    }
+    return m_deviceToken;
+}
+
+void PushClient::setAlias(const QString &alias)
+{
+    m_alias = alias;
+    sendRegistration();
+}
+
+void PushClient::setTags(const QStringList &tags, TagsCallback callback)
+{
+    m_tags = tags;
+    if (callback)
+        m_tagsCallbacks.append(std::move(callback));
+    sendRegistration();
+}
+
+void PushClient::connectToChannel()
+{
+    if (m_pushUrl.isValid())
+        m_socket->open(m_pushUrl);
+}
+
+void PushClient::onConnected()
+{
+    m_connected = true;
+    m_retryDelayMs = kFirstRetryDelayMs;
+    sendRegistration();
+}
+
+void PushClient::scheduleRetry()
+{
+    m_connected = false;
+    if (m_retryTimer->isActive() || !m_pushUrl.isValid())
+        return;
+    m_retryTimer->start(m_retryDelayMs);
+    m_retryDelayMs = qMin(m_retryDelayMs * 2, kMaxRetryDelayMs);
+}
+
+void PushClient::onMessage(const QString &message)
+{
+    const QJsonObject object = QJsonDocument::fromJson(message.toUtf8()).object();
+    const QString type = object.value("type").toString();
+    if (type == QLatin1String("notification")) {
+        const QVariantMap payload = object.value("payload").toObject().toVariantMap();
+        if (m_handler)
+            m_handler(payload);
+        emit notificationReceived(payload);
+    } else if (type == QLatin1String("registered")) {
+        const QStringList registeredTags = object.value("tags").toVariant().toStringList();
+        const QList<TagsCallback> callbacks = std::exchange(m_tagsCallbacks, {});
+        for (const TagsCallback &callback : callbacks)
+            callback(registeredTags);
+    }
+}
+
+void PushClient::sendRegistration()
+{
+    if (!m_connected)
+        return;
+    const QJsonObject registration{{"type", "register"},
+                                   {"device_token", deviceToken()},
+                                   {"alias", m_alias},
+                                   {"tags", QJsonArray::fromStringList(m_tags)}};
+    m_socket->sendTextMessage(QString::fromUtf8(QJsonDocument(registration).toJson(QJsonDocument::Compact)));
+}
+
+} // namespace velunto::services

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+#include <QUrl>
+#include <QVariantMap>
+#include <functional>
+
+class QWebSocket;
+
+namespace velunto::foundation {
+class Timer;
+}
+
+namespace velunto::services {
+
+// The remote-notification client. It keeps a WebSocket connection to the push channel, registers this
+// installation there (device token, alias, tags) on every connect and every change, reconnects with a
+// growing delay on the app's Clock, and delivers each notification payload the channel sends.
+//
+// Wire format (JSON text messages):
+//   out: {"type":"register","device_token":"<hex>","alias":"...","tags":[...]}
+//   in:  {"type":"registered",...} acknowledges a registration;
+//        {"type":"notification","payload":{...}} carries a notification.
+class PushClient : public QObject
+{
+    Q_OBJECT
+public:
+    using NotificationHandler = std::function<void(const QVariantMap &payload)>;
+    using TagsCallback = std::function<void(const QStringList &registeredTags)>;
+
+    static constexpr int kFirstRetryDelayMs = 1000;
+    static constexpr int kMaxRetryDelayMs = 60000;
+
+    explicit PushClient(QObject *parent = nullptr);
+    ~PushClient() override;
+
+    // The client of the app, made on first use.
+    static PushClient &shared();
+
+    // Connects to the channel at `pushUrl` (ws or wss) and stays connected.
+    void setUp(const QUrl &pushUrl);
+
+    // 64 hexadecimal digits, made once per installation and kept in the data folder.
+    QString deviceToken();
+
+    void setAlias(const QString &alias);
+    QString alias() const { return m_alias; }
+    // Registers `tags` (with the current alias); `callback`, if any, runs when the channel acknowledges.
+    void setTags(const QStringList &tags, TagsCallback callback = {});
+    QStringList tags() const { return m_tags; }
+
+    // Where each payload from the channel goes (besides notificationReceived).
+    void setNotificationHandler(NotificationHandler handler) { m_handler = std::move(handler); }
+
+    // The app hands over a notification it has received and handled. The client keeps the last one; it
+    // does not deliver it again.
+    void handleRemoteNotification(const QVariantMap &payload) { m_lastHandledNotification = payload; }
+    QVariantMap lastHandledNotification() const { return m_lastHandledNotification; }
+
+    bool isConnected() const { return m_connected; }
+
+signals:
+    void notificationReceived(const QVariantMap &payload);
+
+private:
+    void connectToChannel();
+    void onConnected();
+    void scheduleRetry();
+    void onMessage(const QString &message);
+    void sendRegistration();
+
+    QWebSocket *m_socket;
+    foundation::Timer *m_retryTimer;
+    QUrl m_pushUrl;
+    QString m_deviceToken;
+    QString m_alias;
+    QStringList m_tags;
+    QList<TagsCallback> m_tagsCallbacks;
+    NotificationHandler m_handler;
+    QVariantMap m_lastHandledNotification;
+    bool m_connected = false;
+    int m_retryDelayMs = kFirstRetryDelayMs;
+};
+
+} // namespace velunto::services

@@ -1,0 +1,155 @@
+#include "platform/foundation/Paths.h"
+#include "platform/foundation/VirtualClock.h"
+#include "platform/services/PushClient.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWebSocket>
+#include <QWebSocketServer>
+#include <gtest/gtest.h>
+
+using namespace velunto;
+using velunto::services::PushClient;
+
+namespace {
+
+// The channel's side: records each message and can answer on the latest connection.
+class PushChannel : public QObject
+{
+public:
+    PushChannel() : m_server(QStringLiteral("push"), QWebSocketServer::NonSecureMode)
+    {
+        m_server.listen(QHostAddress::LocalHost, 0);
+        connect(&m_server, &QWebSocketServer::newConnection, this, [this] {
+            while (QWebSocket *socket = m_server.nextPendingConnection()) {
+                ++connections;
+                m_socket = socket;
+                connect(socket, &QWebSocket::textMessageReceived, this, [this](const QString &text) {
+                    messages << QJsonDocument::fromJson(text.toUtf8()).object().toVariantMap();
+                });
+            }
+        });
+    }
+    QUrl url() const { return QUrl(QStringLiteral("ws://127.0.0.1:%1/push").arg(m_server.serverPort())); }
+    void send(const QVariantMap &message)
+    {
+        m_socket->sendTextMessage(QString::fromUtf8(QJsonDocument::fromVariant(message).toJson()));
+    }
+    void dropConnection() { m_socket->abort(); }
+
+    QList<QVariantMap> messages;
+    int connections = 0;
+
+private:
+    QWebSocketServer m_server;
+    QPointer<QWebSocket> m_socket;
+};
+
+class PushClientTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { foundation::Paths::setDataDir(m_dataDir.path()); }
+    void TearDown() override { foundation::Paths::setDataDir(QString()); }
+
+    foundation::VirtualClock clock;
+    QTemporaryDir m_dataDir;
+    PushChannel channel;
+};
+
+bool waitFor(const std::function<bool()> &condition)
+{
+    return QTest::qWaitFor(condition, 10000);
+}
+
+} // namespace
+
+TEST_F(PushClientTest, RegistersOnConnectAndOnEveryChange)
+{
+    PushClient client;
+    client.setUp(channel.url());
+    ASSERT_TRUE(waitFor([&] { return channel.messages.size() == 1; }));
+    const QVariantMap first = channel.messages[0];
+    EXPECT_EQ(first.value("type"), "register");
+    EXPECT_TRUE(QRegularExpression("^[0-9a-f]{64}$").match(first.value("device_token").toString()).hasMatch());
+    EXPECT_EQ(first.value("alias"), "");
+    EXPECT_EQ(first.value("tags"), QVariantList());
+
+    client.setAlias("13800000000");
+    QStringList acknowledged;
+    bool callbackRan = false;
+    client.setTags({"vip", "北京"}, [&](const QStringList &tags) {
+        callbackRan = true;
+        acknowledged = tags;
+    });
+    ASSERT_TRUE(waitFor([&] { return channel.messages.size() == 3; }));
+    EXPECT_EQ(channel.messages[1].value("alias"), "13800000000");
+    EXPECT_EQ(channel.messages[2].value("alias"), "13800000000");
+    EXPECT_EQ(channel.messages[2].value("tags"), (QVariantList{"vip", "北京"}));
+    EXPECT_EQ(channel.messages[2].value("device_token"), first.value("device_token"));
+
+    EXPECT_FALSE(callbackRan);
+    channel.send({{"type", "registered"},
+                  {"device_token", first.value("device_token")},
+                  {"alias", "13800000000"},
+                  {"tags", QVariantList{"vip", "北京"}}});
+    ASSERT_TRUE(waitFor([&] { return callbackRan; }));
+    EXPECT_EQ(acknowledged, (QStringList{"vip", "北京"}));
+}
+
+TEST_F(PushClientTest, DeliversNotificationPayloads)
+{
+    PushClient client;
+    QList<QVariantMap> handled;
+    QList<QVariantMap> signalled;
+    client.setNotificationHandler([&](const QVariantMap &payload) { handled << payload; });
+    QObject::connect(&client, &PushClient::notificationReceived,
+                     [&](const QVariantMap &payload) { signalled << payload; });
+    client.setUp(channel.url());
+    ASSERT_TRUE(waitFor([&] { return channel.messages.size() == 1; }));
+
+    const QVariantMap payload{{"aps", QVariantMap{{"alert", "新任务"}}},
+                              {"_j_msgid", 42},
+                              {"businessType", "task_spread"},
+                              {"businessId", "1011"}};
+    channel.send({{"type", "notification"}, {"payload", payload}});
+    ASSERT_TRUE(waitFor([&] { return signalled.size() == 1; }));
+    EXPECT_EQ(handled, (QList<QVariantMap>{payload}));
+    EXPECT_EQ(signalled.first(), payload);
+
+    // Handing a payload back records it without delivering it again.
+    client.handleRemoteNotification(payload);
+    EXPECT_EQ(client.lastHandledNotification(), payload);
+    EXPECT_EQ(signalled.size(), 1);
+}
+
+TEST_F(PushClientTest, ReconnectsWithBackOffAndRegistersAgain)
+{
+    PushClient client;
+    client.setUp(channel.url());
+    client.setAlias("u1");
+    ASSERT_TRUE(waitFor([&] { return channel.messages.size() == 1; }));
+    EXPECT_EQ(channel.messages[0].value("alias"), "u1");
+
+    channel.dropConnection();
+    ASSERT_TRUE(waitFor([&] { return !client.isConnected(); }));
+    // The next attempt waits on the clock.
+    EXPECT_EQ(clock.pendingCount(), 1);
+    EXPECT_EQ(channel.connections, 1);
+    clock.advance(PushClient::kFirstRetryDelayMs);
+    ASSERT_TRUE(waitFor([&] { return channel.messages.size() == 2; }));
+    EXPECT_EQ(channel.connections, 2);
+    EXPECT_EQ(channel.messages[1], channel.messages[0]);
+}
+
+TEST_F(PushClientTest, KeepsTheDeviceTokenPerInstallation)
+{
+    const QString token = PushClient().deviceToken();
+    EXPECT_EQ(PushClient().deviceToken(), token);
+
+    QTemporaryDir otherInstallation;
+    foundation::Paths::setDataDir(otherInstallation.path());
+    EXPECT_NE(PushClient().deviceToken(), token);
+}
