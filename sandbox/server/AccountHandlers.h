@@ -1,0 +1,45 @@
+#pragma once
+
+#include "server/HandlerGroup.h"
+
+#include <QString>
+
+namespace velunto::sandbox {
+
+class ApiRequest;
+class ClientCredentials;
+class Database;
+class SmsCodes;
+class TokenStore;
+class UserStore;
+struct ApiReply;
+
+// Login and token exchange, registration with an SMS code, password recovery and change, and the
+// profile paths.
+class AccountHandlers : public HandlerGroup
+{
+public:
+    AccountHandlers(Database &db, UserStore &users, TokenStore &tokens, SmsCodes &smsCodes,
+                    const ClientCredentials &credentials);
+    void registerRoutes(Router &router) override;
+
+private:
+    ApiReply login(const ApiRequest &request);
+    ApiReply accessToken(const ApiRequest &request);
+    ApiReply registrationCode(const ApiRequest &request);
+    ApiReply registration(const ApiRequest &request);
+    ApiReply recoveryCode(const ApiRequest &request);
+    ApiReply recovery(const ApiRequest &request);
+    ApiReply passwordChange(const ApiRequest &request);
+    ApiReply userInfo(const ApiRequest &request);
+    ApiReply profileUpdate(const ApiRequest &request);
+    ApiReply issueSmsCode(const QString &phone, const QString &purpose);
+
+    Database &m_db;
+    UserStore &m_users;
+    TokenStore &m_tokens;
+    SmsCodes &m_smsCodes;
+    const ClientCredentials &m_credentials;
+};
+
+} // namespace velunto::sandbox

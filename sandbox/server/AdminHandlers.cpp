@@ -1,0 +1,154 @@
+#include "server/AdminHandlers.h"
+
+#include "server/ApiReply.h"
+#include "server/ApiRequest.h"
+#include "server/Database.h"
+#include "server/FaultTable.h"
+#include "server/Money.h"
+#include "server/PushChannel.h"
+#include "server/Router.h"
+#include "server/SandboxClock.h"
+#include "server/SmsCodes.h"
+#include "server/UserStore.h"
+
+#include <QJsonDocument>
+#include <QSqlQuery>
+
+namespace velunto::sandbox {
+
+namespace {
+
+ApiReply ok(QJsonObject object = {})
+{
+    object.insert("ok", true);
+    return ApiReply::json(object);
+}
+
+ApiReply adminError(const QString &message, int status = 400)
+{
+    return ApiReply::json(QJsonObject{{"ok", false}, {"error", message}}, status);
+}
+
+} // namespace
+
+AdminHandlers::AdminHandlers(QString adminToken, Database &db, FaultTable &faults, UserStore &users,
+                             SmsCodes &smsCodes, PushChannel &push)
+    : m_adminToken(std::move(adminToken)), m_db(db), m_faults(faults), m_users(users), m_smsCodes(smsCodes),
+      m_push(push)
+{
+}
+
+void AdminHandlers::registerRoutes(Router &router)
+{
+    using Action = ApiReply (AdminHandlers::*)(const QJsonObject &);
+    const QList<QPair<QString, Action>> actions{
+        {"fault", &AdminHandlers::setFault},         {"faults/clear", &AdminHandlers::clearFaults},
+        {"step", &AdminHandlers::reviewStep},        {"notify", &AdminHandlers::notify},
+        {"balance", &AdminHandlers::setBalance},     {"sms-code", &AdminHandlers::lastSmsCode},
+        {"clock", &AdminHandlers::advanceClock},
+    };
+    for (const auto &[name, action] : actions) {
+        router.add(QLatin1String(kPrefix) + name, {"POST"}, [this, action](const ApiRequest &request) {
+            if (!isAuthorised(request))
+                return adminError(QStringLiteral("forbidden"), 403);
+            QJsonParseError error;
+            const QJsonDocument body = QJsonDocument::fromJson(request.body(), &error);
+            if (error.error != QJsonParseError::NoError || !body.isObject())
+                return adminError(QStringLiteral("the body must be a JSON object"));
+            return (this->*action)(body.object());
+        });
+    }
+    router.add(QLatin1String(kPrefix) + "faults", {"GET"}, [this](const ApiRequest &request) {
+        if (!isAuthorised(request))
+            return adminError(QStringLiteral("forbidden"), 403);
+        return ok(QJsonObject{{"faults", m_faults.toJson()}});
+    });
+}
+
+bool AdminHandlers::isAuthorised(const ApiRequest &request) const
+{
+    const QByteArray given = request.header("x-admin-token");
+    const QByteArray expected = m_adminToken.toLatin1();
+    int difference = given.size() ^ expected.size();
+    for (qsizetype i = 0; i < qMin(given.size(), expected.size()); ++i)
+        difference |= given.at(i) ^ expected.at(i);
+    return request.remoteAddress().isLoopback() && !expected.isEmpty() && difference == 0;
+}
+
+ApiReply AdminHandlers::setFault(const QJsonObject &body)
+{
+    const QString path = body.value("path").toString();
+    const std::optional<Fault> fault = Fault::fromJson(body);
+    if (!path.startsWith(QLatin1Char('/')) || !fault)
+        return adminError(QStringLiteral("a fault needs a path starting with / and a valid spec"));
+    m_faults.set(path, *fault);
+    return ok();
+}
+
+ApiReply AdminHandlers::clearFaults(const QJsonObject &body)
+{
+    if (body.contains("path"))
+        m_faults.clear(body.value("path").toString());
+    else
+        m_faults.clearAll();
+    return ok();
+}
+
+ApiReply AdminHandlers::reviewStep(const QJsonObject &body)
+{
+    const std::optional<qint64> userId = m_users.idForPhone(body.value("phone").toString());
+    const qint64 stepId = body.value("step_id").toVariant().toLongLong();
+    const QString result = body.value("result").toString();
+    if (!userId || stepId <= 0 || (result != QLatin1String("pass") && result != QLatin1String("reject")))
+        return adminError(QStringLiteral("needs phone of a user, step_id and result pass or reject"));
+    if (!m_db.value(QStringLiteral("SELECT 1 FROM task_steps WHERE id = ?"), {stepId}).isValid())
+        return adminError(QStringLiteral("no such step"), 404);
+    m_db.run(QStringLiteral("INSERT INTO user_steps (user_id, step_id, status, reason, unseen, updated_at)"
+                            " VALUES (?, ?, ?, ?, 1, ?) ON CONFLICT (user_id, step_id) DO UPDATE SET"
+                            " status = excluded.status, reason = excluded.reason, unseen = 1,"
+                            " updated_at = excluded.updated_at"),
+             {*userId, stepId, result, body.value("reason").toString(), SandboxClock::now()});
+    return ok();
+}
+
+ApiReply AdminHandlers::notify(const QJsonObject &body)
+{
+    const QString alias = body.value("alias").toString();
+    if (alias.isEmpty())
+        return adminError(QStringLiteral("needs an alias"));
+    const QJsonObject payload =
+        body.value("payload").isObject()
+            ? body.value("payload").toObject()
+            : PushChannel::notificationPayload(body.value("alert").toString(), body.value("businessType").toString(),
+                                               body.value("businessId").toString(), body.value("stepUrl").toString());
+    return ok(QJsonObject{{"delivered", m_push.sendToAlias(alias, payload)}});
+}
+
+ApiReply AdminHandlers::setBalance(const QJsonObject &body)
+{
+    const std::optional<qint64> userId = m_users.idForPhone(body.value("phone").toString());
+    const qint64 fen = Money::parseFen(body.value("balance").toString());
+    if (!userId || fen < 0)
+        return adminError(QStringLiteral("needs phone of a user and balance such as \"12.50\""));
+    m_users.setBalanceFen(*userId, fen);
+    return ok();
+}
+
+ApiReply AdminHandlers::lastSmsCode(const QJsonObject &body)
+{
+    const std::optional<QString> code = m_smsCodes.latest(body.value("phone").toString());
+    if (!code)
+        return adminError(QStringLiteral("no code was sent to that phone"), 404);
+    return ok(QJsonObject{{"code", *code}});
+}
+
+ApiReply AdminHandlers::advanceClock(const QJsonObject &body)
+{
+    const qint64 seconds = body.value("seconds").toVariant().toLongLong();
+    if (seconds <= 0)
+        return adminError(QStringLiteral("needs seconds > 0"));
+    SandboxClock::advance(seconds);
+    return ok();
+}
+
+} // namespace velunto::sandbox

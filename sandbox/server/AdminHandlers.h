@@ -1,0 +1,47 @@
+#pragma once
+
+#include "server/HandlerGroup.h"
+
+#include <QJsonObject>
+#include <QString>
+
+namespace velunto::sandbox {
+
+class ApiRequest;
+class Database;
+class FaultTable;
+class PushChannel;
+class SmsCodes;
+class UserStore;
+struct ApiReply;
+
+// Operator actions and fault switches under /admin/. Only loopback clients that send the admin token
+// (header X-Admin-Token, the content of <data dir>/admin-token) are served. Bodies are JSON objects.
+class AdminHandlers : public HandlerGroup
+{
+public:
+    static constexpr const char *kPrefix = "/admin/";
+
+    AdminHandlers(QString adminToken, Database &db, FaultTable &faults, UserStore &users, SmsCodes &smsCodes,
+                  PushChannel &push);
+    void registerRoutes(Router &router) override;
+
+private:
+    bool isAuthorised(const ApiRequest &request) const;
+    ApiReply setFault(const QJsonObject &body);
+    ApiReply clearFaults(const QJsonObject &body);
+    ApiReply reviewStep(const QJsonObject &body);
+    ApiReply notify(const QJsonObject &body);
+    ApiReply setBalance(const QJsonObject &body);
+    ApiReply lastSmsCode(const QJsonObject &body);
+    ApiReply advanceClock(const QJsonObject &body);
+
+    QString m_adminToken;
+    Database &m_db;
+    FaultTable &m_faults;
+    UserStore &m_users;
+    SmsCodes &m_smsCodes;
+    PushChannel &m_push;
+};
+
+} // namespace velunto::sandbox

@@ -1,0 +1,126 @@
+#include "server/Database.h"
+
+#include <QSqlError>
+#include <QUuid>
+
+#include <cstdio>
+
+namespace velunto::sandbox {
+
+namespace {
+
+const char *const kSchema[] = {
+    "CREATE TABLE IF NOT EXISTS users (id INTEGER PRIMARY KEY, phone TEXT UNIQUE NOT NULL, salt BLOB NOT NULL,"
+    " password_hash BLOB NOT NULL, nick_name TEXT, avatar TEXT, sex TEXT, age_block TEXT, identity TEXT,"
+    " location TEXT, location_writing TEXT, birthday TEXT, alias TEXT UNIQUE, tags TEXT NOT NULL DEFAULT '[]',"
+    " balance_fen INTEGER NOT NULL DEFAULT 0, coins INTEGER NOT NULL DEFAULT 0, alipay_name TEXT,"
+    " alipay_user TEXT, created_at INTEGER NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS auth_codes (code TEXT PRIMARY KEY, user_id INTEGER NOT NULL,"
+    " expires_at INTEGER NOT NULL, used INTEGER NOT NULL DEFAULT 0)",
+    "CREATE TABLE IF NOT EXISTS access_tokens (token TEXT PRIMARY KEY, user_id INTEGER NOT NULL,"
+    " expires_at INTEGER NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS upload_tokens (token TEXT PRIMARY KEY, user_id INTEGER NOT NULL,"
+    " expires_at INTEGER NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS sms_codes (id INTEGER PRIMARY KEY, phone TEXT NOT NULL, purpose TEXT NOT NULL,"
+    " code TEXT NOT NULL, expires_at INTEGER NOT NULL, attempts INTEGER NOT NULL DEFAULT 0,"
+    " used INTEGER NOT NULL DEFAULT 0, created_at INTEGER NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS objects (key TEXT PRIMARY KEY, content_type TEXT NOT NULL, bytes BLOB NOT NULL,"
+    " hash TEXT NOT NULL, user_id INTEGER, created_at INTEGER NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS regions (code TEXT PRIMARY KEY, writing TEXT NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS categories (num TEXT PRIMARY KEY, name TEXT NOT NULL, position INTEGER)",
+    "CREATE TABLE IF NOT EXISTS tasks (id INTEGER PRIMARY KEY, category TEXT, property TEXT, position INTEGER,"
+    " record TEXT NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS task_steps (id INTEGER PRIMARY KEY, task_id INTEGER NOT NULL,"
+    " position INTEGER NOT NULL, action TEXT NOT NULL, record TEXT NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS user_steps (user_id INTEGER NOT NULL, step_id INTEGER NOT NULL,"
+    " status TEXT NOT NULL, user_data TEXT, reason TEXT, unseen INTEGER NOT NULL DEFAULT 1,"
+    " updated_at INTEGER NOT NULL, PRIMARY KEY (user_id, step_id))",
+    "CREATE TABLE IF NOT EXISTS banners (id INTEGER PRIMARY KEY, position INTEGER, record TEXT NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS circles (id INTEGER PRIMARY KEY, record TEXT NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS circle_members (user_id INTEGER NOT NULL, circle_id INTEGER NOT NULL,"
+    " PRIMARY KEY (user_id, circle_id))",
+    "CREATE TABLE IF NOT EXISTS topics (id INTEGER PRIMARY KEY, circle_id INTEGER NOT NULL,"
+    " user_id INTEGER NOT NULL, created_at INTEGER NOT NULL, record TEXT NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS topic_likes (topic_id INTEGER NOT NULL, user_id INTEGER NOT NULL,"
+    " PRIMARY KEY (topic_id, user_id))",
+    "CREATE TABLE IF NOT EXISTS comments (id INTEGER PRIMARY KEY, topic_id INTEGER NOT NULL,"
+    " user_id INTEGER NOT NULL, created_at INTEGER NOT NULL, content TEXT NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS messages (id INTEGER PRIMARY KEY, user_id INTEGER NOT NULL,"
+    " created_at INTEGER NOT NULL, record TEXT NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS withdrawals (id INTEGER PRIMARY KEY, user_id INTEGER NOT NULL,"
+    " amount_fen INTEGER NOT NULL, status TEXT NOT NULL, created_at INTEGER NOT NULL, record TEXT NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS push_devices (device_token TEXT PRIMARY KEY, alias TEXT, tags TEXT,"
+    " updated_at INTEGER NOT NULL)",
+};
+
+} // namespace
+
+Database::Database() : m_connectionName(QUuid::createUuid().toString(QUuid::WithoutBraces)) {}
+
+Database::~Database()
+{
+    m_db.close();
+    m_db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_connectionName);
+}
+
+bool Database::open(const QString &filePath)
+{
+    m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
+    m_db.setDatabaseName(filePath);
+    if (!m_db.open()) {
+        std::fprintf(stderr, "database: %s\n", qPrintable(m_db.lastError().text()));
+        return false;
+    }
+    run(QStringLiteral("PRAGMA journal_mode=WAL"));
+    run(QStringLiteral("PRAGMA foreign_keys=ON"));
+    return createSchema();
+}
+
+bool Database::createSchema()
+{
+    for (const char *statement : kSchema) {
+        if (!run(QString::fromLatin1(statement)).isActive())
+            return false;
+    }
+    return true;
+}
+
+bool Database::isEmpty()
+{
+    return value(QStringLiteral("SELECT COUNT(*) FROM users")).toInt() == 0;
+}
+
+QSqlQuery Database::run(const QString &sql, const QVariantList &params)
+{
+    QSqlQuery query(m_db);
+    if (!query.prepare(sql)) {
+        std::fprintf(stderr, "database: %s\n", qPrintable(query.lastError().text()));
+        return query;
+    }
+    for (const QVariant &param : params)
+        query.addBindValue(param);
+    if (!query.exec())
+        std::fprintf(stderr, "database: %s\n", qPrintable(query.lastError().text()));
+    return query;
+}
+
+QVariant Database::value(const QString &sql, const QVariantList &params)
+{
+    QSqlQuery query = run(sql, params);
+    if (query.isActive() && query.next())
+        return query.value(0);
+    return {};
+}
+
+bool Database::transaction()
+{
+    return m_db.transaction();
+}
+
+bool Database::commit()
+{
+    return m_db.commit();
+}
+
+} // namespace velunto::sandbox

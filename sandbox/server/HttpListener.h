@@ -1,0 +1,41 @@
+#pragma once
+
+#include "server/ApiReply.h"
+
+#include <QAbstractHttpServer>
+
+#include <functional>
+
+namespace velunto::sandbox {
+
+class ApiRequest;
+
+// What to do with one request: the reply, and how a fault switch changes its delivery.
+struct Answer
+{
+    ApiReply reply;
+    int delayMs = 0;
+    bool drop = false;
+    bool hang = false;
+};
+
+// One listener (plain or TLS) of the HTTP server. It turns each request into an ApiRequest, asks the
+// dispatcher what to answer and delivers the answer: at once, later, never, or by closing the connection.
+class HttpListener : public QAbstractHttpServer
+{
+    Q_OBJECT
+public:
+    using Dispatcher = std::function<Answer(ApiRequest &)>;
+
+    HttpListener(bool secure, Dispatcher dispatcher, QObject *parent = nullptr);
+
+protected:
+    bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override;
+    void missingHandler(const QHttpServerRequest &request, QTcpSocket *socket) override;
+
+private:
+    bool m_secure;
+    Dispatcher m_dispatcher;
+};
+
+} // namespace velunto::sandbox

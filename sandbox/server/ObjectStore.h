@@ -1,0 +1,39 @@
+#pragma once
+
+#include "server/HandlerGroup.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+namespace velunto::sandbox {
+
+class ApiRequest;
+class Database;
+class TokenStore;
+struct ApiReply;
+
+// The object store (multipart upload of token, key, file and an optional crc32) and the image CDN
+// (GET /cdn/<key>). Objects live in the database; a key is only ever a value in a query.
+class ObjectStore : public HandlerGroup
+{
+public:
+    static constexpr qsizetype kMaxKeyLength = 200;
+
+    ObjectStore(Database &db, TokenStore &tokens);
+    void registerRoutes(Router &router) override;
+
+    // Stores bytes under key unless the key is taken; answers the object's hash.
+    std::optional<QString> store(const QString &key, const QByteArray &bytes, const QByteArray &contentType,
+                                 std::optional<qint64> userId);
+
+private:
+    ApiReply upload(const ApiRequest &request);
+    ApiReply download(const ApiRequest &request);
+
+    Database &m_db;
+    TokenStore &m_tokens;
+};
+
+} // namespace velunto::sandbox

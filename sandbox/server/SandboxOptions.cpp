@@ -1,0 +1,95 @@
+#include "server/SandboxOptions.h"
+
+#include <QCommandLineParser>
+#include <QFile>
+
+namespace velunto::sandbox {
+
+namespace {
+
+bool parsePort(const QString &text, quint16 &port)
+{
+    bool ok = false;
+    const uint value = text.toUInt(&ok);
+    if (!ok || value > 65535)
+        return false;
+    port = static_cast<quint16>(value);
+    return true;
+}
+
+} // namespace
+
+QString SandboxOptions::clientSecretFromConfig(const QString &filePath)
+{
+    QFile file(filePath);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        if (line.startsWith(QLatin1Char(';')) || line.startsWith(QLatin1Char('#')))
+            continue;
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (equals > 0 && line.left(equals).trimmed() == QLatin1String("client_secret"))
+            return line.mid(equals + 1).trimmed();
+    }
+    return {};
+}
+
+bool SandboxOptions::parse(const QStringList &arguments, SandboxOptions &options, QString &error)
+{
+    QCommandLineParser parser;
+    const QCommandLineOption dataDir("data-dir", "Data directory (database, certificates, logs).", "DIR");
+    const QCommandLineOption httpPort("http-port", "Port of the http listener (0 picks one).", "N",
+                                      QString::number(kDefaultHttpPort));
+    const QCommandLineOption httpsPort("https-port", "Port of the https listener (0 picks one).", "N",
+                                       QString::number(kDefaultHttpsPort));
+    const QCommandLineOption pushPort("push-port", "Port of the push WebSocket (0 picks one).", "N",
+                                      QString::number(kDefaultPushPort));
+    const QCommandLineOption seed("seed", "Folder of the seed data.", "DIR", QStringLiteral(VELUNTO_SANDBOX_SEED_DIR));
+    const QCommandLineOption log("log", "Request log file (default <data dir>/requests.jsonl).", "FILE");
+    const QCommandLineOption config("config", "Settings file to read client_secret from.", "FILE",
+                                    QStringLiteral(VELUNTO_DEFAULT_CONF));
+    const QCommandLineOption clientSecret("client-secret", "The OAuth client secret.", "SECRET");
+    const QCommandLineOption fault("fault", "A fault switch PATH=SPEC (JSON or key=value,...).", "PATH=SPEC");
+    parser.addOptions({dataDir, httpPort, httpsPort, pushPort, seed, log, config, clientSecret, fault});
+    parser.addPositionalArgument("command", "An operator command for the running sandbox (see README).");
+    QStringList withProgram = arguments;
+    if (withProgram.isEmpty() || withProgram.first().startsWith(QLatin1Char('-')))
+        withProgram.prepend(QStringLiteral("velunto-sandbox"));
+    if (!parser.parse(withProgram)) {
+        error = parser.errorText();
+        return false;
+    }
+    options.dataDir = parser.value(dataDir);
+    if (options.dataDir.isEmpty()) {
+        error = QStringLiteral("--data-dir is required");
+        return false;
+    }
+    if (!parsePort(parser.value(httpPort), options.httpPort) ||
+        !parsePort(parser.value(httpsPort), options.httpsPort) ||
+        !parsePort(parser.value(pushPort), options.pushPort)) {
+        error = QStringLiteral("a port must be a number from 0 to 65535");
+        return false;
+    }
+    options.seedDir = parser.value(seed);
+    options.logFile = parser.value(log);
+    options.clientSecret = parser.isSet(clientSecret) ? parser.value(clientSecret)
+                                                      : clientSecretFromConfig(parser.value(config));
+    if (options.clientSecret.isEmpty()) {
+        error = QStringLiteral("no client_secret: give --client-secret or a --config file that has one");
+        return false;
+    }
+    for (const QString &value : parser.values(fault)) {
+        const qsizetype equals = value.indexOf(QLatin1Char('='));
+        const std::optional<Fault> parsed = equals > 0 ? Fault::fromText(value.mid(equals + 1)) : std::nullopt;
+        if (!value.startsWith(QLatin1Char('/')) || !parsed) {
+            error = QStringLiteral("bad --fault: ") + value;
+            return false;
+        }
+        options.faults.append({value.left(equals), *parsed});
+    }
+    options.command = parser.positionalArguments();
+    return true;
+}
+
+} // namespace velunto::sandbox

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "server/Fault.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+namespace velunto::sandbox {
+
+// The command line:
+//   velunto-sandbox --data-dir DIR [--http-port N] [--https-port N] [--push-port N] [--seed DIR]
+//                   [--log FILE] [--config FILE] [--client-secret S] [--fault PATH=SPEC]...
+//   velunto-sandbox --data-dir DIR <operator command> [arguments]   (acts on the running sandbox)
+struct SandboxOptions
+{
+    static constexpr quint16 kDefaultHttpPort = 8780;
+    static constexpr quint16 kDefaultHttpsPort = 8781;
+    static constexpr quint16 kDefaultPushPort = 8782;
+
+    QString dataDir;
+    quint16 httpPort = kDefaultHttpPort;
+    quint16 httpsPort = kDefaultHttpsPort;
+    quint16 pushPort = kDefaultPushPort;
+    QString seedDir;
+    QString logFile;
+    QString clientSecret;
+    QList<QPair<QString, Fault>> faults;
+    QStringList command; // an operator command and its arguments; empty to run the server
+
+    // Parses arguments (argv without the program name is fine too); false with a message in error.
+    static bool parse(const QStringList &arguments, SandboxOptions &options, QString &error);
+    // The client_secret value of an INI settings file, or a null string.
+    static QString clientSecretFromConfig(const QString &filePath);
+};
+
+} // namespace velunto::sandbox

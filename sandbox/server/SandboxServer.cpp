@@ -1,0 +1,203 @@
+#include "server/SandboxServer.h"
+
+#include "server/AccountHandlers.h"
+#include "server/AdminHandlers.h"
+#include "server/GuardedTcpServer.h"
+#include "server/ObjectStore.h"
+#include "server/PromptHandlers.h"
+#include "server/PushChannel.h"
+#include "server/RandomText.h"
+#include "server/Seeder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QSaveFile>
+#include <QSslConfiguration>
+
+namespace velunto::sandbox {
+
+namespace {
+
+const QByteArray kGarbageBody = "<<garbage>> {\"status\": tru\x01\x02";
+
+} // namespace
+
+SandboxServer::SandboxServer(SandboxOptions options, QObject *parent)
+    : QObject(parent), m_options(std::move(options)), m_users(m_db), m_tokens(m_db), m_smsCodes(m_db),
+      m_credentials(m_options.clientSecret)
+{
+}
+
+SandboxServer::~SandboxServer() = default;
+
+bool SandboxServer::start(QString &error)
+{
+    QDir dataDir(m_options.dataDir);
+    if (!dataDir.mkpath(QStringLiteral("."))) {
+        error = QStringLiteral("cannot create the data dir ") + m_options.dataDir;
+        return false;
+    }
+    if (!m_db.open(dataDir.filePath(QStringLiteral("sandbox.sqlite")))) {
+        error = QStringLiteral("cannot open the database");
+        return false;
+    }
+    m_push = new PushChannel(m_db, this);
+    auto objectStore = std::make_unique<ObjectStore>(m_db, m_tokens);
+    m_objectStore = objectStore.get();
+    if (m_db.isEmpty()) {
+        Seeder seeder(m_db, m_users, *m_objectStore);
+        if (!seeder.seed(m_options.seedDir, error))
+            return false;
+    }
+    if (!m_tls.load(m_options.dataDir)) {
+        error = m_tls.error();
+        return false;
+    }
+    if (!writeAdminToken(error))
+        return false;
+    const QString logFile =
+        m_options.logFile.isEmpty() ? dataDir.filePath(QStringLiteral("requests.jsonl")) : m_options.logFile;
+    if (!m_log.open(logFile)) {
+        error = QStringLiteral("cannot write the request log ") + logFile;
+        return false;
+    }
+    for (const auto &[path, fault] : m_options.faults)
+        m_faults.set(path, fault);
+
+    m_groups.push_back(std::make_unique<AccountHandlers>(m_db, m_users, m_tokens, m_smsCodes, m_credentials));
+    m_groups.push_back(std::make_unique<PromptHandlers>(m_db, m_tokens));
+    m_groups.push_back(std::move(objectStore));
+    m_groups.push_back(std::make_unique<AdminHandlers>(m_adminToken, m_db, m_faults, m_users, m_smsCodes, *m_push));
+    for (const auto &group : m_groups)
+        group->registerRoutes(m_router);
+    if (!listen(error))
+        return false;
+    // The operator commands of the command line find the running server through this file.
+    QSaveFile ready(dataDir.filePath(QStringLiteral("ready.json")));
+    if (!ready.open(QIODevice::WriteOnly) || ready.write(QJsonDocument(readyInfo()).toJson()) < 0 || !ready.commit()) {
+        error = QStringLiteral("cannot write ready.json");
+        return false;
+    }
+    return true;
+}
+
+bool SandboxServer::writeAdminToken(QString &error)
+{
+    m_adminToken = RandomText::hex(16);
+    QSaveFile file(QDir(m_options.dataDir).filePath(QStringLiteral("admin-token")));
+    if (!file.open(QIODevice::WriteOnly)) {
+        error = QStringLiteral("cannot write the admin token");
+        return false;
+    }
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    file.write(m_adminToken.toLatin1());
+    return file.commit();
+}
+
+bool SandboxServer::listen(QString &error)
+{
+    const auto dispatcher = [this](ApiRequest &request) { return dispatch(request); };
+    m_http = new HttpListener(false, dispatcher, this);
+    auto *plainServer = new GuardedTcpServer(m_http);
+    if (!plainServer->listen(QHostAddress::LocalHost, m_options.httpPort)) {
+        error = QStringLiteral("cannot listen on http port %1: %2").arg(m_options.httpPort).arg(plainServer->errorString());
+        return false;
+    }
+    m_http->bind(plainServer);
+    m_httpPort = plainServer->serverPort();
+
+    m_https = new HttpListener(true, dispatcher, this);
+    auto *secureServer = new GuardedSslServer(m_https);
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    configuration.setLocalCertificate(m_tls.certificate());
+    configuration.setPrivateKey(m_tls.privateKey());
+    configuration.setPeerVerifyMode(QSslSocket::VerifyNone);
+    secureServer->setSslConfiguration(configuration);
+    if (!secureServer->listen(QHostAddress::LocalHost, m_options.httpsPort)) {
+        error = QStringLiteral("cannot listen on https port %1: %2").arg(m_options.httpsPort).arg(secureServer->errorString());
+        return false;
+    }
+    m_https->bind(secureServer);
+    m_httpsPort = secureServer->serverPort();
+
+    if (!m_push->listen(m_options.pushPort)) {
+        error = QStringLiteral("cannot listen on push port %1").arg(m_options.pushPort);
+        return false;
+    }
+    return true;
+}
+
+QJsonObject SandboxServer::readyInfo() const
+{
+    const QString api = QStringLiteral("http://127.0.0.1:%1").arg(m_httpPort);
+    return QJsonObject{{"api", api},
+                       {"secure_api", QStringLiteral("https://127.0.0.1:%1").arg(m_httpsPort)},
+                       {"cdn", api + QStringLiteral("/cdn")},
+                       {"upload", api + QStringLiteral("/upload")},
+                       {"push", QStringLiteral("ws://127.0.0.1:%1/push").arg(m_push->port())},
+                       {"ca_file", m_tls.caFile()},
+                       {"admin", QJsonObject{{"url", api + QStringLiteral("/admin")},
+                                             {"token_file", QDir(m_options.dataDir).filePath("admin-token")}}},
+                       {"request_log", m_log.filePath()},
+                       {"data_dir", QDir(m_options.dataDir).absolutePath()}};
+}
+
+Answer SandboxServer::dispatch(ApiRequest &request)
+{
+    Answer answer;
+    if (request.bodySize() > kMaxBodySize) {
+        answer.reply = ApiReply::refusal(QStringLiteral("请求内容过大"));
+        answer.reply.status = 413;
+        m_log.append(request, answer.reply.status);
+        return answer;
+    }
+    // Operator actions are neither logged nor subject to faults.
+    if (request.path().startsWith(QLatin1String(AdminHandlers::kPrefix))) {
+        answer.reply = m_router.dispatch(request);
+        return answer;
+    }
+    const std::optional<Fault> fault = m_faults.take(request.path());
+    if (fault && (fault->hang || fault->drop)) {
+        m_log.append(request, 0, QJsonObject{{"fault", fault->toJson()}});
+        answer.hang = fault->hang;
+        answer.drop = fault->drop;
+        answer.delayMs = fault->delayMs;
+        return answer;
+    }
+    answer.reply = fault && fault->replacesReply() ? faultReply(*fault, request) : m_router.dispatch(request);
+    QJsonObject notes = answer.reply.logNotes;
+    if (fault) {
+        answer.delayMs = fault->delayMs;
+        notes.insert("fault", fault->toJson());
+    }
+    m_log.append(request, answer.reply.status, notes);
+    return answer;
+}
+
+ApiReply SandboxServer::faultReply(const Fault &fault, const ApiRequest &request) const
+{
+    ApiReply reply;
+    switch (fault.body) {
+    case Fault::Body::Normal:
+        reply = fault.status ? ApiReply::refusal(QStringLiteral("服务器开小差了，请稍后再试")) : m_router.dispatch(request);
+        break;
+    case Fault::Body::Garbage:
+        reply.body = kGarbageBody;
+        break;
+    case Fault::Body::Empty:
+        reply.body.clear();
+        break;
+    case Fault::Body::Literal:
+        reply.body = fault.literalBody;
+        break;
+    }
+    if (fault.status)
+        reply.status = *fault.status;
+    if (!fault.contentType.isEmpty())
+        reply.contentType = fault.contentType;
+    reply.logNotes = {};
+    return reply;
+}
+
+} // namespace velunto::sandbox

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "server/ClientCredentials.h"
+#include "server/Database.h"
+#include "server/FaultTable.h"
+#include "server/HttpListener.h"
+#include "server/RequestLog.h"
+#include "server/Router.h"
+#include "server/SandboxOptions.h"
+#include "server/SmsCodes.h"
+#include "server/TlsMaterial.h"
+#include "server/TokenStore.h"
+#include "server/UserStore.h"
+
+#include <QJsonObject>
+#include <QObject>
+
+#include <memory>
+#include <vector>
+
+namespace velunto::sandbox {
+
+class HandlerGroup;
+class ObjectStore;
+class PushChannel;
+
+// The whole sandbox: database, handlers, both HTTP listeners, the push channel, the request log and the
+// fault switches. start() prepares everything; readyInfo() is the line printed when it is ready.
+class SandboxServer : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr qint64 kMaxBodySize = 8LL * 1024 * 1024;
+
+    explicit SandboxServer(SandboxOptions options, QObject *parent = nullptr);
+    ~SandboxServer() override;
+
+    bool start(QString &error);
+    QJsonObject readyInfo() const;
+
+private:
+    Answer dispatch(ApiRequest &request);
+    ApiReply faultReply(const Fault &fault, const ApiRequest &request) const;
+    bool writeAdminToken(QString &error);
+    bool listen(QString &error);
+
+    SandboxOptions m_options;
+    Database m_db;
+    UserStore m_users;
+    TokenStore m_tokens;
+    SmsCodes m_smsCodes;
+    ClientCredentials m_credentials;
+    FaultTable m_faults;
+    RequestLog m_log;
+    Router m_router;
+    TlsMaterial m_tls;
+    QString m_adminToken;
+    PushChannel *m_push = nullptr;
+    ObjectStore *m_objectStore = nullptr;
+    std::vector<std::unique_ptr<HandlerGroup>> m_groups;
+    HttpListener *m_http = nullptr;
+    HttpListener *m_https = nullptr;
+    quint16 m_httpPort = 0;
+    quint16 m_httpsPort = 0;
+};
+
+} // namespace velunto::sandbox

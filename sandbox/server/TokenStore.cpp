@@ -1,0 +1,81 @@
+#include "server/TokenStore.h"
+
+#include "server/Database.h"
+#include "server/RandomText.h"
+#include "server/SandboxClock.h"
+
+#include <QSqlQuery>
+
+namespace velunto::sandbox {
+
+TokenStore::TokenStore(Database &db) : m_db(db) {}
+
+QString TokenStore::issueCode(qint64 userId)
+{
+    const QString code = RandomText::hex(20);
+    m_db.run(QStringLiteral("INSERT INTO auth_codes (code, user_id, expires_at) VALUES (?, ?, ?)"),
+             {code, userId, SandboxClock::now() + kCodeLifetime});
+    return code;
+}
+
+std::optional<qint64> TokenStore::redeemCode(const QString &code)
+{
+    if (code.isEmpty())
+        return std::nullopt;
+    QSqlQuery query =
+        m_db.run(QStringLiteral("SELECT user_id, expires_at, used FROM auth_codes WHERE code = ?"), {code});
+    if (!query.next())
+        return std::nullopt;
+    const qint64 userId = query.value(0).toLongLong();
+    const bool usable = query.value(2).toInt() == 0 && query.value(1).toLongLong() > SandboxClock::now();
+    m_db.run(QStringLiteral("UPDATE auth_codes SET used = 1 WHERE code = ?"), {code});
+    if (!usable)
+        return std::nullopt;
+    return userId;
+}
+
+QString TokenStore::issueAccessToken(qint64 userId)
+{
+    const QString token = RandomText::hex(20);
+    m_db.run(QStringLiteral("INSERT INTO access_tokens (token, user_id, expires_at) VALUES (?, ?, ?)"),
+             {token, userId, SandboxClock::now() + kAccessTokenLifetime});
+    return token;
+}
+
+std::optional<qint64> TokenStore::userForAccessToken(const QString &token)
+{
+    return userFor(QStringLiteral("access_tokens"), token);
+}
+
+void TokenStore::revokeAccessTokens(qint64 userId)
+{
+    m_db.run(QStringLiteral("DELETE FROM access_tokens WHERE user_id = ?"), {userId});
+}
+
+QString TokenStore::issueUploadToken(qint64 userId)
+{
+    const QString token = RandomText::hex(20);
+    m_db.run(QStringLiteral("INSERT INTO upload_tokens (token, user_id, expires_at) VALUES (?, ?, ?)"),
+             {token, userId, SandboxClock::now() + kUploadTokenLifetime});
+    return token;
+}
+
+std::optional<qint64> TokenStore::userForUploadToken(const QString &token)
+{
+    return userFor(QStringLiteral("upload_tokens"), token);
+}
+
+std::optional<qint64> TokenStore::userFor(const QString &table, const QString &token)
+{
+    if (token.isEmpty())
+        return std::nullopt;
+    // table is one of the two fixed names above.
+    QSqlQuery query = m_db.run(
+        QStringLiteral("SELECT user_id FROM %1 WHERE token = ? AND expires_at > ?").arg(table),
+        {token, SandboxClock::now()});
+    if (!query.next())
+        return std::nullopt;
+    return query.value(0).toLongLong();
+}
+
+} // namespace velunto::sandbox

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace velunto::sandbox {
+
+class Database;
+
+// One-time authorisation codes, access tokens and object-store upload tokens.
+class TokenStore
+{
+public:
+    static constexpr qint64 kCodeLifetime = 5 * 60;
+    static constexpr qint64 kAccessTokenLifetime = 30 * 24 * 3600;
+    static constexpr qint64 kUploadTokenLifetime = 30 * 24 * 3600;
+
+    explicit TokenStore(Database &db);
+
+    QString issueCode(qint64 userId);
+    // The code's user when the code is known, unused and not expired; the code is used up either way.
+    std::optional<qint64> redeemCode(const QString &code);
+
+    QString issueAccessToken(qint64 userId);
+    // The token's user, or nothing for a missing, unknown or expired token.
+    std::optional<qint64> userForAccessToken(const QString &token);
+    void revokeAccessTokens(qint64 userId);
+
+    // Upload tokens are 40 hexadecimal digits.
+    QString issueUploadToken(qint64 userId);
+    std::optional<qint64> userForUploadToken(const QString &token);
+
+private:
+    std::optional<qint64> userFor(const QString &table, const QString &token);
+
+    Database &m_db;
+};
+
+} // namespace velunto::sandbox
