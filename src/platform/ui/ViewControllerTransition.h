@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QRectF>
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+namespace velunto::foundation {
+class Timer;
+}
+
+namespace velunto::ui {
+
+// Slides views between frames over a fixed time on the current Clock, then runs a completion. A view that
+// is destroyed on the way is skipped; destroying the transition drops the completion. Unanimated, it
+// places the views and completes at once.
+class ViewControllerTransition : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int kDurationMs = 350;
+
+    explicit ViewControllerTransition(QObject *parent = nullptr);
+
+    void addMove(QWidget *view, const QRectF &from, const QRectF &to);
+    void setCompletion(std::function<void()> completion) { m_completion = std::move(completion); }
+
+    void start(bool animated);
+    // Puts every view at its end and completes now.
+    void finish();
+    bool isRunning() const { return m_running; }
+
+private:
+    struct Move
+    {
+        QPointer<QWidget> view;
+        QRectF from;
+        QRectF to;
+    };
+    void step();
+    void place(qreal progress);
+
+    std::vector<Move> m_moves;
+    std::function<void()> m_completion;
+    foundation::Timer *m_timer = nullptr;
+    qint64 m_startMs = 0;
+    bool m_running = false;
+};
+
+} // namespace velunto::ui
