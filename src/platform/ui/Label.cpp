@@ -1,0 +1,85 @@
+#include "Label.h"
+
+#include "Font.h"
+#include "TextLines.h"
+
+#include <QPainter>
+#include <cmath>
+
+namespace velunto::ui {
+
+Label::Label(QWidget *parent) : View(parent), m_font(Font::systemFont(Font::kDefaultSize)) {}
+
+Label::Label(const QRectF &frame, QWidget *parent) : Label(parent)
+{
+    setFrame(frame);
+}
+
+void Label::setText(const QString &text)
+{
+    if (text == m_text)
+        return;
+    m_text = text;
+    update();
+}
+
+void Label::setFont(const QFont &font)
+{
+    m_font = font;
+    update();
+}
+
+void Label::setTextColor(const QColor &color)
+{
+    m_textColor = color;
+    update();
+}
+
+void Label::setTextAlignment(Qt::Alignment alignment)
+{
+    m_alignment = alignment & Qt::AlignHorizontal_Mask;
+    update();
+}
+
+void Label::setNumberOfLines(int lines)
+{
+    m_numberOfLines = qMax(0, lines);
+    update();
+}
+
+void Label::setLineBreakMode(LineBreakMode mode)
+{
+    m_lineBreakMode = mode;
+    update();
+}
+
+QSizeF Label::sizeThatFits(const QSizeF &size) const
+{
+    const qreal width = m_numberOfLines == 1 ? 0 : size.width();
+    const QSizeF needed = TextLines(m_text, m_font, width, m_lineBreakMode, m_numberOfLines).size();
+    // Whole points, as views are placed on whole points, but never wider than the width wrapped within:
+    // a wider box could take another word on a line and break differently.
+    qreal fitWidth = std::ceil(needed.width());
+    if (width > 0)
+        fitWidth = qMin(fitWidth, width);
+    return QSizeF(fitWidth, std::ceil(needed.height()));
+}
+
+void Label::sizeToFit()
+{
+    setFrame(QRectF(frame().topLeft(), sizeThatFits(QSizeF(width(), 0))));
+}
+
+QStringList Label::displayedLines() const
+{
+    return TextLines(m_text, m_font, width(), m_lineBreakMode, m_numberOfLines, height()).lineTexts();
+}
+
+void Label::drawContent(QPainter &painter)
+{
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    const TextLines lines(m_text, m_font, width(), m_lineBreakMode, m_numberOfLines, height());
+    lines.draw(painter, bounds(), m_alignment, m_textColor);
+}
+
+} // namespace velunto::ui

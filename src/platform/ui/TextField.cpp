@@ -1,0 +1,215 @@
+#include "TextField.h"
+
+#include "Font.h"
+
+#include <QLineEdit>
+#include <QPalette>
+
+namespace velunto::ui {
+
+namespace {
+QSizeF sizeOf(const QWidget *widget)
+{
+    if (const auto *view = qobject_cast<const View *>(widget))
+        return view->frame().size();
+    return QSizeF(widget->size());
+}
+} // namespace
+
+TextField::TextField(QWidget *parent) : View(parent), m_lineEdit(new QLineEdit(this))
+{
+    m_lineEdit->setFrame(false);
+    m_lineEdit->setAutoFillBackground(false);
+    QPalette palette = m_lineEdit->palette();
+    palette.setColor(QPalette::Base, Qt::transparent);
+    palette.setColor(QPalette::Text, Qt::black);
+    palette.setColor(QPalette::PlaceholderText, QColor(199, 199, 205));
+    m_lineEdit->setPalette(palette);
+    m_lineEdit->setFont(Font::systemFont(Font::kDefaultSize));
+    m_lineEdit->setTextMargins(0, 0, 0, 0);
+    setFocusProxy(m_lineEdit);
+
+    connect(m_lineEdit, &QLineEdit::textChanged, this, [this](const QString &text) {
+        m_previousText = m_currentText;
+        m_currentText = text;
+    });
+    connect(m_lineEdit, &QLineEdit::textEdited, this, &TextField::onUserEdit);
+    connect(m_lineEdit, &QLineEdit::returnPressed, this, &TextField::returnKeyPressed);
+}
+
+TextField::TextField(const QRectF &frame, QWidget *parent) : TextField(parent)
+{
+    setFrame(frame);
+}
+
+TextField::~TextField() = default;
+
+void TextField::onUserEdit(const QString &newText)
+{
+    // The line edit has already taken the edit; a refused one is taken back before anything else sees it.
+    const QString before = m_previousText;
+    const TextChange change = TextChange::between(before, newText);
+    if (m_veto && !m_veto(change.range, change.replacement)) {
+        const QSignalBlocker blocker(m_lineEdit);
+        m_lineEdit->setText(before);
+        m_lineEdit->setCursorPosition(change.range.location + change.range.length);
+        m_previousText = before;
+        m_currentText = before;
+        return;
+    }
+    emit editingChanged();
+}
+
+QString TextField::text() const
+{
+    return m_lineEdit->text();
+}
+
+void TextField::setText(const QString &text)
+{
+    m_lineEdit->setText(text);
+}
+
+QString TextField::placeholder() const
+{
+    return m_lineEdit->placeholderText();
+}
+
+void TextField::setPlaceholder(const QString &placeholder)
+{
+    m_lineEdit->setPlaceholderText(placeholder);
+}
+
+QColor TextField::placeholderColor() const
+{
+    return m_lineEdit->palette().color(QPalette::PlaceholderText);
+}
+
+void TextField::setPlaceholderColor(const QColor &color)
+{
+    QPalette palette = m_lineEdit->palette();
+    palette.setColor(QPalette::PlaceholderText, color);
+    m_lineEdit->setPalette(palette);
+}
+
+QFont TextField::font() const
+{
+    return m_lineEdit->font();
+}
+
+void TextField::setFont(const QFont &font)
+{
+    m_lineEdit->setFont(font);
+}
+
+QColor TextField::textColor() const
+{
+    return m_lineEdit->palette().color(QPalette::Text);
+}
+
+void TextField::setTextColor(const QColor &color)
+{
+    QPalette palette = m_lineEdit->palette();
+    palette.setColor(QPalette::Text, color);
+    m_lineEdit->setPalette(palette);
+}
+
+Qt::Alignment TextField::textAlignment() const
+{
+    return m_lineEdit->alignment() & Qt::AlignHorizontal_Mask;
+}
+
+void TextField::setTextAlignment(Qt::Alignment alignment)
+{
+    m_lineEdit->setAlignment((alignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter);
+}
+
+bool TextField::isSecureTextEntry() const
+{
+    return m_lineEdit->echoMode() == QLineEdit::Password;
+}
+
+void TextField::setSecureTextEntry(bool secure)
+{
+    m_lineEdit->setEchoMode(secure ? QLineEdit::Password : QLineEdit::Normal);
+}
+
+void TextField::setKeyboardType(KeyboardType type)
+{
+    m_keyboardType = type;
+    // Only a hint to the input method: what may be typed is for the veto hook to say.
+    Qt::InputMethodHints hints = Qt::ImhNone;
+    switch (type) {
+    case KeyboardType::NumberPad:
+        hints = Qt::ImhDigitsOnly;
+        break;
+    case KeyboardType::DecimalPad:
+        hints = Qt::ImhFormattedNumbersOnly;
+        break;
+    case KeyboardType::PhonePad:
+        hints = Qt::ImhDialableCharactersOnly;
+        break;
+    case KeyboardType::EmailAddress:
+        hints = Qt::ImhEmailCharactersOnly;
+        break;
+    case KeyboardType::Default:
+        break;
+    }
+    m_lineEdit->setInputMethodHints(hints);
+}
+
+TextField::ClearButtonMode TextField::clearButtonMode() const
+{
+    return m_lineEdit->isClearButtonEnabled() ? ClearButtonMode::WhileEditing : ClearButtonMode::Never;
+}
+
+void TextField::setClearButtonMode(ClearButtonMode mode)
+{
+    m_lineEdit->setClearButtonEnabled(mode == ClearButtonMode::WhileEditing);
+}
+
+void TextField::setLeftView(QWidget *view)
+{
+    if (m_leftView == view)
+        return;
+    if (m_leftView)
+        m_leftView->deleteLater();
+    m_leftView = view;
+    if (view) {
+        view->setParent(this);
+        view->show();
+    }
+    layoutSubviews();
+}
+
+bool TextField::becomeFirstResponder()
+{
+    if (!isEnabled() || isViewHidden())
+        return false;
+    m_lineEdit->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+bool TextField::resignFirstResponder()
+{
+    m_lineEdit->clearFocus();
+    return true;
+}
+
+bool TextField::isFirstResponder() const
+{
+    return m_lineEdit->hasFocus() || window()->focusWidget() == m_lineEdit;
+}
+
+void TextField::layoutSubviews()
+{
+    qreal left = 0;
+    if (m_leftView) {
+        const QSizeF size = sizeOf(m_leftView);
+        View::setWidgetFrame(m_leftView, QRectF(0, (height() - size.height()) / 2, size.width(), size.height()));
+        left = size.width();
+    }
+    View::setWidgetFrame(m_lineEdit, QRectF(left, 0, qMax<qreal>(0, width() - left), height()));
+}
+
+} // namespace velunto::ui
