@@ -1,5 +1,6 @@
 #include "TextField.h"
 
+#include "EditVetoValidator.h"
 #include "Font.h"
 
 #include <QLineEdit>
@@ -29,11 +30,10 @@ TextField::TextField(QWidget *parent) : View(parent), m_lineEdit(new QLineEdit(t
     m_lineEdit->setTextMargins(0, 0, 0, 0);
     setFocusProxy(m_lineEdit);
 
-    connect(m_lineEdit, &QLineEdit::textChanged, this, [this](const QString &text) {
-        m_previousText = m_currentText;
-        m_currentText = text;
-    });
-    connect(m_lineEdit, &QLineEdit::textEdited, this, &TextField::onUserEdit);
+    m_lineEdit->setValidator(new EditVetoValidator([this](const QString &proposed) { return accepts(proposed); },
+                                                   m_lineEdit));
+    connect(m_lineEdit, &QLineEdit::textChanged, this, [this](const QString &text) { m_text = text; });
+    connect(m_lineEdit, &QLineEdit::textEdited, this, &TextField::editingChanged);
     connect(m_lineEdit, &QLineEdit::returnPressed, this, &TextField::returnKeyPressed);
 }
 
@@ -44,30 +44,21 @@ TextField::TextField(const QRectF &frame, QWidget *parent) : TextField(parent)
 
 TextField::~TextField() = default;
 
-void TextField::onUserEdit(const QString &newText)
+bool TextField::accepts(const QString &proposed) const
 {
-    // The line edit has already taken the edit; a refused one is taken back before anything else sees it.
-    const QString before = m_previousText;
-    const TextChange change = TextChange::between(before, newText);
-    if (m_veto && !m_veto(change.range, change.replacement)) {
-        const QSignalBlocker blocker(m_lineEdit);
-        m_lineEdit->setText(before);
-        m_lineEdit->setCursorPosition(change.range.location + change.range.length);
-        m_previousText = before;
-        m_currentText = before;
-        return;
-    }
-    emit editingChanged();
-}
-
-QString TextField::text() const
-{
-    return m_lineEdit->text();
+    // Text set from code, and checks of the text as it stands, are not the user's edits.
+    if (m_settingText || !m_veto || proposed == m_text)
+        return true;
+    const TextChange change = TextChange::between(m_text, proposed);
+    return m_veto(change.range, change.replacement);
 }
 
 void TextField::setText(const QString &text)
 {
+    m_settingText = true;
     m_lineEdit->setText(text);
+    m_settingText = false;
+    m_text = text;
 }
 
 QString TextField::placeholder() const

@@ -25,7 +25,7 @@ public:
     explicit TextField(const QRectF &frame, QWidget *parent = nullptr);
     ~TextField() override;
 
-    QString text() const;
+    QString text() const { return m_text; }
     void setText(const QString &text);
     QString placeholder() const;
     void setPlaceholder(const QString &placeholder);
@@ -65,15 +65,15 @@ protected:
     void layoutSubviews() override;
 
 private:
-    void onUserEdit(const QString &newText);
+    bool accepts(const QString &proposed) const;
 
     QLineEdit *m_lineEdit;
     QWidget *m_leftView = nullptr;
     KeyboardType m_keyboardType = KeyboardType::Default;
     ChangeVeto m_veto;
-    // The text before the latest change and the text now, kept for the veto's range.
-    QString m_previousText;
-    QString m_currentText;
+    // The text as last accepted: while the line edit asks about an edit, it already holds the new text.
+    QString m_text;
+    bool m_settingText = false;
 };
 
 } // namespace velunto::ui

@@ -62,6 +62,7 @@ void TextView::setText(const QString &text)
         return;
     m_settingText = true;
     m_editor->setPlainText(text);
+    m_editor->moveCursor(QTextCursor::End);
     m_settingText = false;
     m_acceptedText = text;
     emit textChanged();

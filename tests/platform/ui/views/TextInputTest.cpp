@@ -1,0 +1,100 @@
+#include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
+#include "support/UserInput.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <gtest/gtest.h>
+
+using namespace velunto::ui;
+using velunto::testing::pasteText;
+using velunto::testing::typeText;
+
+namespace {
+
+// The usual use of the hook: a maximum length that typed and pasted text alike must respect.
+template <typename Input> void limitLength(Input &input, int maxLength, QList<TextRange> *asked = nullptr)
+{
+    input.setShouldChangeCharacters([&input, maxLength, asked](const TextRange &range, const QString &replacement) {
+        if (asked)
+            asked->append(range);
+        return input.text().size() - range.length + replacement.size() <= maxLength;
+    });
+}
+
+TEST(TextFieldTest, VetoKeepsTypedAndPastedTextWithinMaximumLength)
+{
+    TextField field(QRectF(0, 0, 200, 30));
+    int changes = 0;
+    QObject::connect(&field, &TextField::editingChanged, [&] { ++changes; });
+    QList<TextRange> asked;
+    limitLength(field, 11, &asked);
+
+    typeText(&field, QStringLiteral("1380013800099"));
+    EXPECT_EQ(field.text(), QStringLiteral("13800138000"));
+    EXPECT_EQ(changes, 11);
+    EXPECT_EQ(asked.first(), (TextRange{0, 0}));
+    EXPECT_EQ(asked.last(), (TextRange{11, 0}));
+
+    field.setText(QStringLiteral("手机号"));
+    pasteText(&field, QStringLiteral("12345678901"));
+    EXPECT_EQ(field.text(), QStringLiteral("手机号")) << "a paste that does not fit is refused whole";
+    pasteText(&field, QStringLiteral("一二三"));
+    EXPECT_EQ(field.text(), QStringLiteral("手机号一二三"));
+    EXPECT_EQ(field.lineEdit()->cursorPosition(), 6);
+    EXPECT_EQ(changes, 12);
+    EXPECT_EQ(field.lineEdit()->text(), field.text());
+}
+
+TEST(TextFieldTest, RefusedEditLeavesTheCursorWhereItWas)
+{
+    TextField field(QRectF(0, 0, 200, 30));
+    field.setText(QStringLiteral("abcd"));
+    field.setShouldChangeCharacters([](const TextRange &, const QString &replacement) {
+        return !replacement.contains(QLatin1Char('x'));
+    });
+    field.lineEdit()->setCursorPosition(2);
+    typeText(&field, QStringLiteral("x"));
+    EXPECT_EQ(field.text(), QStringLiteral("abcd"));
+    EXPECT_EQ(field.lineEdit()->cursorPosition(), 2);
+    typeText(&field, QStringLiteral("y"));
+    EXPECT_EQ(field.text(), QStringLiteral("abycd"));
+}
+
+TEST(TextFieldTest, ReturnKeyAndFirstResponder)
+{
+    TextField field(QRectF(0, 0, 200, 30));
+    int returns = 0;
+    QObject::connect(&field, &TextField::returnKeyPressed, [&] { ++returns; });
+    typeText(&field, QStringLiteral("ok\n"));
+    EXPECT_EQ(returns, 1);
+    EXPECT_EQ(field.text(), QStringLiteral("ok"));
+
+    EXPECT_TRUE(field.becomeFirstResponder());
+    EXPECT_TRUE(field.isFirstResponder());
+    field.resignFirstResponder();
+    EXPECT_FALSE(field.isFirstResponder());
+    field.setEnabled(false);
+    EXPECT_FALSE(field.becomeFirstResponder());
+}
+
+TEST(TextViewTest, VetoKeepsTypedAndPastedTextWithinMaximumLength)
+{
+    TextView textView(QRectF(0, 0, 200, 100));
+    int changes = 0;
+    QObject::connect(&textView, &TextView::textChanged, [&] { ++changes; });
+    limitLength(textView, 8);
+
+    typeText(&textView, QStringLiteral("第一行\n第二行很长很长"));
+    EXPECT_EQ(textView.text(), QStringLiteral("第一行\n第二行很"));
+    EXPECT_EQ(textView.editor()->toPlainText(), textView.text());
+    EXPECT_EQ(changes, 8);
+
+    textView.setText(QStringLiteral("备注"));
+    pasteText(&textView, QStringLiteral("一二三四五六七"));
+    EXPECT_EQ(textView.text(), QStringLiteral("备注"));
+    pasteText(&textView, QStringLiteral("一二三"));
+    EXPECT_EQ(textView.text(), QStringLiteral("备注一二三"));
+}
+
+} // namespace

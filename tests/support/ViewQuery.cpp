@@ -1,0 +1,56 @@
+#include "ViewQuery.h"
+
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
+
+namespace velunto::testing {
+
+using namespace velunto::ui;
+
+bool isShowingIn(const QWidget *widget, const QWidget *root)
+{
+    for (const QWidget *current = widget; current; current = current->parentWidget()) {
+        if (current->isHidden())
+            return false;
+        if (current == root)
+            return true;
+    }
+    return false;
+}
+
+QString visibleText(const QWidget *widget)
+{
+    if (const auto *button = qobject_cast<const Button *>(widget))
+        return button->currentTitle();
+    if (const auto *label = qobject_cast<const Label *>(widget)) {
+        // A button's own title label stands for the button.
+        if (qobject_cast<const Button *>(label->parentWidget()))
+            return QString();
+        return label->text();
+    }
+    if (const auto *field = qobject_cast<const TextField *>(widget))
+        return field->text().isEmpty() ? field->placeholder() : field->text();
+    if (const auto *textView = qobject_cast<const TextView *>(widget))
+        return textView->text();
+    return QString();
+}
+
+QWidget *findByText(QWidget *root, const QString &text)
+{
+    if (!root || root->isHidden())
+        return nullptr;
+    // Children paint after their parent and later siblings after earlier ones: the last match is on top.
+    QWidget *found = visibleText(root) == text ? root : nullptr;
+    for (QObject *child : root->children()) {
+        auto *widget = qobject_cast<QWidget *>(child);
+        if (!widget || widget->isWindow())
+            continue;
+        if (QWidget *match = findByText(widget, text))
+            found = match;
+    }
+    return found;
+}
+
+} // namespace velunto::testing
