@@ -1,0 +1,155 @@
+#include "ImageLoader.h"
+
+#include "ImageFetch.h"
+#include "TrustStore.h"
+#include "platform/foundation/Config.h"
+#include "platform/foundation/Paths.h"
+
+#include <QCoreApplication>
+#include <QNetworkAccessManager>
+#include <QNetworkDiskCache>
+
+namespace velunto::net {
+
+namespace {
+constexpr qsizetype kDefaultMemoryLimit = 64 * 1024 * 1024;
+constexpr qint64 kDiskLimit = 200 * 1024 * 1024;
+} // namespace
+
+ImageLoader::ImageLoader(const QString &diskCacheDir, QObject *parent)
+    : QObject(parent), m_network(new QNetworkAccessManager(this)), m_disk(new QNetworkDiskCache(this)),
+      m_tls(TrustStore::configuration(QString())), m_memory(kDefaultMemoryLimit)
+{
+    m_disk->setCacheDirectory(diskCacheDir);
+    m_disk->setMaximumCacheSize(kDiskLimit);
+    m_network->setCache(m_disk);
+}
+
+ImageLoader::~ImageLoader()
+{
+    for (const Load &load : std::as_const(m_loads))
+        disconnect(load.targetDestroyed);
+}
+
+ImageLoader &ImageLoader::shared()
+{
+    static QPointer<ImageLoader> instance;
+    if (!instance) {
+        instance = new ImageLoader(foundation::Paths::cachesDir() + QStringLiteral("/images"),
+                                   QCoreApplication::instance());
+        instance->setCaFile(foundation::Config::shared().value(QStringLiteral("ca_file")));
+    }
+    return *instance;
+}
+
+void ImageLoader::setCaFile(const QString &caFile)
+{
+    m_tls = TrustStore::configuration(caFile);
+}
+
+void ImageLoader::load(const QUrl &url, QObject *target, const QImage &placeholder, Setter setter,
+                       Completion completion)
+{
+    Q_ASSERT(target);
+    cancel(target);
+    if (!placeholder.isNull())
+        setter(placeholder);
+
+    if (!url.isValid() || url.isRelative()) {
+        if (completion)
+            completion(QImage(), url);
+        return;
+    }
+    if (const QImage *cached = m_memory.object(url)) {
+        const QImage image = *cached;
+        setter(image);
+        if (completion)
+            completion(image, url);
+        return;
+    }
+
+    ImageFetch *fetch = m_fetches.value(url);
+    if (!fetch) {
+        fetch = new ImageFetch(*m_network, url, m_tls, this);
+        connect(fetch, &ImageFetch::finished, this,
+                [this, fetch](const QImage &image) { fetchFinished(fetch, image); });
+        m_fetches.insert(url, fetch);
+    }
+    Load load{fetch, std::move(setter), std::move(completion), {}};
+    load.targetDestroyed = connect(target, &QObject::destroyed, this, [this, target] { cancel(target); });
+    m_loads.insert(target, std::move(load));
+}
+
+void ImageLoader::cancel(QObject *target)
+{
+    const auto found = m_loads.constFind(target);
+    if (found == m_loads.constEnd())
+        return;
+    ImageFetch *fetch = found->fetch;
+    disconnect(found->targetDestroyed);
+    m_loads.erase(found);
+    releaseFetchIfUnused(fetch);
+}
+
+void ImageLoader::cancelAllAndClearMemory()
+{
+    for (const Load &load : std::as_const(m_loads))
+        disconnect(load.targetDestroyed);
+    m_loads.clear();
+    qDeleteAll(std::exchange(m_fetches, {}));
+    m_memory.clear();
+}
+
+qint64 ImageLoader::diskCacheSize() const
+{
+    return m_disk->cacheSize();
+}
+
+void ImageLoader::clearDisk()
+{
+    m_disk->clear();
+}
+
+void ImageLoader::fetchFinished(ImageFetch *fetch, const QImage &image)
+{
+    const QUrl url = fetch->url();
+    m_fetches.remove(url);
+    fetch->deleteLater();
+    if (!image.isNull())
+        m_memory.insert(url, new QImage(image), image.sizeInBytes());
+
+    // Deliver to the loads still waiting for this address. A setter or completion may start or cancel
+    // other loads, so each target is looked up again just before its turn.
+    QList<QObject *> waiting;
+    for (auto it = m_loads.cbegin(); it != m_loads.cend(); ++it) {
+        if (it->fetch == fetch)
+            waiting << it.key();
+    }
+    for (QObject *target : std::as_const(waiting)) {
+        const auto found = m_loads.find(target);
+        if (found == m_loads.end() || found->fetch != fetch)
+            continue;
+        Load load = std::move(*found);
+        m_loads.erase(found);
+        disconnect(load.targetDestroyed);
+        if (!image.isNull())
+            load.setter(image);
+        if (load.completion)
+            load.completion(image, url);
+    }
+}
+
+void ImageLoader::releaseFetchIfUnused(ImageFetch *fetch)
+{
+    for (const Load &load : std::as_const(m_loads)) {
+        if (load.fetch == fetch)
+            return;
+    }
+    // A fetch that has finished is already on its way out.
+    if (m_fetches.value(fetch->url()) == fetch) {
+        m_fetches.remove(fetch->url());
+        delete fetch;
+    }
+}
+
+} // namespace velunto::net

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QCache>
+#include <QHash>
+#include <QImage>
+#include <QObject>
+#include <QPointer>
+#include <QSslConfiguration>
+#include <QUrl>
+#include <functional>
+
+class QNetworkAccessManager;
+class QNetworkDiskCache;
+
+namespace velunto::net {
+
+class ImageFetch;
+
+// Loads remote pictures into targets (image views, cells...), with a memory cache of decoded pictures and
+// a disk cache of downloaded bytes. Each target has at most one load: a new load into a target cancels its
+// previous one, so a reused cell never ends showing an older picture. A load whose target is destroyed
+// delivers nothing. Loads of the same address share one download; decoding runs on the thread pool and
+// its result comes back to the main thread. TLS certificates are always verified.
+class ImageLoader : public QObject
+{
+    Q_OBJECT
+public:
+    // Puts a picture into the target.
+    using Setter = std::function<void(const QImage &image)>;
+    // Runs when the load ends: the picture, or a null image when it could not be loaded.
+    using Completion = std::function<void(const QImage &image, const QUrl &url)>;
+
+    explicit ImageLoader(const QString &diskCacheDir, QObject *parent = nullptr);
+    ~ImageLoader() override;
+
+    // The app's loader: disk cache in <caches dir>/images, extra CA from the ca_file setting.
+    static ImageLoader &shared();
+
+    // Trusts the certificates of this PEM file besides the system roots.
+    void setCaFile(const QString &caFile);
+    // The most the memory cache holds, in bytes of decoded pictures.
+    void setMemoryCacheLimit(qsizetype bytes) { m_memory.setMaxCost(bytes); }
+
+    // Cancels the target's previous load and puts `placeholder` (when not null) into it at once. A picture
+    // in the memory cache is set and completed before this returns; otherwise the picture is downloaded
+    // (or read from the disk cache) and set when it arrives. A failed load leaves the placeholder. An
+    // invalid address fails at once.
+    void load(const QUrl &url, QObject *target, const QImage &placeholder, Setter setter,
+              Completion completion = {});
+    // Forgets the target's load, if any; nothing more is delivered to it.
+    void cancel(QObject *target);
+    // The memory warning: every load is cancelled and the memory cache emptied.
+    void cancelAllAndClearMemory();
+
+    // Bytes on disk.
+    qint64 diskCacheSize() const;
+    void clearDisk();
+
+private:
+    struct Load
+    {
+        ImageFetch *fetch; // the download this load waits for
+        Setter setter;
+        Completion completion;
+        QMetaObject::Connection targetDestroyed;
+    };
+
+    void fetchFinished(ImageFetch *fetch, const QImage &image);
+    void releaseFetchIfUnused(ImageFetch *fetch);
+
+    QNetworkAccessManager *m_network;
+    QNetworkDiskCache *m_disk;
+    QSslConfiguration m_tls;
+    QCache<QUrl, QImage> m_memory;
+    QHash<QObject *, Load> m_loads;
+    QHash<QUrl, ImageFetch *> m_fetches;
+};
+
+} // namespace velunto::net

@@ -1,0 +1,69 @@
+#include "platform/foundation/ImageAddress.h"
+
+#include <gtest/gtest.h>
+
+using velunto::foundation::ImageAddress;
+
+namespace {
+
+struct AddressCase
+{
+    const char *key;
+    const char *expected; // empty: refused
+};
+
+class ImageAddressTest : public ::testing::TestWithParam<AddressCase>
+{
+};
+
+TEST_P(ImageAddressTest, BuildsAddressBelowTheBaseOrRefuses)
+{
+    const AddressCase &c = GetParam();
+    const QUrl url =
+        ImageAddress::url(QStringLiteral("https://cdn.example.com/img/"), QString::fromUtf8(c.key));
+    if (*c.expected == '\0') {
+        EXPECT_FALSE(url.isValid()) << url.toString().toStdString();
+        EXPECT_TRUE(url.isEmpty());
+    } else {
+        ASSERT_TRUE(url.isValid());
+        EXPECT_EQ(url.toEncoded(), QByteArray(c.expected));
+        EXPECT_EQ(url.host(), QStringLiteral("cdn.example.com"));
+    }
+}
+
+const AddressCase kCases[] = {
+    {"logo/abc123.png", "https://cdn.example.com/img/logo/abc123.png"},
+    {"头像 1.jpg", "https://cdn.example.com/img/%E5%A4%B4%E5%83%8F%201.jpg"},
+    {"a?b#c%20d.png", "https://cdn.example.com/img/a%3Fb%23c%2520d.png"},
+    {"a..b/.hidden", "https://cdn.example.com/img/a..b/.hidden"},
+    {"photos/2024:05/x.png", "https://cdn.example.com/img/photos/2024%3A05/x.png"},
+    {"", ""},
+    {"..", ""},
+    {"a/../../etc/passwd", ""},
+    {"a/./b", ""},
+    {"http://evil.example.com/x.png", ""},
+    {"javascript:alert(1)", ""},
+    {"HTTPS:x", ""},
+    {"/etc/passwd", ""},
+    {"//evil.example.com/x", ""},
+    {"a\\..\\b", ""},
+    {"a\nb", ""},
+    {"a\tb", ""},
+    {"a\x7f"
+     "b",
+     ""},
+    {"a\u202Eb", ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Keys, ImageAddressTest, ::testing::ValuesIn(kCases));
+
+TEST(ImageAddress, RefusesBasesThatAreNotWebAddresses)
+{
+    for (const char *base :
+         {"", "cdn.example.com", "file:///tmp", "ftp://cdn.example.com", "https://cdn/x?y=1"})
+        EXPECT_FALSE(ImageAddress::url(QString::fromUtf8(base), QStringLiteral("a.png")).isValid()) << base;
+    EXPECT_EQ(ImageAddress::url(QStringLiteral("http://127.0.0.1:8080"), QStringLiteral("a.png")).toEncoded(),
+              QByteArray("http://127.0.0.1:8080/a.png"));
+}
+
+} // namespace
