@@ -66,7 +66,8 @@ void FormRequest::start()
     request.setSslConfiguration(m_tls);
 
     if (m_files.isEmpty()) {
-        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/x-www-form-urlencoded"));
+        request.setHeader(QNetworkRequest::ContentTypeHeader,
+                          QByteArray("application/x-www-form-urlencoded"));
         m_reply = m_manager->post(request, foundation::UrlCoding::formBody(m_values));
     } else {
         QHttpMultiPart *multipart = multipartBody(m_values, m_files);

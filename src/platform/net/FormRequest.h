@@ -34,7 +34,7 @@ public:
         None,
         Unauthorized, // HTTP 401: reported as a failure, body kept
         Transport,
-        Timeout,      // no data either way for the inactivity time-out
+        Timeout, // no data either way for the inactivity time-out
     };
 
     static constexpr int kInactivityTimeoutMs = 10000;
@@ -69,7 +69,8 @@ public:
 
 private:
     friend class FormPostClient;
-    FormRequest(const QUrl &url, QNetworkAccessManager *manager, const QSslConfiguration &tls, QObject *parent);
+    FormRequest(const QUrl &url, QNetworkAccessManager *manager, const QSslConfiguration &tls,
+                QObject *parent);
 
     void noteActivity();
     void timeOut();

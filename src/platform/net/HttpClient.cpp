@@ -51,8 +51,8 @@ HttpClient::~HttpClient()
 
 QStringList HttpClient::defaultAcceptableContentTypes()
 {
-    return {QStringLiteral("application/json"), QStringLiteral("text/json"), QStringLiteral("text/javascript"),
-            QStringLiteral("text/html"), QStringLiteral("text/plain")};
+    return {QStringLiteral("application/json"), QStringLiteral("text/json"),
+            QStringLiteral("text/javascript"), QStringLiteral("text/html"), QStringLiteral("text/plain")};
 }
 
 void HttpClient::setDefaultHeader(const QByteArray &name, const QByteArray &value)
@@ -69,7 +69,8 @@ void HttpClient::setCaFile(const QString &path)
     m_sslConfiguration = TrustStore::configuration(path);
 }
 
-quint64 HttpClient::post(const QString &url, const FormFields &fields, QObject *context, Completion completion)
+quint64 HttpClient::post(const QString &url, const FormFields &fields, QObject *context,
+                         Completion completion)
 {
     return send("POST", url, foundation::UrlCoding::formBody(fields), context, std::move(completion));
 }
@@ -79,8 +80,8 @@ quint64 HttpClient::get(const QString &url, QObject *context, Completion complet
     return send("GET", url, QByteArray(), context, std::move(completion));
 }
 
-quint64 HttpClient::send(const QByteArray &method, const QString &url, const QByteArray &body, QObject *context,
-                         Completion completion)
+quint64 HttpClient::send(const QByteArray &method, const QString &url, const QByteArray &body,
+                         QObject *context, Completion completion)
 {
     QNetworkRequest request(QUrl(foundation::UrlCoding::escapeUrl(url.trimmed()), QUrl::StrictMode));
     for (auto header = m_defaultHeaders.cbegin(); header != m_defaultHeaders.cend(); ++header)
@@ -89,7 +90,8 @@ quint64 HttpClient::send(const QByteArray &method, const QString &url, const QBy
 
     QNetworkReply *reply;
     if (method == "POST") {
-        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/x-www-form-urlencoded"));
+        request.setHeader(QNetworkRequest::ContentTypeHeader,
+                          QByteArray("application/x-www-form-urlencoded"));
         reply = m_manager->post(request, body);
     } else {
         reply = m_manager->get(request);
@@ -162,7 +164,8 @@ HttpResult HttpClient::resultOf(const Pending &pending) const
     const QByteArray contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
     result.bodyText = decodeBody(result.body, contentType);
     const bool empty = result.bodyText.trimmed().isEmpty();
-    const std::optional<QVariant> json = empty ? std::nullopt : foundation::parseJson(result.bodyText.toUtf8());
+    const std::optional<QVariant> json =
+        empty ? std::nullopt : foundation::parseJson(result.bodyText.toUtf8());
     if (json)
         result.json = *json;
 
@@ -177,7 +180,8 @@ HttpResult HttpClient::resultOf(const Pending &pending) const
         result.errorString = QStringLiteral("HTTP status %1").arg(result.statusCode);
     } else if (!(empty && contentType.isEmpty()) && !isAcceptable(contentType)) {
         result.error = HttpError::ContentType;
-        result.errorString = QStringLiteral("Unacceptable content type: %1").arg(QString::fromLatin1(contentType));
+        result.errorString =
+            QStringLiteral("Unacceptable content type: %1").arg(QString::fromLatin1(contentType));
     } else if (!empty && !json) {
         result.error = HttpError::MalformedJson;
         result.errorString = QStringLiteral("The reply is not JSON");
@@ -192,7 +196,8 @@ HttpResult HttpClient::resultOf(const Pending &pending) const
 
 bool HttpClient::isAcceptable(const QByteArray &contentType) const
 {
-    return m_acceptableContentTypes.contains(QString::fromLatin1(mediaType(contentType)), Qt::CaseInsensitive);
+    return m_acceptableContentTypes.contains(QString::fromLatin1(mediaType(contentType)),
+                                             Qt::CaseInsensitive);
 }
 
 } // namespace velunto::net

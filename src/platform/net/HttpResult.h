@@ -10,11 +10,11 @@ namespace velunto::net {
 // Why a request counted as a failure.
 enum class HttpError {
     None,
-    Transport,       // no HTTP reply: refused, reset, dropped, TLS refused...
-    Timeout,         // no complete reply within the client's time-out
-    Status,          // an HTTP status outside 200-299
-    ContentType,     // 2xx with a content type the client does not accept
-    MalformedJson,   // 2xx with a body that is not JSON
+    Transport,     // no HTTP reply: refused, reset, dropped, TLS refused...
+    Timeout,       // no complete reply within the client's time-out
+    Status,        // an HTTP status outside 200-299
+    ContentType,   // 2xx with a content type the client does not accept
+    MalformedJson, // 2xx with a body that is not JSON
 };
 
 // What a request of HttpClient ended with. A success carries the reply's JSON object or array in `json`, or a
@@ -32,8 +32,8 @@ struct HttpResult
 
     int statusCode = 0; // 0 when no HTTP reply came
     QByteArray body;
-    QString bodyText;   // the body decoded with the charset of its Content-Type, UTF-8 by default
-    QVariant json;      // QVariantMap, QVariantList, a scalar, or null
+    QString bodyText; // the body decoded with the charset of its Content-Type, UTF-8 by default
+    QVariant json;    // QVariantMap, QVariantList, a scalar, or null
 };
 
 } // namespace velunto::net

@@ -15,7 +15,8 @@ public:
     // The reporter of the app.
     static Analytics &shared();
 
-    // Starts reporting; events before the start are dropped. Writes a "start" line with the policy and version.
+    // Starts reporting; events before the start are dropped. Writes a "start" line with the policy and
+    // version.
     void start(const QString &appKey, int reportPolicy, const QString &appVersion);
     bool isStarted() const { return m_started; }
     QString appKey() const { return m_appKey; }

@@ -13,6 +13,9 @@
 #include <QRandomGenerator>
 #include <QSaveFile>
 #include <QWebSocket>
+#include <algorithm>
+#include <cctype>
+#include <utility>
 
 namespace velunto::services {
 
@@ -36,7 +39,8 @@ PushClient::PushClient(QObject *parent)
     connect(m_socket, &QWebSocket::connected, this, &PushClient::onConnected);
     connect(m_socket, &QWebSocket::disconnected, this, &PushClient::scheduleRetry);
     // A connection that never opened reports only its error.
-    connect(m_socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this, &PushClient::scheduleRetry);
+    connect(m_socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this,
+            &PushClient::scheduleRetry);
     connect(m_socket, &QWebSocket::textMessageReceived, this, &PushClient::onMessage);
     m_retryTimer->setCallback([this] { connectToChannel(); });
 }

@@ -22,7 +22,10 @@ public:
     void setAppKey(const QString &appKey) { m_appKey = appKey; }
     QString appKey() const { return m_appKey; }
 
-    void setUpQQ(const QString &appId, const QString &appKey, const QUrl &link) { m_qq = {appId, appKey, link}; }
+    void setUpQQ(const QString &appId, const QString &appKey, const QUrl &link)
+    {
+        m_qq = {appId, appKey, link};
+    }
     ChannelCredentials qq() const { return m_qq; }
     void setUpWeChat(const QString &appId, const QString &appSecret, const QUrl &link)
     {

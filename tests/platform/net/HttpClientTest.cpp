@@ -45,20 +45,36 @@ TEST(HttpClient, ClassifiesReplies)
     };
     const QVariantMap tokenError{{"error", "invalid_token"}};
     const std::vector<Case> cases = {
-        {"object", {200, "application/json", R"({"status":true})"}, true, HttpError::None,
+        {"object",
+         {200, "application/json", R"({"status":true})"},
+         true,
+         HttpError::None,
          QVariantMap{{"status", true}}},
         {"array", {201, "text/javascript", "[1]"}, true, HttpError::None, QVariantList{1}},
         {"html type", {200, "text/html; charset=utf-8", "{}"}, true, HttpError::None, QVariantMap()},
         {"empty body", {200, "application/json", ""}, true, HttpError::None, QVariant()},
         {"scalar", {200, "text/plain", R"("ok")"}, true, HttpError::None, QVariant()},
-        {"latin-1 body", {200, "text/json; charset=ISO-8859-1", "{\"m\":\"caf\xe9\"}"}, true, HttpError::None,
+        {"latin-1 body",
+         {200, "text/json; charset=ISO-8859-1", "{\"m\":\"caf\xe9\"}"},
+         true,
+         HttpError::None,
          QVariantMap{{"m", QStringLiteral("café")}}},
-        {"malformed", {200, "application/json", R"({"status":)"}, false, HttpError::MalformedJson, QVariant()},
+        {"malformed",
+         {200, "application/json", R"({"status":)"},
+         false,
+         HttpError::MalformedJson,
+         QVariant()},
         {"xml", {200, "application/xml", "<a/>"}, false, HttpError::ContentType, QVariant()},
-        {"500 with token word", {500, "application/json", R"({"error":"invalid_token"})"}, false,
-         HttpError::Status, tokenError},
-        {"401 with token word", {401, "application/json", R"({"error":"invalid_token"})"}, false,
-         HttpError::Status, tokenError},
+        {"500 with token word",
+         {500, "application/json", R"({"error":"invalid_token"})"},
+         false,
+         HttpError::Status,
+         tokenError},
+        {"401 with token word",
+         {401, "application/json", R"({"error":"invalid_token"})"},
+         false,
+         HttpError::Status,
+         tokenError},
         {"404 text", {404, "text/plain", "gone"}, false, HttpError::Status, QVariant()},
         {"dropped", {200, "", "", Reply::Mode::Drop}, false, HttpError::Transport, QVariant()},
     };
@@ -191,9 +207,9 @@ TEST(HttpClient, VerifiesCertificatesAgainstTheExtraCa)
     const QString certificatePath = dir.filePath("cert.pem");
     const QString keyPath = dir.filePath("key.pem");
     QProcess openssl;
-    openssl.start("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj",
-                              "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", keyPath,
-                              "-out", certificatePath});
+    openssl.start("openssl",
+                  {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj", "/CN=127.0.0.1",
+                   "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", keyPath, "-out", certificatePath});
     ASSERT_TRUE(openssl.waitForFinished(30000));
     ASSERT_EQ(openssl.exitCode(), 0) << openssl.readAllStandardError().toStdString();
 

@@ -21,10 +21,10 @@ public:
     struct Reply
     {
         enum class Mode {
-            Answer,  // the whole reply at once
-            Drop,    // close the connection without a word
-            Silent,  // keep the connection open and never answer
-            Held,    // the status line, the headers and the first `heldBytes` of the body; the rest on send()
+            Answer, // the whole reply at once
+            Drop,   // close the connection without a word
+            Silent, // keep the connection open and never answer
+            Held,   // the status line, the headers and the first `heldBytes` of the body; the rest on send()
         };
         int status = 200;
         QByteArray contentType = "application/json";
@@ -36,7 +36,7 @@ public:
     struct Request
     {
         QByteArray method;
-        QByteArray target; // path and query, as sent
+        QByteArray target;                    // path and query, as sent
         QMap<QByteArray, QByteArray> headers; // names in lower case
         QByteArray body;
     };

@@ -1,6 +1,6 @@
+#include "platform/services/Analytics.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/VirtualClock.h"
-#include "platform/services/Analytics.h"
 
 #include <QFile>
 #include <QJsonDocument>

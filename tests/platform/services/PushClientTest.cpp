@@ -1,6 +1,6 @@
+#include "platform/services/PushClient.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/VirtualClock.h"
-#include "platform/services/PushClient.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -73,7 +73,8 @@ TEST_F(PushClientTest, RegistersOnConnectAndOnEveryChange)
     ASSERT_TRUE(waitFor([&] { return channel.messages.size() == 1; }));
     const QVariantMap first = channel.messages[0];
     EXPECT_EQ(first.value("type"), "register");
-    EXPECT_TRUE(QRegularExpression("^[0-9a-f]{64}$").match(first.value("device_token").toString()).hasMatch());
+    EXPECT_TRUE(
+        QRegularExpression("^[0-9a-f]{64}$").match(first.value("device_token").toString()).hasMatch());
     EXPECT_EQ(first.value("alias"), "");
     EXPECT_EQ(first.value("tags"), QVariantList());
 
