@@ -49,7 +49,7 @@ public:
 
     // Kept for callers that ask for it, but not honoured: certificates are always verified, whatever this
     // says, because accepting any certificate would let anyone on the way read and change the traffic.
-    void setValidatesSecureCertificate(bool validates) { m_validatesSecureCertificateAsked = validates; }
+    void setValidatesSecureCertificate(bool) {}
 
     void setDelegate(FormPostClientDelegate *delegate);
 
@@ -85,7 +85,6 @@ private:
     QMap<QByteArray, QByteArray> m_headers;
     QList<QPair<QString, QString>> m_values;
     QList<FormFilePart> m_files;
-    bool m_validatesSecureCertificateAsked = true;
     std::shared_ptr<FormPostClientDelegate *> m_delegate;
 
     QNetworkReply *m_reply = nullptr;

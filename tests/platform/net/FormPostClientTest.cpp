@@ -1,4 +1,5 @@
 #include "LoopbackHttpServer.h"
+#include "TestCertificate.h"
 
 #include "platform/foundation/VirtualClock.h"
 #include "platform/net/FormPostClient.h"
@@ -206,4 +207,28 @@ TEST(FormPostClient, SendsMultipartWhenThereAreFiles)
     EXPECT_EQ(parts[1], "Content-Disposition: form-data; name=\"pic\"; filename=\"a%22b.png\"\r\n"
                         "Content-Type: image/png\r\n\r\n" +
                             picture);
+}
+
+TEST(FormPostClient, VerifiesCertificatesEvenWhenAskedNotTo)
+{
+    foundation::VirtualClock clock;
+    const TestCertificate certificate;
+    ASSERT_TRUE(certificate.isValid()) << certificate.error().toStdString();
+    LoopbackHttpServer server(certificate.serverConfiguration());
+    server.setReply("/site/login", {200, "application/json", "{}"});
+
+    for (const bool trusted : {false, true}) {
+        SCOPED_TRACE(trusted ? "trusted" : "untrusted");
+        FormPostClient client;
+        if (trusted)
+            client.setCaFile(certificate.certificatePath());
+        RecordingDelegate delegate;
+        FormRequest *request = client.request(QUrl(server.url("/site/login")));
+        request->setValidatesSecureCertificate(false);
+        request->setDelegate(&delegate);
+        request->start();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !delegate.reports.isEmpty(); }, 10000));
+        EXPECT_EQ(delegate.reports.first().finished, trusted);
+        EXPECT_EQ(server.received().size(), trusted ? 1 : 0);
+    }
 }

@@ -1,13 +1,9 @@
 #include "LoopbackHttpServer.h"
+#include "TestCertificate.h"
 
 #include "platform/foundation/VirtualClock.h"
 #include "platform/net/HttpClient.h"
 
-#include <QDir>
-#include <QProcess>
-#include <QSslCertificate>
-#include <QSslKey>
-#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -203,23 +199,9 @@ TEST(HttpClient, EscapesWholeUrlOnce)
 TEST(HttpClient, VerifiesCertificatesAgainstTheExtraCa)
 {
     foundation::VirtualClock clock;
-    QTemporaryDir dir;
-    const QString certificatePath = dir.filePath("cert.pem");
-    const QString keyPath = dir.filePath("key.pem");
-    QProcess openssl;
-    openssl.start("openssl",
-                  {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj", "/CN=127.0.0.1",
-                   "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", keyPath, "-out", certificatePath});
-    ASSERT_TRUE(openssl.waitForFinished(30000));
-    ASSERT_EQ(openssl.exitCode(), 0) << openssl.readAllStandardError().toStdString();
-
-    QSslConfiguration tls;
-    QFile certificateFile(certificatePath);
-    QFile keyFile(keyPath);
-    ASSERT_TRUE(certificateFile.open(QIODevice::ReadOnly) && keyFile.open(QIODevice::ReadOnly));
-    tls.setLocalCertificate(QSslCertificate(&certificateFile));
-    tls.setPrivateKey(QSslKey(&keyFile, QSsl::Rsa));
-    LoopbackHttpServer server(tls);
+    const TestCertificate certificate;
+    ASSERT_TRUE(certificate.isValid()) << certificate.error().toStdString();
+    LoopbackHttpServer server(certificate.serverConfiguration());
     server.setReply("/secure", {200, "application/json", R"({"ok":1})"});
 
     HttpClient untrusting;
@@ -229,7 +211,7 @@ TEST(HttpClient, VerifiesCertificatesAgainstTheExtraCa)
     EXPECT_TRUE(server.received().isEmpty());
 
     HttpClient trusting;
-    trusting.setCaFile(certificatePath);
+    trusting.setCaFile(certificate.certificatePath());
     const std::optional<HttpResult> accepted = getAndWait(trusting, server.url("/secure"));
     ASSERT_TRUE(accepted);
     EXPECT_TRUE(accepted->succeeded) << accepted->errorString.toStdString();

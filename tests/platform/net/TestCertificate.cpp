@@ -1,0 +1,27 @@
+#include "TestCertificate.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QSslCertificate>
+#include <QSslKey>
+
+TestCertificate::TestCertificate()
+{
+    const QString keyPath = m_folder.filePath("key.pem");
+    QProcess openssl;
+    openssl.start("openssl",
+                  {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj", "/CN=127.0.0.1",
+                   "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", keyPath, "-out", certificatePath()});
+    if (!openssl.waitForFinished(30000) || openssl.exitCode() != 0) {
+        m_error = QString::fromLocal8Bit(openssl.readAllStandardError());
+        return;
+    }
+    QFile certificateFile(certificatePath());
+    QFile keyFile(keyPath);
+    if (!certificateFile.open(QIODevice::ReadOnly) || !keyFile.open(QIODevice::ReadOnly)) {
+        m_error = QStringLiteral("cannot read what openssl wrote");
+        return;
+    }
+    m_server.setLocalCertificate(QSslCertificate(&certificateFile));
+    m_server.setPrivateKey(QSslKey(&keyFile, QSsl::Rsa));
+}
