@@ -1,0 +1,112 @@
+#include "sandbox/SandboxClient.h"
+#include "support/SandboxProcess.h"
+
+#include <QBuffer>
+#include <QImage>
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+namespace velunto::testing {
+namespace {
+
+// The app's restore step for the scrambled upload token: reverse the text, then move its first eight
+// characters to the end.
+QString restoreUploadToken(const QString &scrambled)
+{
+    QString text = scrambled;
+    std::reverse(text.begin(), text.end());
+    return text.mid(8) + text.left(8);
+}
+
+QString crcText(const QByteArray &bytes)
+{
+    return QString::number(crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef *>(bytes.constData()),
+                                 static_cast<uInt>(bytes.size())));
+}
+
+QByteArray pngPicture()
+{
+    QImage image(32, 24, QImage::Format_RGB32);
+    image.fill(QColor(48, 193, 220));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+class ObjectStoreTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(sandbox.isReady()) << sandbox.errorText().toStdString();
+        uploadToken = restoreUploadToken(
+            client.login(SandboxProcess::kDemoPhone, SandboxProcess::kDemoPassword).value("qiniuToken").toString());
+        ASSERT_EQ(uploadToken.size(), 40);
+    }
+
+    SandboxProcess sandbox;
+    SandboxClient client{sandbox};
+    QString uploadToken;
+};
+
+TEST_F(ObjectStoreTest, AnUploadIsServedBackByteForByteWithItsContentType)
+{
+    const QByteArray picture = pngPicture();
+    const QString key = "jobVC_pic_2024-06-01_10-00-00.jpg";
+    const HttpResult uploaded =
+        client.upload({{"token", uploadToken}, {"key", key}, {"crc32", crcText(picture)}}, picture, key);
+    ASSERT_EQ(uploaded.status, 200) << uploaded.body.toStdString();
+    EXPECT_EQ(uploaded.json().value("key").toString(), key);
+    EXPECT_FALSE(uploaded.json().value("hash").toString().isEmpty());
+
+    const HttpResult served = client.get(sandbox.cdnBase() + "/" + key);
+    EXPECT_EQ(served.status, 200);
+    EXPECT_EQ(served.body, picture);
+    EXPECT_EQ(served.contentType, "image/png") << "PNG bytes under a .jpg key are still served as PNG";
+
+    const HttpResult again = client.upload({{"token", uploadToken}, {"key", key}}, QByteArray("other"), key);
+    EXPECT_EQ(again.status, 409) << "an existing key is never replaced";
+    EXPECT_EQ(client.get(sandbox.cdnBase() + "/" + key).body, picture);
+}
+
+TEST_F(ObjectStoreTest, UploadsWithAWrongCrcOrAForeignTokenAreRefused)
+{
+    const QByteArray picture = pngPicture();
+    struct Case
+    {
+        const char *name;
+        QString token;
+        QString crc;
+        int status;
+    };
+    const Case cases[] = {
+        {"wrong crc", uploadToken, QString::number(crcText(picture).toULongLong() ^ 1), 406},
+        {"crc not a number", uploadToken, "abc", 406},
+        {"token not issued", QString(40, QLatin1Char('a')), crcText(picture), 401},
+        {"scrambled form of the token", restoreUploadToken(uploadToken), crcText(picture), 401},
+        {"no token", QString(), crcText(picture), 401},
+    };
+    for (const Case &testCase : cases) {
+        const HttpResult reply =
+            client.upload({{"token", testCase.token}, {"key", "refused.png"}, {"crc32", testCase.crc}}, picture, "a.png");
+        EXPECT_EQ(reply.status, testCase.status) << testCase.name;
+    }
+    EXPECT_EQ(client.get(sandbox.cdnBase() + "/refused.png").status, 404);
+}
+
+TEST_F(ObjectStoreTest, KeysAreNeverPaths)
+{
+    for (const QString key : {"../sandbox.sqlite", "..%2Fadmin-token", "/etc/passwd", "a'; DROP TABLE objects;--"}) {
+        const HttpResult reply = client.upload({{"token", uploadToken}, {"key", key}}, QByteArray("x"), "x.txt");
+        EXPECT_EQ(reply.status, 200) << key.toStdString();
+        EXPECT_EQ(client.get(sandbox.cdnBase() + "/" + QUrl::toPercentEncoding(key)).body, "x") << key.toStdString();
+    }
+    EXPECT_EQ(client.get(sandbox.cdnBase() + "/../admin-token").status, 404);
+    EXPECT_EQ(client.get(sandbox.cdnBase() + "/seed_avatar_xiaowei.png").contentType, "image/png");
+}
+
+} // namespace
+} // namespace velunto::testing

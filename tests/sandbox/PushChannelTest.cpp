@@ -1,0 +1,105 @@
+#include "sandbox/SandboxClient.h"
+#include "support/SandboxProcess.h"
+
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTimer>
+#include <QWebSocket>
+
+#include <gtest/gtest.h>
+
+namespace velunto::testing {
+namespace {
+
+// A push connection that records the frames it receives.
+class PushConnection
+{
+public:
+    explicit PushConnection(const QString &url)
+    {
+        QObject::connect(&socket, &QWebSocket::textMessageReceived, &socket,
+                         [this](const QString &text) { frames.append(QJsonDocument::fromJson(text.toUtf8()).object()); });
+        socket.open(QUrl(url));
+        waitFor([this] { return socket.state() == QAbstractSocket::ConnectedState; });
+    }
+
+    bool registerAs(const QString &alias, const QStringList &tags)
+    {
+        const qsizetype before = frames.size();
+        socket.sendTextMessage(QString::fromUtf8(
+            QJsonDocument(QJsonObject{{"type", "register"},
+                                      {"device_token", "0a1b2c3d"},
+                                      {"alias", alias},
+                                      {"tags", QJsonArray::fromStringList(tags)}})
+                .toJson(QJsonDocument::Compact)));
+        return waitFor([this, before] { return frames.size() > before; });
+    }
+
+    // Runs the event loop until condition holds, or for at most ten seconds.
+    static bool waitFor(const std::function<bool()> &condition)
+    {
+        const QDeadlineTimer deadline(10000);
+        while (!condition() && !deadline.hasExpired()) {
+            QEventLoop loop;
+            QTimer::singleShot(10, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
+        return condition();
+    }
+
+    QWebSocket socket;
+    QList<QJsonObject> frames;
+};
+
+TEST(PushChannelTest, ANotificationReachesEveryConnectionOfItsAliasOnly)
+{
+    SandboxProcess sandbox;
+    ASSERT_TRUE(sandbox.isReady()) << sandbox.errorText().toStdString();
+    PushConnection phone(sandbox.pushUrl());
+    PushConnection tablet(sandbox.pushUrl());
+    PushConnection stranger(sandbox.pushUrl());
+    ASSERT_TRUE(phone.registerAs("velunto_demo", {"user", "beijing"}));
+    ASSERT_TRUE(tablet.registerAs("velunto_demo", {}));
+    ASSERT_TRUE(stranger.registerAs("someone_else", {}));
+    EXPECT_EQ(phone.frames.first(),
+              (QJsonObject{{"type", "registered"},
+                           {"device_token", "0a1b2c3d"},
+                           {"alias", "velunto_demo"},
+                           {"tags", QJsonArray{"user", "beijing"}}}));
+
+    const QJsonObject payload{{"aps", QJsonObject{{"alert", QStringLiteral("您的任务审核通过了")}, {"badge", 1}}},
+                              {"_j_msgid", "123"},
+                              {"businessType", "task_spread"},
+                              {"businessId", "1001"},
+                              {"stepUrl", sandbox.apiBase() + "/Task/Step/id/1001"}};
+    EXPECT_EQ(sandbox.pushToAlias("velunto_demo", payload), 2);
+    ASSERT_TRUE(PushConnection::waitFor([&] { return phone.frames.size() == 2 && tablet.frames.size() == 2; }));
+    EXPECT_EQ(phone.frames.last(), (QJsonObject{{"type", "notification"}, {"payload", payload}}));
+    EXPECT_EQ(stranger.frames.size(), 1);
+}
+
+TEST(OperatorTest, AReviewedStepRaisesTheTaskPromptFlags)
+{
+    SandboxProcess sandbox;
+    ASSERT_TRUE(sandbox.isReady()) << sandbox.errorText().toStdString();
+    SandboxClient client(sandbox);
+    const QString token =
+        client.login("13800138003", "linxi666").value("access_token").toString();
+    const auto flags = [&] {
+        return client.post(sandbox.apiBase() + "/Prompt/TaskPrompt", {{"access_token", token}}).json().value("data").toObject();
+    };
+    EXPECT_EQ(flags().value("all").toString(), "N");
+    ASSERT_TRUE(sandbox.rejectStep("13800138003", 10012, QStringLiteral("截图不完整")));
+    EXPECT_EQ(flags(), (QJsonObject{{"all", "Y"}, {"in", "N"}, {"wait", "N"}, {"reject", "Y"}, {"done", "N"}}));
+    ASSERT_TRUE(sandbox.passStep("13800138003", 10012));
+    EXPECT_EQ(flags().value("done").toString(), "Y");
+    EXPECT_EQ(flags().value("reject").toString(), "N");
+    EXPECT_FALSE(sandbox.passStep("13800138003", 99999)) << "no such step";
+    EXPECT_TRUE(sandbox.setBalance("13800138003", "12.50"));
+    EXPECT_FALSE(sandbox.setBalance("13800138003", "12.505"));
+}
+
+} // namespace
+} // namespace velunto::testing

@@ -1,0 +1,187 @@
+#include "SandboxProcess.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+
+namespace velunto::testing {
+
+namespace {
+
+constexpr int kStartTimeoutMs = 60000;
+constexpr int kAdminTimeoutMs = 15000;
+
+} // namespace
+
+SandboxProcess::SandboxProcess(const QStringList &extraArguments)
+{
+    if (!m_dataDir.isValid()) {
+        m_error = QStringLiteral("no temporary data dir");
+        return;
+    }
+    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_process.start(QStringLiteral(VELUNTO_SANDBOX_BIN),
+                    QStringList{"--data-dir", m_dataDir.path(), "--http-port", "0", "--https-port", "0",
+                                "--push-port", "0", "--config",
+                                QStringLiteral(VELUNTO_SOURCE_DIR "/resources/velunto.conf")} +
+                        extraArguments);
+    m_ready = waitForReadyLine();
+    if (m_ready) {
+        QFile tokenFile(QDir(m_dataDir.path()).filePath(QStringLiteral("admin-token")));
+        if (tokenFile.open(QIODevice::ReadOnly))
+            m_adminToken = tokenFile.readAll().trimmed();
+    }
+}
+
+SandboxProcess::~SandboxProcess()
+{
+    if (m_process.state() == QProcess::NotRunning)
+        return;
+    m_process.terminate();
+    if (!m_process.waitForFinished(5000)) {
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+}
+
+bool SandboxProcess::waitForReadyLine()
+{
+    if (!m_process.waitForStarted(kStartTimeoutMs)) {
+        m_error = QStringLiteral("the sandbox did not start: ") + m_process.errorString();
+        return false;
+    }
+    const QDeadlineTimer deadline(kStartTimeoutMs);
+    while (!deadline.hasExpired()) {
+        while (m_process.canReadLine()) {
+            const QByteArray line = m_process.readLine().trimmed();
+            const QJsonDocument document = QJsonDocument::fromJson(line);
+            if (document.isObject() && document.object().contains("api")) {
+                m_info = document.object();
+                return true;
+            }
+        }
+        if (m_process.state() == QProcess::NotRunning) {
+            m_error = QStringLiteral("the sandbox exited with code %1").arg(m_process.exitCode());
+            return false;
+        }
+        m_process.waitForReadyRead(100);
+    }
+    m_error = QStringLiteral("no ready line from the sandbox");
+    return false;
+}
+
+QString SandboxProcess::clientSecret()
+{
+    QFile file(QStringLiteral(VELUNTO_SOURCE_DIR "/resources/velunto.conf"));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        if (line.startsWith(QLatin1String("client_secret=")))
+            return line.mid(QStringLiteral("client_secret=").size()).trimmed();
+    }
+    return {};
+}
+
+QList<QJsonObject> SandboxProcess::requests() const
+{
+    QList<QJsonObject> entries;
+    QFile file(m_info.value("request_log").toString());
+    if (!file.open(QIODevice::ReadOnly))
+        return entries;
+    while (!file.atEnd()) {
+        const QJsonDocument document = QJsonDocument::fromJson(file.readLine());
+        if (document.isObject())
+            entries.append(document.object());
+    }
+    return entries;
+}
+
+QList<QJsonObject> SandboxProcess::requests(const QString &path) const
+{
+    QString wanted = path;
+    while (wanted.endsWith(QLatin1Char('?')))
+        wanted.chop(1);
+    QList<QJsonObject> entries;
+    for (const QJsonObject &entry : requests()) {
+        if (entry.value("path").toString() == wanted)
+            entries.append(entry);
+    }
+    return entries;
+}
+
+QJsonObject SandboxProcess::admin(const QString &action, const QJsonObject &body)
+{
+    if (!m_ready)
+        return {};
+    QNetworkAccessManager manager;
+    QNetworkRequest request(QUrl(apiBase() + QStringLiteral("/admin/") + action));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+    request.setRawHeader("X-Admin-Token", m_adminToken);
+    request.setTransferTimeout(kAdminTimeoutMs);
+    QNetworkReply *reply = manager.post(request, QJsonDocument(body).toJson(QJsonDocument::Compact));
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    if (!reply->isFinished())
+        loop.exec();
+    const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
+    delete reply;
+    return answer;
+}
+
+bool SandboxProcess::setFault(const QString &path, const QJsonObject &spec)
+{
+    QJsonObject body = spec;
+    body.insert("path", path);
+    return admin(QStringLiteral("fault"), body).value("ok").toBool();
+}
+
+bool SandboxProcess::clearFaults(const QString &path)
+{
+    return admin(QStringLiteral("faults/clear"), path.isEmpty() ? QJsonObject{} : QJsonObject{{"path", path}})
+        .value("ok")
+        .toBool();
+}
+
+bool SandboxProcess::passStep(const QString &phone, qint64 stepId)
+{
+    return admin(QStringLiteral("step"), QJsonObject{{"phone", phone}, {"step_id", stepId}, {"result", "pass"}})
+        .value("ok")
+        .toBool();
+}
+
+bool SandboxProcess::rejectStep(const QString &phone, qint64 stepId, const QString &reason)
+{
+    return admin(QStringLiteral("step"),
+                 QJsonObject{{"phone", phone}, {"step_id", stepId}, {"result", "reject"}, {"reason", reason}})
+        .value("ok")
+        .toBool();
+}
+
+int SandboxProcess::pushToAlias(const QString &alias, const QJsonObject &payload)
+{
+    const QJsonObject answer = admin(QStringLiteral("notify"), QJsonObject{{"alias", alias}, {"payload", payload}});
+    return answer.value("ok").toBool() ? answer.value("delivered").toInt() : -1;
+}
+
+bool SandboxProcess::setBalance(const QString &phone, const QString &amount)
+{
+    return admin(QStringLiteral("balance"), QJsonObject{{"phone", phone}, {"balance", amount}}).value("ok").toBool();
+}
+
+QString SandboxProcess::lastSmsCode(const QString &phone)
+{
+    return admin(QStringLiteral("sms-code"), QJsonObject{{"phone", phone}}).value("code").toString();
+}
+
+bool SandboxProcess::advanceClock(qint64 seconds)
+{
+    return admin(QStringLiteral("clock"), QJsonObject{{"seconds", seconds}}).value("ok").toBool();
+}
+
+} // namespace velunto::testing

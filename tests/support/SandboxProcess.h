@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QList>
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+#include <QUrl>
+
+namespace velunto::testing {
+
+// Runs the sandbox server for a test: a fresh data dir, free ports, and the addresses from its ready
+// line. Operator actions and fault switches go through its admin path. The process stops when this object
+// is destroyed. Waits are bounded and run a local event loop, so the test's own objects keep working.
+class SandboxProcess
+{
+public:
+    static constexpr const char *kDemoPhone = "13800138000";
+    static constexpr const char *kDemoPassword = "velunto123";
+
+    // extraArguments go to the sandbox's command line (e.g. {"--fault", "/upload=status=500"}).
+    explicit SandboxProcess(const QStringList &extraArguments = {});
+    ~SandboxProcess();
+    SandboxProcess(const SandboxProcess &) = delete;
+    SandboxProcess &operator=(const SandboxProcess &) = delete;
+
+    // True once the ready line has arrived; errorText() says why not.
+    bool isReady() const { return m_ready; }
+    QString errorText() const { return m_error; }
+
+    QString apiBase() const { return m_info.value("api").toString(); }
+    QString secureApiBase() const { return m_info.value("secure_api").toString(); }
+    QString cdnBase() const { return m_info.value("cdn").toString(); }
+    QString uploadUrl() const { return m_info.value("upload").toString(); }
+    QString pushUrl() const { return m_info.value("push").toString(); }
+    QString caFile() const { return m_info.value("ca_file").toString(); }
+    QString dataDir() const { return m_dataDir.path(); }
+    // The client secret the sandbox checks: the one in the project's settings file.
+    static QString clientSecret();
+
+    // Every request so far, oldest first, as the sandbox logged it.
+    QList<QJsonObject> requests() const;
+    // The logged requests of one path (without the trailing "?").
+    QList<QJsonObject> requests(const QString &path) const;
+
+    // {"status": 500, "body": "garbage"|"empty"|"<literal>", "content_type": "...", "delay_ms": N,
+    //  "drop": true, "hang": true, "times": N}
+    bool setFault(const QString &path, const QJsonObject &spec);
+    bool clearFaults(const QString &path = {});
+
+    bool passStep(const QString &phone, qint64 stepId);
+    bool rejectStep(const QString &phone, qint64 stepId, const QString &reason);
+    // Sends a remote-notification payload to every push connection registered with alias; answers how
+    // many received it, or -1 when the action failed.
+    int pushToAlias(const QString &alias, const QJsonObject &payload);
+    // amount in yuan, e.g. "12.50".
+    bool setBalance(const QString &phone, const QString &amount);
+    QString lastSmsCode(const QString &phone);
+    // Moves the sandbox's clock forward, so codes and tokens expire.
+    bool advanceClock(qint64 seconds);
+
+    // Any admin action: POST <api>/admin/<action> with body; the reply object (with "ok"), or an empty
+    // object when the sandbox did not answer.
+    QJsonObject admin(const QString &action, const QJsonObject &body);
+
+private:
+    bool waitForReadyLine();
+
+    QTemporaryDir m_dataDir;
+    QProcess m_process;
+    QJsonObject m_info;
+    QByteArray m_adminToken;
+    bool m_ready = false;
+    QString m_error;
+};
+
+} // namespace velunto::testing
