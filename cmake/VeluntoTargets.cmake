@@ -9,10 +9,15 @@ function(velunto_warnings target)
   endif()
 endfunction()
 
-# velunto_library(NAME DIR dir LIBS deps...): a static library of every .cpp/.h in DIR (recursively).
+# velunto_library(NAME DIR dir [DIRS more dirs...] LIBS deps...): a static library of every .cpp/.h in the
+# folders (recursively).
 function(velunto_library name)
-  cmake_parse_arguments(ARG "" "DIR" "LIBS" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp ${ARG_DIR}/*.h)
+  cmake_parse_arguments(ARG "" "DIR" "DIRS;LIBS" ${ARGN})
+  set(sources)
+  foreach(dir IN LISTS ARG_DIR ARG_DIRS)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
+    list(APPEND sources ${found})
+  endforeach()
   if(NOT sources)
     # A folder whose classes have not arrived yet: an empty target keeps its dependents linking.
     add_library(${name} INTERFACE)

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "LoginVCDelegate.h"
+#include "app/KQBaseViewContrller.h"
+
+#include <QPointer>
+
+namespace velunto::account {
+
+// The login screen (its form and token exchange arrive with the account screens). It tells its delegate
+// whether the user signed in.
+class LoginVC : public app::KQBaseViewContrller
+{
+    Q_OBJECT
+public:
+    explicit LoginVC(QObject *parent = nullptr);
+
+    // The delegate is not owned; one that is a QObject is forgotten when it is destroyed.
+    LoginVCDelegate *loginDelegate() const;
+    void setLoginDelegate(LoginVCDelegate *delegate);
+
+private:
+    LoginVCDelegate *m_loginDelegate = nullptr;
+    QPointer<QObject> m_loginDelegateObject;
+    bool m_isDelegateObject = false;
+};
+
+} // namespace velunto::account

@@ -1,0 +1,262 @@
+#include "AppDelegate.h"
+
+#include "DownLoadTools.h"
+#include "KQNavigationController.h"
+#include "KQTabBarViewController.h"
+#include "KQUser.h"
+#include "StartVC.h"
+#include "account/LoginVC.h"
+#include "platform/foundation/BundleInfo.h"
+#include "platform/foundation/Config.h"
+#include "platform/foundation/Json.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/net/ImageLoader.h"
+#include "platform/services/Analytics.h"
+#include "platform/services/PushClient.h"
+#include "platform/services/ShareKit.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/WebView.h"
+#include "platform/ui/Window.h"
+#include "tasks/MsgCenterVC.h"
+#include "tasks/TaskDetailVC.h"
+
+namespace velunto::app {
+
+namespace {
+AppDelegate *g_shared = nullptr;
+
+// Sending at intervals, the analytics reporter's report policy.
+constexpr int kAnalyticsReportPolicy = 6;
+
+foundation::UserDefaults &defaults()
+{
+    return foundation::UserDefaults::standard();
+}
+
+QString setting(const char *key)
+{
+    return foundation::Config::shared().value(QLatin1String(key));
+}
+} // namespace
+
+AppDelegate::AppDelegate(QObject *parent) : QObject(parent)
+{
+    g_shared = this;
+}
+
+AppDelegate::~AppDelegate()
+{
+    if (g_shared == this)
+        g_shared = nullptr;
+    delete m_window;
+}
+
+AppDelegate *AppDelegate::shared()
+{
+    return g_shared;
+}
+
+ui::Window *AppDelegate::window() const
+{
+    return m_window;
+}
+
+KQTabBarViewController *AppDelegate::tabBarVC() const
+{
+    return m_tabBarVC;
+}
+
+bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap &launchOptions)
+{
+    loadMyTaskModelInfor();
+    ui::Application::shared().setApplicationIconBadgeNumber(0);
+
+    m_window = new ui::Window;
+    ui::Application::shared().setWindow(m_window);
+    if (defaults().hasKey(QStringLiteral("myName"))) {
+        if (defaults().hasKey(QStringLiteral("password")))
+            KQUser::share()->setIsLogin(true);
+        settabBarRootVC();
+    } else {
+        setStartRootVC();
+    }
+    m_window->setBackgroundColor(Qt::white);
+    m_window->makeKeyAndVisible();
+
+    services::ShareKit::shared().setAppKey(setting("share_app_key"));
+    auto &analytics = services::Analytics::shared();
+    analytics.start(setting("analytics_app_key"), kAnalyticsReportPolicy, foundation::BundleInfo::shortVersion());
+    analytics.setLogEnabled(true);
+
+    auto &push = services::PushClient::shared();
+    push.setNotificationHandler([this](const QVariantMap &payload) {
+        didReceiveRemoteNotificationFetchCompletionHandler(payload, [](int) {});
+    });
+    push.setUp(QUrl(setting("push_url")));
+    Q_UNUSED(launchOptions);
+
+    connect(&ui::Application::shared(), &ui::Application::memoryWarning, this,
+            &AppDelegate::applicationDidReceiveMemoryWarning);
+    ui::Application::shared().setOpenUrlHandler([this](const QUrl &url) { return handleOpenURL(url); });
+    return true;
+}
+
+void AppDelegate::applicationDidReceiveMemoryWarning()
+{
+    net::ImageLoader::shared().cancelAllAndClearMemory();
+    ui::WebView::clearSharedCachesAndCookies();
+}
+
+bool AppDelegate::handleOpenURL(const QUrl &url)
+{
+    return services::ShareKit::shared().handleOpenUrl(url);
+}
+
+void AppDelegate::didReceiveRemoteNotification(const QVariantMap &payload)
+{
+    services::PushClient::shared().handleRemoteNotification(payload);
+}
+
+void AppDelegate::didReceiveRemoteNotificationFetchCompletionHandler(
+    const QVariantMap &payload, const std::function<void(int)> &completionHandler)
+{
+    services::PushClient::shared().handleRemoteNotification(payload);
+    ui::Application::shared().setApplicationIconBadgeNumber(0);
+    if (completionHandler)
+        completionHandler(0);
+
+    const RemoteNotification notification = RemoteNotification::fromPayload(payload);
+    if (!notification.hasAps)
+        return;
+    // A notification without an id can't be told from another one: each is new.
+    if (!notification.messageId.isEmpty()
+        && defaults().stringForKey(QStringLiteral("_j_msgid")) == notification.messageId)
+        return;
+
+    defaults().setObject(QStringLiteral("remoteContent"), notification.content);
+    defaults().setObject(QStringLiteral("remoteType"), notification.type);
+    defaults().setObject(QStringLiteral("remoteStepUrl"), notification.stepUrl);
+    defaults().setObject(QStringLiteral("remoteBusinessId"), notification.businessId);
+
+    if (m_window && m_tabBarVC && m_window->rootViewController() == m_tabBarVC) {
+        if (!notification.messageId.isEmpty())
+            defaults().setObject(QStringLiteral("_j_msgid"), notification.messageId);
+        announce(notification);
+    } else {
+        defaults().setObject(QStringLiteral("hasNotification"), QStringLiteral("YES"));
+    }
+}
+
+void AppDelegate::announce(const RemoteNotification &notification)
+{
+    auto *alert = new ui::AlertView(QString(), notification.content, nullptr, QStringLiteral("略过"),
+                                    {QStringLiteral("立即查看")});
+    alert->setObjectName(QStringLiteral("remoteNotificationAlert"));
+    // The answer acts on what this alert announced, whatever arrives meanwhile.
+    QPointer<AppDelegate> self(this);
+    alert->setCallback([self, notification](int buttonIndex) {
+        if (self)
+            self->alertViewClickedButtonAtIndex(notification, buttonIndex);
+    });
+    alert->show();
+}
+
+void AppDelegate::alertViewClickedButtonAtIndex(const RemoteNotification &announced, int buttonIndex)
+{
+    if (buttonIndex != 1)
+        return;
+    if (KQUser::share()->isLogin()) {
+        presentFromRoot(screenFor(announced));
+        return;
+    }
+    auto *login = new account::LoginVC;
+    login->setIsSHowBack(true);
+    login->setLoginDelegate(this);
+    m_awaitingLogin = announced;
+    presentFromRoot(login);
+}
+
+void AppDelegate::isLoginSucceed(bool succeeded, account::LoginVC *loginVC)
+{
+    if (!succeeded)
+        return;
+    if (loginVC)
+        loginVC->pullToLastVc();
+    // Presented once the login screen has closed (the window root queues it behind the dismissal).
+    presentFromRoot(screenFor(m_awaitingLogin));
+    m_awaitingLogin = RemoteNotification();
+}
+
+ui::ViewController *AppDelegate::screenFor(const RemoteNotification &notification) const
+{
+    if (notification.type == QLatin1String("task_spread")) {
+        auto *detail = new tasks::TaskDetailVC;
+        detail->setTaskId(notification.businessId);
+        detail->setTaskWebUrl(notification.stepUrl);
+        detail->setIsSHowBack(true);
+        return detail;
+    }
+    if (notification.type == QLatin1String("msg")) {
+        auto *messages = new tasks::MsgCenterVC;
+        messages->setIsSHowBack(true);
+        return messages;
+    }
+    return nullptr;
+}
+
+void AppDelegate::presentFromRoot(ui::ViewController *screen)
+{
+    if (!screen)
+        return;
+    ui::ViewController *root = m_window ? m_window->rootViewController() : nullptr;
+    auto *navigation = new KQNavigationController(screen);
+    if (!root) {
+        delete navigation;
+        return;
+    }
+    root->presentViewController(navigation, true);
+}
+
+void AppDelegate::settabBarRootVC()
+{
+    auto *tabBar = new KQTabBarViewController;
+    m_tabBarVC = tabBar;
+    m_window->setRootViewController(tabBar);
+    setTabBarInforData();
+}
+
+void AppDelegate::setStartRootVC()
+{
+    m_tabBarVC = nullptr;
+    m_window->setRootViewController(new KQNavigationController(new StartVC));
+    setTabBarInforData();
+}
+
+void AppDelegate::setTabBarInforData()
+{
+    if (m_tabBarVC)
+        m_tabBarVC->taskRedView()->setViewHidden(!KQUser::share()->taskPromptModel()->all());
+}
+
+void AppDelegate::loadMyTaskModelInfor()
+{
+    if (!KQUser::share()->isLogin())
+        return;
+    const QString url = setting("api_base") + QStringLiteral("/Prompt/TaskPrompt");
+    const QVariantMap form{{QStringLiteral("access_token"), defaults().objectForKey(QStringLiteral("access_token"))}};
+    QPointer<AppDelegate> self(this);
+    DownLoadTools::share()->postJsonDataWithUrlStr(
+        url, form,
+        [self](quint64, const QVariant &reply) {
+            if (!self)
+                return;
+            const QVariantMap replyMap = foundation::mapValue(reply);
+            if (foundation::boolValue(replyMap, QStringLiteral("status")))
+                KQUser::share()->taskPromptModel()->setFromReplyData(foundation::mapValue(replyMap, QStringLiteral("data")));
+            self->setTabBarInforData();
+        },
+        nullptr, this);
+}
+
+} // namespace velunto::app

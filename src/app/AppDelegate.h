@@ -1,0 +1,65 @@
+#pragma once
+
+#include "RemoteNotification.h"
+#include "account/LoginVCDelegate.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QUrl>
+#include <QVariantMap>
+#include <functional>
+
+namespace velunto::ui {
+class Window;
+class ViewController;
+} // namespace velunto::ui
+
+namespace velunto::app {
+
+class KQTabBarViewController;
+
+// The application's delegate: the launch sequence, the window and its root screen, the task-prompt flags,
+// remote notifications, URLs opened into the app and the memory-warning clean-up.
+class AppDelegate : public QObject, public account::LoginVCDelegate
+{
+    Q_OBJECT
+public:
+    explicit AppDelegate(QObject *parent = nullptr);
+    ~AppDelegate() override;
+
+    // The delegate of the running application (the one made last), or nullptr.
+    static AppDelegate *shared();
+
+    bool didFinishLaunchingWithOptions(const QVariantMap &launchOptions);
+    void applicationDidReceiveMemoryWarning();
+    bool handleOpenURL(const QUrl &url);
+    void didReceiveRemoteNotification(const QVariantMap &payload);
+    // The fetch result handed to `completionHandler` is 0, "new data".
+    void didReceiveRemoteNotificationFetchCompletionHandler(const QVariantMap &payload,
+                                                            const std::function<void(int)> &completionHandler);
+
+    ui::Window *window() const;
+    KQTabBarViewController *tabBarVC() const;
+
+    void settabBarRootVC();
+    void setStartRootVC();
+    void setTabBarInforData();
+    void loadMyTaskModelInfor();
+
+    // The answer to a notification alert: index 1 is "立即查看".
+    void alertViewClickedButtonAtIndex(const RemoteNotification &announced, int buttonIndex);
+    void isLoginSucceed(bool succeeded, account::LoginVC *loginVC) override;
+
+private:
+    void announce(const RemoteNotification &notification);
+    // The screen a notification opens ("task_spread": the task; "msg": the message centre), or nullptr.
+    ui::ViewController *screenFor(const RemoteNotification &notification) const;
+    void presentFromRoot(ui::ViewController *screen);
+
+    QPointer<ui::Window> m_window;
+    QPointer<KQTabBarViewController> m_tabBarVC;
+    // The notification whose "立即查看" is waiting for a login.
+    RemoteNotification m_awaitingLogin;
+};
+
+} // namespace velunto::app

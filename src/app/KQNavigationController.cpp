@@ -1,0 +1,10 @@
+#include "KQNavigationController.h"
+
+namespace velunto::app {
+
+KQNavigationController::KQNavigationController(ui::ViewController *rootViewController, QObject *parent)
+    : ui::NavigationController(rootViewController, parent)
+{
+}
+
+} // namespace velunto::app

@@ -1,0 +1,67 @@
+#include "ReLoginAlertView.h"
+
+#include "AppDelegate.h"
+#include "KQNavigationController.h"
+#include "KQTabBarViewController.h"
+#include "KQUser.h"
+#include "account/LoginVC.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Window.h"
+
+namespace velunto::app {
+
+ReLoginAlertView *ReLoginAlertView::share()
+{
+    static ReLoginAlertView *prompt = new ReLoginAlertView;
+    return prompt;
+}
+
+ui::AlertView *ReLoginAlertView::alertView()
+{
+    // The alert lives in the window, which may be rebuilt; a new one is made whenever the old one is gone.
+    if (!m_alertView) {
+        m_alertView = new ui::AlertView(QStringLiteral("提示"), QStringLiteral("请重新登录"), nullptr, QStringLiteral("登录"));
+        m_alertView->setObjectName(QStringLiteral("reLoginAlert"));
+        m_alertView->setCallback([this](int buttonIndex) { alertViewClickedButtonAtIndex(buttonIndex); });
+    }
+    return m_alertView;
+}
+
+void ReLoginAlertView::show()
+{
+    ui::AlertView *alert = alertView();
+    if (!alert->isVisible())
+        alert->show();
+    foundation::UserDefaults::standard().removeObjectForKey(QStringLiteral("password"));
+    KQUser::share()->setIsLogin(false);
+    KQUser::share()->setLogoImg(QImage());
+}
+
+void ReLoginAlertView::alertViewClickedButtonAtIndex(int buttonIndex)
+{
+    if (buttonIndex != 0)
+        return;
+    AppDelegate *app = AppDelegate::shared();
+    ui::ViewController *root = app && app->window() ? app->window()->rootViewController() : nullptr;
+    if (!root)
+        return;
+    auto *login = new account::LoginVC;
+    login->setIsSHowBack(true);
+    login->setLoginDelegate(this);
+    root->presentViewController(new KQNavigationController(login), true);
+}
+
+void ReLoginAlertView::isLoginSucceed(bool succeeded, account::LoginVC *loginVC)
+{
+    if (succeeded) {
+        if (loginVC)
+            loginVC->pullToLastVc();
+        return;
+    }
+    AppDelegate *app = AppDelegate::shared();
+    if (app && app->tabBarVC())
+        app->tabBarVC()->initViewControllers();
+}
+
+} // namespace velunto::app

@@ -1,0 +1,10 @@
+#include "FindVc.h"
+
+namespace velunto::tasks {
+
+FindVc::FindVc(QObject *parent) : app::KQBaseViewContrller(parent)
+{
+    setTitle(QStringLiteral("发现"));
+}
+
+} // namespace velunto::tasks

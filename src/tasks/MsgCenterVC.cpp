@@ -1,0 +1,10 @@
+#include "MsgCenterVC.h"
+
+namespace velunto::tasks {
+
+MsgCenterVC::MsgCenterVC(QObject *parent) : app::KQBaseViewContrller(parent)
+{
+    setTitle(QStringLiteral("消息中心"));
+}
+
+} // namespace velunto::tasks

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "app/KQBaseViewContrller.h"
+
+namespace velunto::tasks {
+
+// The message centre (its list arrives with the task marketplace).
+class MsgCenterVC : public app::KQBaseViewContrller
+{
+    Q_OBJECT
+public:
+    explicit MsgCenterVC(QObject *parent = nullptr);
+};
+
+} // namespace velunto::tasks
