@@ -42,7 +42,7 @@ TabBar *TabBarController::tabBar()
 TabBarControllerDelegate *TabBarController::delegate() const
 {
     // A delegate that is a QObject is held weakly.
-    if (m_delegate && dynamic_cast<QObject *>(m_delegate) && !m_delegateObject)
+    if (m_delegateIsObject && !m_delegateObject)
         return nullptr;
     return m_delegate;
 }
@@ -51,6 +51,7 @@ void TabBarController::setDelegate(TabBarControllerDelegate *delegate)
 {
     m_delegate = delegate;
     m_delegateObject = dynamic_cast<QObject *>(delegate);
+    m_delegateIsObject = m_delegateObject;
 }
 
 void TabBarController::setViewControllers(const QList<ViewController *> &controllers)

@@ -52,6 +52,7 @@ private:
     TabBar *m_tabBar = nullptr;
     TabBarControllerDelegate *m_delegate = nullptr;
     QPointer<QObject> m_delegateObject;
+    bool m_delegateIsObject = false;
 };
 
 } // namespace velunto::ui

@@ -35,10 +35,8 @@ void ViewControllerTransition::start(bool animated)
     place(0);
     m_startMs = foundation::Clock::current().nowMs();
     m_timer = new foundation::Timer(this);
-    m_timer->setRepeating(true);
-    m_timer->setInterval(kFrameIntervalMs);
     m_timer->setCallback([this] { step(); });
-    m_timer->start();
+    m_timer->start(kFrameIntervalMs);
 }
 
 void ViewControllerTransition::step()
@@ -51,6 +49,8 @@ void ViewControllerTransition::step()
     const qreal t = qreal(elapsed) / kDurationMs;
     // Ease out: fast at first, settling at the end.
     place(1 - (1 - t) * (1 - t));
+    // The last frame falls exactly at the end of the duration.
+    m_timer->start(int(qMin<qint64>(kFrameIntervalMs, kDurationMs - elapsed)));
 }
 
 void ViewControllerTransition::finish()

@@ -60,8 +60,10 @@ void Window::makeKeyAndVisible()
 {
     g_keyWindow = this;
     setWindowTitle(Application::shared().windowTitle());
+    // The window holds the focus itself, so that activating it never puts a text input into editing.
+    if (!focusWidget())
+        setFocus(Qt::OtherFocusReason);
     show();
-    raise();
     activateWindow();
     if (m_rootViewController) {
         ViewController *top = m_rootViewController->topOfPresentationChain();
@@ -171,8 +173,8 @@ QRectF Window::keyboardFrame() const
 
 void Window::endEditing()
 {
-    if (QWidget *focused = focusWidget())
-        focused->clearFocus();
+    if (QWidget *focused = focusWidget(); focused && focused != this)
+        setFocus(Qt::OtherFocusReason);
     // Without the window being active Qt reports no focus change; the keyboard goes all the same.
     if (m_keyboardVisible)
         setKeyboardVisible(false);

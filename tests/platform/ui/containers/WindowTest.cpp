@@ -1,0 +1,145 @@
+#include "RecordingController.h"
+
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/VirtualClock.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/View.h"
+#include "platform/ui/Window.h"
+
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace velunto::ui::testing {
+namespace {
+
+class WindowTest : public ::testing::Test
+{
+protected:
+    QStringList log;
+    foundation::VirtualClock clock;
+    Window window;
+};
+
+TEST_F(WindowTest, SwappingTheRootEndsAndDestroysTheWholeOldHierarchy)
+{
+    auto *navigation = new NavigationController(new RecordingController("A", &log));
+    navigation->pushViewController(new RecordingController("B", &log), false);
+    window.setRootViewController(navigation);
+    window.makeKeyAndVisible();
+    navigation->presentViewController(new RecordingController("P", &log), false);
+    QPointer<NavigationController> oldRoot = navigation;
+    log.clear();
+
+    auto *fresh = new RecordingController("N", &log);
+    window.setRootViewController(fresh);
+    EXPECT_EQ(window.rootViewController(), fresh);
+    runDeferredDeletes();
+    EXPECT_EQ(log, (QStringList{"N didLoad", "P willDisappear", "N willAppear", "P didDisappear", "N didAppear",
+                                "A destroyed", "B destroyed", "P destroyed"}));
+    EXPECT_TRUE(oldRoot.isNull());
+    EXPECT_EQ(fresh->view()->frame(), window.bounds());
+}
+
+TEST_F(WindowTest, TheRootAppearsWhenTheWindowIsMadeVisible)
+{
+    window.setRootViewController(new RecordingController("R", &log));
+    EXPECT_EQ(log, QStringList{"R didLoad"});
+    window.makeKeyAndVisible();
+    EXPECT_EQ(log, (QStringList{"R didLoad", "R willAppear", "R didAppear"}));
+    EXPECT_EQ(Window::keyWindow(), &window);
+    EXPECT_EQ(Application::shared().window(), &window);
+}
+
+TEST_F(WindowTest, TextInputFocusShowsAndHidesTheKeyboard)
+{
+    auto *root = new RecordingController("R", &log);
+    window.setRootViewController(root);
+    auto *name = new QLineEdit;
+    auto *phone = new QLineEdit;
+    root->view()->addSubview(name);
+    root->view()->addSubview(phone);
+
+    QObject observer;
+    QStringList notices;
+    auto &center = foundation::NotificationCenter::defaultCenter();
+    for (const QString &notice :
+         {foundation::kKeyboardWillShowNotification, foundation::kKeyboardWillHideNotification})
+        center.addObserver(&observer, notice, [&notices, notice](const QVariantMap &info) {
+            notices.append(notice + " " + info.value("height").toString());
+        });
+    window.makeKeyAndVisible();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    EXPECT_FALSE(window.isKeyboardVisible()) << "no input is edited before one is chosen";
+
+    name->setFocus();
+    EXPECT_TRUE(window.isKeyboardVisible());
+    EXPECT_EQ(window.keyboardFrame(), QRectF(0, 667 - 216, 375, 216));
+    const QWidget *panel = window.findChild<QWidget *>("keyboard");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->geometry(), QRect(0, 451, 375, 216));
+
+    phone->setFocus();
+    window.endEditing();
+    EXPECT_FALSE(window.isKeyboardVisible());
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_FALSE(phone->hasFocus());
+    EXPECT_EQ(notices, (QStringList{"KeyboardWillShow 216", "KeyboardWillShow 216", "KeyboardWillHide 216"}));
+
+    // Focus moving to something that takes no text also hides it.
+    name->setFocus();
+    auto *button = new QWidget;
+    button->setFocusPolicy(Qt::StrongFocus);
+    root->view()->addSubview(button);
+    button->setFocus();
+    EXPECT_FALSE(window.isKeyboardVisible());
+}
+
+TEST_F(WindowTest, OverlaysStayAboveScreensPresentedLater)
+{
+    auto *root = new RecordingController("R", &log);
+    window.setRootViewController(root);
+    window.makeKeyAndVisible();
+    auto *overlay = new View(QRectF(100, 300, 100, 100));
+    window.presentOverlay(overlay);
+    root->presentViewController(new RecordingController("P", &log), false);
+    EXPECT_EQ(window.childAt(150, 350), overlay);
+    EXPECT_EQ(overlay->parentWidget(), &window);
+}
+
+TEST(ApplicationTest, BadgeTitleMemoryWarningAndOpenUrl)
+{
+    foundation::VirtualClock clock;
+    Window window;
+    window.makeKeyAndVisible();
+    Application &app = Application::shared();
+
+    app.setApplicationIconBadgeNumber(3);
+    EXPECT_EQ(window.windowTitle(), "Velunto (3)");
+    app.setApplicationIconBadgeNumber(0);
+    EXPECT_EQ(window.windowTitle(), "Velunto");
+
+    QSignalSpy warnings(&app, &Application::memoryWarning);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(&window, Qt::Key_M, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(warnings.size(), 1);
+
+    QList<QUrl> opened;
+    EXPECT_FALSE(app.openUrl(QUrl("velunto://task/1")));
+    app.setOpenUrlHandler([&opened](const QUrl &url) {
+        opened.append(url);
+        return true;
+    });
+    EXPECT_TRUE(app.openUrl(QUrl("velunto://task/1")));
+    EXPECT_EQ(opened, QList<QUrl>{QUrl("velunto://task/1")});
+    app.setOpenUrlHandler(nullptr);
+
+    EXPECT_EQ(Application::statusBarHeight(), 20);
+    EXPECT_EQ(Application::screenBounds(), QRectF(0, 0, 375, 667));
+}
+
+} // namespace
+} // namespace velunto::ui::testing
