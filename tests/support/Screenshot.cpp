@@ -10,7 +10,8 @@ namespace velunto::testing {
 QString artifactsDir()
 {
     const QString configured = qEnvironmentVariable("VELUNTO_TEST_ARTIFACTS");
-    const QString dir = configured.isEmpty() ? QDir::current().filePath(QStringLiteral("artifacts")) : configured;
+    const QString dir =
+        configured.isEmpty() ? QDir::current().filePath(QStringLiteral("artifacts")) : configured;
     QDir().mkpath(dir);
     return dir;
 }

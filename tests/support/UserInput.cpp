@@ -38,7 +38,8 @@ QWidget *hitTest(QWidget *root, const QPoint &point)
     const QObjectList children = root->children();
     for (auto it = children.crbegin(); it != children.crend(); ++it) {
         auto *child = qobject_cast<QWidget *>(*it);
-        if (!child || child->isWindow() || child->isHidden() || child->testAttribute(Qt::WA_TransparentForMouseEvents))
+        if (!child || child->isWindow() || child->isHidden() ||
+            child->testAttribute(Qt::WA_TransparentForMouseEvents))
             continue;
         const QPoint local = child->mapFromParent(point);
         if (!child->rect().contains(local) || (!child->mask().isEmpty() && !child->mask().contains(local)))

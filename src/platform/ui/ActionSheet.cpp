@@ -21,8 +21,9 @@ const QColor kHairlineColor(219, 219, 223);
 const QColor kPressedColor(229, 229, 234);
 } // namespace
 
-ActionSheet::ActionSheet(const QString &title, ActionSheetDelegate *delegate, const QString &cancelButtonTitle,
-                         const QString &destructiveButtonTitle, const QStringList &otherButtonTitles)
+ActionSheet::ActionSheet(const QString &title, ActionSheetDelegate *delegate,
+                         const QString &cancelButtonTitle, const QString &destructiveButtonTitle,
+                         const QStringList &otherButtonTitles)
     : m_panel(new View), m_group(new View), m_titleLabel(new Label)
 {
     setObjectName(QStringLiteral("ActionSheet"));

@@ -5,6 +5,9 @@
 #include "Label.h"
 #include "OverlayPresentation.h"
 #include "TextField.h"
+#include "Window.h"
+
+#include "platform/foundation/NotificationCenter.h"
 
 #include <QPointer>
 
@@ -78,7 +81,12 @@ QString AlertView::message() const
 void AlertView::setAlertViewStyle(Style style)
 {
     m_style = style;
+    auto &notices = foundation::NotificationCenter::defaultCenter();
     if (style == Style::PlainTextInput && !m_textField) {
+        // The box keeps clear of the keyboard that comes up for its text field.
+        for (const QString &notice :
+             {foundation::kKeyboardWillShowNotification, foundation::kKeyboardWillHideNotification})
+            notices.addObserver(this, notice, [this](const QVariantMap &) { layoutSubviews(); });
         m_textField = new TextField;
         m_textField->setFont(Font::systemFont(13));
         m_textField->setBorder(kHairline, QColor(199, 199, 204));
@@ -89,6 +97,7 @@ void AlertView::setAlertViewStyle(Style style)
     } else if (style == Style::Default && m_textField) {
         m_textField->removeFromSuperview();
         m_textField = nullptr;
+        notices.removeObserver(this);
     }
     layoutSubviews();
 }
@@ -206,8 +215,12 @@ void AlertView::layoutSubviews()
         }
     }
 
+    QRectF area = bounds();
+    if (const auto *window = qobject_cast<const Window *>(parentWidget());
+        window && window->isKeyboardVisible())
+        area.setBottom(qMax<qreal>(y, window->keyboardFrame().top()));
     QRectF box(0, 0, kBoxWidth, y);
-    box.moveCenter(bounds().center());
+    box.moveCenter(area.center());
     m_box->setFrame(QRectF(std::round(box.x()), std::round(box.y()), box.width(), box.height()));
 }
 

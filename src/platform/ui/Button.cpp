@@ -89,8 +89,6 @@ Button::Button(QWidget *parent)
 {
     m_titleLabel->setFont(Font::systemFont(kTitleFontSize));
     m_titleLabel->setTextAlignment(Qt::AlignHCenter);
-    m_titleLabel->setUserInteractionEnabled(false);
-    m_imageView->setUserInteractionEnabled(false);
     m_imageView->setContentMode(ImageView::ContentMode::ScaleAspectFit);
     m_titleColors[Normal] = Qt::white;
     applyState();
@@ -251,7 +249,8 @@ void Button::layoutSubviews()
     const qreal groupWidth = imageSize.width() + titleSize.width();
     const Span group = place(content.left(), content.width(), groupWidth,
                              horizontal == Placement::Fill ? Placement::Leading : horizontal);
-    const qreal titleWidth = horizontal == Placement::Fill ? content.width() - imageSize.width() : titleSize.width();
+    const qreal titleWidth =
+        horizontal == Placement::Fill ? content.width() - imageSize.width() : titleSize.width();
     const Span imageY = place(content.top(), content.height(), imageSize.height(), vertical);
     const Span titleY = place(content.top(), content.height(), titleSize.height(), vertical);
 

@@ -31,8 +31,8 @@ QFont Font::fontWithName(const QString &name, qreal size)
 {
     const QString style = name.section(QLatin1Char('-'), 1).toLower();
     QFont::Weight weight = QFont::Normal;
-    if (style.contains(QLatin1String("bold")) || style.contains(QLatin1String("heavy"))
-        || style.contains(QLatin1String("black")))
+    if (style.contains(QLatin1String("bold")) || style.contains(QLatin1String("heavy")) ||
+        style.contains(QLatin1String("black")))
         weight = QFont::Bold;
     else if (style.contains(QLatin1String("medium")))
         weight = QFont::Medium;

@@ -1,12 +1,12 @@
 #include "Image.h"
 
-#include <qdrawutil.h>
 #include <QFile>
 #include <QHash>
 #include <QPainter>
 #include <QPixmap>
 #include <QSvgRenderer>
 #include <cmath>
+#include <qdrawutil.h>
 
 namespace velunto::ui {
 

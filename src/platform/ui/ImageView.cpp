@@ -4,11 +4,19 @@
 
 namespace velunto::ui {
 
-ImageView::ImageView(QWidget *parent) : View(parent) {}
+ImageView::ImageView(QWidget *parent) : View(parent)
+{
+    // Taps pass through a picture to the views behind it unless it is made interactive.
+    setUserInteractionEnabled(false);
+}
 
-ImageView::ImageView(const QRectF &frame, QWidget *parent) : View(frame, parent) {}
+ImageView::ImageView(const QRectF &frame, QWidget *parent) : ImageView(parent)
+{
+    setFrame(frame);
+}
 
-ImageView::ImageView(const Image &image, QWidget *parent) : View(QRectF(QPointF(0, 0), image.size()), parent)
+ImageView::ImageView(const Image &image, QWidget *parent)
+    : ImageView(QRectF(QPointF(0, 0), image.size()), parent)
 {
     m_image = image;
 }

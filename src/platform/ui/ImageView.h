@@ -5,7 +5,8 @@
 
 namespace velunto::ui {
 
-// A view that shows a picture, placed by its content mode. The picture never draws outside the view.
+// A view that shows a picture, placed by its content mode. The picture never draws outside the view; taps
+// pass through unless the view is made interactive.
 class ImageView : public View
 {
     Q_OBJECT

@@ -8,7 +8,11 @@
 
 namespace velunto::ui {
 
-Label::Label(QWidget *parent) : View(parent), m_font(Font::systemFont(Font::kDefaultSize)) {}
+Label::Label(QWidget *parent) : View(parent), m_font(Font::systemFont(Font::kDefaultSize))
+{
+    // Taps pass through a label to the views behind it unless it is made interactive.
+    setUserInteractionEnabled(false);
+}
 
 Label::Label(const QRectF &frame, QWidget *parent) : Label(parent)
 {

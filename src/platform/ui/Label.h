@@ -10,7 +10,7 @@ namespace velunto::ui {
 
 // A view that shows plain text (never rich text: markup in the text shows as it is). By default one line in
 // the system font of 17 points, black, left aligned, its tail truncated; the text block is centred
-// vertically in the bounds.
+// vertically in the bounds. Taps pass through it to the views behind unless it is made interactive.
 class Label : public View
 {
     Q_OBJECT

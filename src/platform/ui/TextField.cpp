@@ -30,8 +30,8 @@ TextField::TextField(QWidget *parent) : View(parent), m_lineEdit(new QLineEdit(t
     m_lineEdit->setTextMargins(0, 0, 0, 0);
     setFocusProxy(m_lineEdit);
 
-    m_lineEdit->setValidator(new EditVetoValidator([this](const QString &proposed) { return accepts(proposed); },
-                                                   m_lineEdit));
+    m_lineEdit->setValidator(
+        new EditVetoValidator([this](const QString &proposed) { return accepts(proposed); }, m_lineEdit));
     connect(m_lineEdit, &QLineEdit::textChanged, this, [this](const QString &text) { m_text = text; });
     connect(m_lineEdit, &QLineEdit::textEdited, this, &TextField::editingChanged);
     connect(m_lineEdit, &QLineEdit::returnPressed, this, &TextField::returnKeyPressed);
@@ -197,7 +197,8 @@ void TextField::layoutSubviews()
     qreal left = 0;
     if (m_leftView) {
         const QSizeF size = sizeOf(m_leftView);
-        View::setWidgetFrame(m_leftView, QRectF(0, (height() - size.height()) / 2, size.width(), size.height()));
+        View::setWidgetFrame(m_leftView,
+                             QRectF(0, (height() - size.height()) / 2, size.width(), size.height()));
         left = size.width();
     }
     View::setWidgetFrame(m_lineEdit, QRectF(left, 0, qMax<qreal>(0, width() - left), height()));

@@ -89,7 +89,8 @@ QStringList TextLines::lineTexts() const
     return lines;
 }
 
-void TextLines::draw(QPainter &painter, const QRectF &box, Qt::Alignment horizontal, const QColor &color) const
+void TextLines::draw(QPainter &painter, const QRectF &box, Qt::Alignment horizontal,
+                     const QColor &color) const
 {
     if (m_visibleCount == 0)
         return;

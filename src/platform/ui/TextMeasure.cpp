@@ -10,7 +10,8 @@ QSizeF TextMeasure::sizeOfText(const QString &text, const QFont &font, qreal max
     return TextLines(text, font, maxWidth, mode, maxLines).size();
 }
 
-QSizeF TextMeasure::sizeOfText(const QString &text, const QFont &font, const QSizeF &bounds, LineBreakMode mode)
+QSizeF TextMeasure::sizeOfText(const QString &text, const QFont &font, const QSizeF &bounds,
+                               LineBreakMode mode)
 {
     QSizeF size = TextLines(text, font, bounds.width(), mode).size();
     if (bounds.height() > 0)

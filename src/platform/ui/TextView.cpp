@@ -42,7 +42,8 @@ void TextView::onContentsChanged()
         m_settingText = true;
         m_editor->setPlainText(m_acceptedText);
         QTextCursor cursor = m_editor->textCursor();
-        cursor.setPosition(qMin<int>(change.range.location + change.range.length, int(m_acceptedText.size())));
+        cursor.setPosition(
+            qMin<int>(change.range.location + change.range.length, int(m_acceptedText.size())));
         m_editor->setTextCursor(cursor);
         m_settingText = false;
         return;

@@ -1,5 +1,5 @@
-#include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/ActionSheet.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
@@ -52,8 +52,9 @@ TEST_F(AlertViewTest, ButtonIndexReachesDelegateAndCallbackAndTheAlertGoes)
     } cases[] = {{"取消", 0}, {"确定", 1}, {"稍后再说", 2}};
     for (const auto &c : cases) {
         QList<int> called;
-        auto *alert = new AlertView(QStringLiteral("提示"), QStringLiteral("请重新登录"), &delegate,
-                                    QStringLiteral("取消"), {QStringLiteral("确定"), QStringLiteral("稍后再说")});
+        auto *alert =
+            new AlertView(QStringLiteral("提示"), QStringLiteral("请重新登录"), &delegate,
+                          QStringLiteral("取消"), {QStringLiteral("确定"), QStringLiteral("稍后再说")});
         alert->setCallback([&](int index) { called << index; });
         alert->show();
         EXPECT_TRUE(alert->isVisible());
@@ -101,8 +102,8 @@ TEST_F(AlertViewTest, LaterAlertsStackAboveAndTheScreenBelowGetsNoTaps)
 
 TEST_F(AlertViewTest, TextFieldVariantHandsItsTextToTheDelegate)
 {
-    auto *alert = new AlertView(QStringLiteral("请输入您的昵称"), QString(), &delegate, QStringLiteral("取消"),
-                                {QStringLiteral("确定")});
+    auto *alert = new AlertView(QStringLiteral("请输入您的昵称"), QString(), &delegate,
+                                QStringLiteral("取消"), {QStringLiteral("确定")});
     alert->setAlertViewStyle(AlertView::Style::PlainTextInput);
     alert->show();
     EXPECT_TRUE(alert->textFieldAtIndex(0)->isFirstResponder());
@@ -111,6 +112,21 @@ TEST_F(AlertViewTest, TextFieldVariantHandsItsTextToTheDelegate)
     tap(tapTarget(QStringLiteral("确定")));
     EXPECT_EQ(delegate.alertIndexes, QList<int>{1});
     EXPECT_EQ(delegate.typed, QStringLiteral("小明"));
+}
+
+TEST(AlertViewKeyboardTest, TextFieldAlertKeepsClearOfTheKeyboard)
+{
+    Window::setScreenSize(QSizeF(320, 480));
+    Window small;
+    small.makeKeyAndVisible();
+    auto *alert = new AlertView(QStringLiteral("请输入您的昵称"), QString(), nullptr, QStringLiteral("取消"),
+                                {QStringLiteral("确定")});
+    alert->setAlertViewStyle(AlertView::Style::PlainTextInput);
+    alert->show();
+    processEvents();
+    EXPECT_TRUE(small.isKeyboardVisible());
+    EXPECT_LE(alert->boxFrame().bottom(), small.keyboardFrame().top());
+    Window::setScreenSize(QSizeF(375, 667));
 }
 
 TEST_F(AlertViewTest, DestroyedDelegateIsNotCalled)
@@ -129,7 +145,8 @@ TEST(AlertViewWithoutWindowTest, ShowsAsItsOwnTopLevelView)
 {
     ASSERT_EQ(Window::keyWindow(), nullptr);
     int tapped = -1;
-    auto *alert = new AlertView(QStringLiteral("提示"), QStringLiteral("没有窗口"), nullptr, QStringLiteral("知道了"));
+    auto *alert =
+        new AlertView(QStringLiteral("提示"), QStringLiteral("没有窗口"), nullptr, QStringLiteral("知道了"));
     alert->setCallback([&](int index) { tapped = index; });
     alert->show();
     EXPECT_EQ(alert->frame().size(), Window::screenSize());
@@ -176,8 +193,10 @@ TEST_F(AlertViewTest, TapOnTheDimmedAreaCancelsTheSheet)
 
 TEST_F(AlertViewTest, ScreenshotOfAChineseAlert)
 {
-    auto *alert = new AlertView(QStringLiteral("提示"), QStringLiteral("您已完成所有步骤，请耐心等待审核。审核通过后奖励将自动发放到您的账户。"),
-                                nullptr, QStringLiteral("取消"), {QStringLiteral("立即查看")});
+    auto *alert = new AlertView(
+        QStringLiteral("提示"),
+        QStringLiteral("您已完成所有步骤，请耐心等待审核。审核通过后奖励将自动发放到您的账户。"), nullptr,
+        QStringLiteral("取消"), {QStringLiteral("立即查看")});
     alert->show();
     processEvents();
     const QString path = saveScreenshot(&window, QStringLiteral("alert_chinese"));

@@ -24,8 +24,9 @@ TEST(ImageTest, DecodesRasterAndDrawingBytesAndIsNullOtherwise)
     raster.fill(Qt::green);
     EXPECT_EQ(Image::fromData(pngBytes(raster)).size(), QSizeF(40, 20));
 
-    const QByteArray svg = "<svg xmlns='http://www.w3.org/2000/svg' width='24' height='12' viewBox='0 0 24 12'>"
-                           "<rect width='24' height='12' fill='red'/></svg>";
+    const QByteArray svg =
+        "<svg xmlns='http://www.w3.org/2000/svg' width='24' height='12' viewBox='0 0 24 12'>"
+        "<rect width='24' height='12' fill='red'/></svg>";
     const Image drawing = Image::fromData(svg);
     EXPECT_EQ(drawing.size(), QSizeF(24, 12));
     EXPECT_EQ(drawing.toImage(2).size(), QSize(48, 24));

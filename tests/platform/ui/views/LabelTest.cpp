@@ -1,5 +1,5 @@
-#include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/TextMeasure.h"
 
 #include <QFontInfo>
@@ -26,7 +26,8 @@ void PrintTo(const WrapCase &c, std::ostream *os)
 }
 
 class LabelWrapTest : public ::testing::TestWithParam<WrapCase>
-{};
+{
+};
 
 // A label given the measured size shows the whole text, in as many lines as the measured height holds.
 TEST_P(LabelWrapTest, ShowsWhatWasMeasured)
@@ -43,7 +44,8 @@ TEST_P(LabelWrapTest, ShowsWhatWasMeasured)
     label.sizeToFit();
 
     EXPECT_LE(measured.width(), c.width);
-    EXPECT_EQ(label.frame().size(), QSizeF(qMin(std::ceil(measured.width()), c.width), std::ceil(measured.height())));
+    EXPECT_EQ(label.frame().size(),
+              QSizeF(qMin(std::ceil(measured.width()), c.width), std::ceil(measured.height())));
     const QStringList lines = label.displayedLines();
     EXPECT_EQ(lines.join(QString()), QString(c.text).remove(QLatin1Char('\n')));
     EXPECT_GT(lines.size(), 1);
@@ -57,10 +59,10 @@ TEST_P(LabelWrapTest, ShowsWhatWasMeasured)
         int splitWords = 0;
         for (qsizetype i = 0; i + 1 < lines.size(); ++i)
             splitWords += lines[i].endsWith(QLatin1Char(' ')) ? 0 : 1;
-        EXPECT_EQ(splitWords > 0, c.mode == LineBreakMode::CharWrap) << lines.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(splitWords > 0, c.mode == LineBreakMode::CharWrap)
+            << lines.join(QLatin1Char('|')).toStdString();
     }
 }
-
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, LabelWrapTest,
@@ -68,9 +70,10 @@ INSTANTIATE_TEST_SUITE_P(
                       WrapCase{"EnglishChars", kEnglish, LineBreakMode::CharWrap, 120},
                       WrapCase{"ChineseWords", kChinese, LineBreakMode::WordWrap, 100.5},
                       WrapCase{"ChineseChars", kChinese, LineBreakMode::CharWrap, 100.5},
-                      WrapCase{"Mixed", QStringLiteral("任务奖励 reward 12.50 元，已到账"), LineBreakMode::WordWrap, 90},
-                      WrapCase{"LineBreak", QStringLiteral("您已完成所有步骤\n请耐心等待审核"), LineBreakMode::WordWrap,
-                               300}),
+                      WrapCase{"Mixed", QStringLiteral("任务奖励 reward 12.50 元，已到账"),
+                               LineBreakMode::WordWrap, 90},
+                      WrapCase{"LineBreak", QStringLiteral("您已完成所有步骤\n请耐心等待审核"),
+                               LineBreakMode::WordWrap, 300}),
     [](const auto &testCase) { return std::string(testCase.param.name); });
 
 TEST(LabelTest, TruncatesTheTailOfTheLastLineThatShows)
@@ -112,7 +115,8 @@ TEST(TextMeasureTest, BoundingBoxCapsTheHeight)
     const QFont font = Font::systemFont(14);
     const QString longText = kChinese.repeated(8);
     EXPECT_GT(TextMeasure::sizeOfText(longText, font, 213.3, LineBreakMode::CharWrap).height(), 200);
-    EXPECT_EQ(TextMeasure::sizeOfText(longText, font, QSizeF(213.3, 200), LineBreakMode::CharWrap).height(), 200);
+    EXPECT_EQ(TextMeasure::sizeOfText(longText, font, QSizeF(213.3, 200), LineBreakMode::CharWrap).height(),
+              200);
     EXPECT_EQ(TextMeasure::sizeOfText(QString(), font, 100), QSizeF(0, 0));
 }
 

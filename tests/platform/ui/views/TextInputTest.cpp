@@ -15,11 +15,12 @@ namespace {
 // The usual use of the hook: a maximum length that typed and pasted text alike must respect.
 template <typename Input> void limitLength(Input &input, int maxLength, QList<TextRange> *asked = nullptr)
 {
-    input.setShouldChangeCharacters([&input, maxLength, asked](const TextRange &range, const QString &replacement) {
-        if (asked)
-            asked->append(range);
-        return input.text().size() - range.length + replacement.size() <= maxLength;
-    });
+    input.setShouldChangeCharacters(
+        [&input, maxLength, asked](const TextRange &range, const QString &replacement) {
+            if (asked)
+                asked->append(range);
+            return input.text().size() - range.length + replacement.size() <= maxLength;
+        });
 }
 
 TEST(TextFieldTest, VetoKeepsTypedAndPastedTextWithinMaximumLength)
