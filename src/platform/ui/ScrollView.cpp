@@ -44,7 +44,8 @@ bool nearlyEqual(const QPointF &a, const QPointF &b)
 } // namespace
 
 // A timed change driven by the ticker: `step` gets the eased progress, `finish` runs once at the end.
-struct ScrollView::Animation {
+struct ScrollView::Animation
+{
     qint64 startMs = 0;
     int durationMs = 0;
     QEasingCurve curve;
@@ -291,7 +292,8 @@ void ScrollView::touchMoved(const QPointF &globalPosition)
         return;
     }
     const QPointF movement = globalPosition - m_touchStart;
-    ScrollView *handler = std::hypot(movement.x(), movement.y()) > kTouchSlop ? dragHandlerFor(movement) : nullptr;
+    ScrollView *handler =
+        std::hypot(movement.x(), movement.y()) > kTouchSlop ? dragHandlerFor(movement) : nullptr;
     if (!handler) {
         touchesMoved(contentPoint(globalPosition));
         return;
@@ -327,7 +329,8 @@ bool ScrollView::canDragAlong(Qt::Orientation orientation) const
 {
     if (!m_scrollEnabled || !isEnabled() || !isUserInteractionEnabled())
         return false;
-    const bool alwaysBounce = orientation == Qt::Horizontal ? m_alwaysBounceHorizontal : m_alwaysBounceVertical;
+    const bool alwaysBounce =
+        orientation == Qt::Horizontal ? m_alwaysBounceHorizontal : m_alwaysBounceVertical;
     return axis(maximumContentOffset(), orientation) > axis(minimumContentOffset(), orientation) ||
            (m_bounces && alwaysBounce);
 }
@@ -445,8 +448,8 @@ QPointF ScrollView::pageTarget(const QPointF &velocity) const
         else if (speed < -kPageFlingSpeed)
             chosen = std::ceil(position) - 1;
         chosen = qBound(startPage - 1, chosen, startPage + 1);
-        axis(target, orientation) = qBound(axis(range.topLeft(), orientation), chosen * page,
-                                           axis(range.bottomRight(), orientation));
+        axis(target, orientation) =
+            qBound(axis(range.topLeft(), orientation), chosen * page, axis(range.bottomRight(), orientation));
     }
     return target;
 }
@@ -468,7 +471,8 @@ void ScrollView::endDrag(const QPointF &globalPosition)
         if (decelerate)
             startOffsetAnimation(target, kAnimationMs, true);
     } else {
-        decelerate = outOfRange || std::abs(velocity.x()) + std::abs(velocity.y()) > ScrollViewDeceleration::kStopSpeed;
+        decelerate = outOfRange ||
+                     std::abs(velocity.x()) + std::abs(velocity.y()) > ScrollViewDeceleration::kStopSpeed;
         if (decelerate) {
             m_deceleration = std::make_unique<ScrollViewDeceleration>(m_contentOffset, velocity, m_bounces);
             startTicking();
@@ -790,8 +794,8 @@ void ScrollView::updateIndicators()
         const qreal offset = axis(m_contentOffset, orientation);
         const qreal beyond = offset < low ? low - offset : (offset > high ? offset - high : 0);
         const qreal track = viewport - 2 * kIndicatorMargin;
-        const qreal length = qMax(kIndicatorThickness * 2,
-                                  qMax(kIndicatorMinimumLength, track * viewport / extent) - beyond);
+        const qreal length =
+            qMax(kIndicatorThickness * 2, qMax(kIndicatorMinimumLength, track * viewport / extent) - beyond);
         const qreal fraction = high > low ? qBound<qreal>(0, (offset - low) / (high - low), 1) : 0;
         const qreal position = kIndicatorMargin + fraction * (track - length);
         const qreal across = (horizontal ? height() : width()) - kIndicatorThickness - kIndicatorMargin;

@@ -153,7 +153,8 @@ private:
     friend class ScrollViewContentView;
 
     struct Animation;
-    struct VelocitySample {
+    struct VelocitySample
+    {
         qint64 timeMs;
         QPointF position;
     };

@@ -6,7 +6,8 @@
 
 namespace velunto::ui {
 
-ScrollViewContentView::ScrollViewContentView(ScrollView *scrollView) : View(scrollView), m_scrollView(scrollView)
+ScrollViewContentView::ScrollViewContentView(ScrollView *scrollView)
+    : View(scrollView), m_scrollView(scrollView)
 {
 }
 

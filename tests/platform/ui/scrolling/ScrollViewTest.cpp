@@ -1,5 +1,5 @@
-#include "platform/foundation/VirtualClock.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/foundation/VirtualClock.h"
 #include "support/Drag.h"
 
 #include <QObject>
@@ -9,8 +9,8 @@
 using namespace velunto::ui;
 using velunto::foundation::VirtualClock;
 using velunto::testing::Drag;
-using velunto::testing::Release;
 using velunto::testing::drag;
+using velunto::testing::Release;
 
 namespace {
 
@@ -85,8 +85,8 @@ TEST_F(ScrollViewTest, FlingDeceleratesOnTheClockAndStopsWithinTheContent)
     EXPECT_FALSE(list.isDecelerating());
     EXPECT_GT(list.contentOffset().y(), releasedAt + 100);
     EXPECT_LE(list.contentOffset().y(), list.maximumContentOffset().y());
-    EXPECT_EQ(delegate.events,
-              (QStringList{"willBeginDragging", "scroll", "endDragging(decelerate)", "scroll", "endDecelerating"}));
+    EXPECT_EQ(delegate.events, (QStringList{"willBeginDragging", "scroll", "endDragging(decelerate)",
+                                            "scroll", "endDecelerating"}));
 }
 
 TEST_F(ScrollViewTest, FlingPastTheEndBouncesBackToTheLastOffset)
@@ -99,7 +99,8 @@ TEST_F(ScrollViewTest, FlingPastTheEndBouncesBackToTheLastOffset)
 
 TEST_F(ScrollViewTest, PullPastTheTopRubberBandsAndSpringsBackToTheInset)
 {
-    struct Case {
+    struct Case
+    {
         bool bounces;
         qreal topInset;
         qreal pulledOffset; // after a pull of 120 points
@@ -147,19 +148,20 @@ TEST_F(ScrollViewTest, ShortContentDragsVerticallyOnlyWhenItAlwaysBounces)
 
 TEST_F(ScrollViewTest, PagingSettlesOnAPageAtMostOneFromTheStart)
 {
-    struct Case {
+    struct Case
+    {
         int startPage;
         qreal dragX;
         Release release;
         qreal restingX;
     };
     const Case cases[] = {
-        {0, -100, Release::Hold, 0},     // less than half a page falls back
-        {0, -200, Release::Hold, 320},   // more than half goes on
-        {1, -60, Release::Fling, 640},   // a quick short flick turns the page
-        {1, 60, Release::Fling, 0},      // also backwards
-        {0, -600, Release::Fling, 320},  // never more than one page
-        {2, -200, Release::Fling, 640},  // nothing after the last page
+        {0, -100, Release::Hold, 0},    // less than half a page falls back
+        {0, -200, Release::Hold, 320},  // more than half goes on
+        {1, -60, Release::Fling, 640},  // a quick short flick turns the page
+        {1, 60, Release::Fling, 0},     // also backwards
+        {0, -600, Release::Fling, 320}, // never more than one page
+        {2, -200, Release::Fling, 640}, // nothing after the last page
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << "from page " << c.startPage << " by " << c.dragX);
