@@ -1,6 +1,7 @@
 #include "TabBarButton.h"
 
 #include "platform/ui/TabBar.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/TabBarItem.h"
 
 #include <QFontMetricsF>
@@ -42,12 +43,12 @@ void TabBarButton::drawContent(QPainter &painter)
     if (!m_item)
         return;
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QImage image = m_selected ? m_item->selectedImage() : m_item->image();
+    const Image image = m_selected ? m_item->selectedImage() : m_item->image();
     if (!image.isNull()) {
-        const QSizeF size = QSizeF(image.size()) / image.devicePixelRatio();
+        const QSizeF size = image.size();
         const QPointF topLeft((width() - size.width()) / 2,
                               kImageTop + qMax<qreal>(0, (kImageAreaHeight - size.height()) / 2));
-        painter.drawImage(QRectF(topLeft, size), image);
+        image.draw(painter, QRectF(topLeft, size));
     }
     if (m_item->title().isEmpty())
         return;

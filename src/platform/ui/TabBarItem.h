@@ -1,8 +1,9 @@
 #pragma once
 
+#include "platform/ui/Image.h"
+
 #include <QColor>
 #include <QFont>
-#include <QImage>
 #include <QObject>
 #include <QPointF>
 #include <QString>
@@ -16,15 +17,15 @@ class TabBarItem : public QObject
     Q_OBJECT
 public:
     explicit TabBarItem(QObject *parent = nullptr);
-    TabBarItem(const QString &title, const QImage &image, const QImage &selectedImage, QObject *parent = nullptr);
+    TabBarItem(const QString &title, const Image &image, const Image &selectedImage, QObject *parent = nullptr);
 
     QString title() const { return m_title; }
     void setTitle(const QString &title);
-    QImage image() const { return m_image; }
-    void setImage(const QImage &image);
+    Image image() const { return m_image; }
+    void setImage(const Image &image);
     // The selected picture; the normal one when none is set.
-    QImage selectedImage() const { return m_selectedImage.isNull() ? m_image : m_selectedImage; }
-    void setSelectedImage(const QImage &image);
+    Image selectedImage() const { return m_selectedImage.isNull() ? m_image : m_selectedImage; }
+    void setSelectedImage(const Image &image);
 
     QFont titleFont() const { return m_titleFont; }
     bool hasTitleFont() const { return m_hasTitleFont; }
@@ -42,8 +43,8 @@ signals:
 
 private:
     QString m_title;
-    QImage m_image;
-    QImage m_selectedImage;
+    Image m_image;
+    Image m_selectedImage;
     QFont m_titleFont;
     bool m_hasTitleFont = false;
     QColor m_titleColor;

@@ -41,7 +41,7 @@ protected:
     {
         for (const char *name : {"A", "B", "C"}) {
             auto *screen = new RecordingController(name, &log);
-            screen->setTabBarItem(new TabBarItem(name, QImage(), QImage()));
+            screen->setTabBarItem(new TabBarItem(name, Image(), Image()));
             screens.append(screen);
         }
         tabs = new TabBarController;
@@ -141,6 +141,24 @@ TEST_F(TabBarControllerTest, TheBarLiesOverTheSelectedScreenAndHidesWithoutMovin
     tabs->tabBar()->setViewHidden(true);
     EXPECT_FALSE(tabs->tabBar()->isVisible());
     EXPECT_EQ(screens[0]->view()->frame(), QRectF(0, 0, 375, 667));
+}
+
+TEST_F(TabBarControllerTest, PicturesAreDrawnInTheirOwnColoursPerState)
+{
+    auto picture = [](QColor color) {
+        QImage image(20, 20, QImage::Format_ARGB32);
+        image.fill(color);
+        return Image(image);
+    };
+    for (ViewController *screen : screens) {
+        screen->tabBarItem()->setImage(picture(Qt::red));
+        screen->tabBarItem()->setSelectedImage(picture(Qt::green));
+    }
+    tabs->tabBar()->setTintColor(Qt::blue);
+    const QImage bar = tabs->tabBar()->grab().toImage();
+    const int slot = 375 / 3;
+    EXPECT_EQ(QColor(bar.pixel(slot / 2, 19)), QColor(Qt::green));
+    EXPECT_EQ(QColor(bar.pixel(slot + slot / 2, 19)), QColor(Qt::red));
 }
 
 } // namespace

@@ -110,6 +110,23 @@ TEST_F(WindowTest, OverlaysStayAboveScreensPresentedLater)
     EXPECT_EQ(overlay->parentWidget(), &window);
 }
 
+TEST_F(WindowTest, TheStatusBandTakesTheColourOfTheScreenOnTop)
+{
+    auto *root = new RecordingController("R", &log);
+    window.setRootViewController(root);
+    root->view()->setBackgroundColor(Qt::yellow);
+    window.makeKeyAndVisible();
+    auto bandColour = [this] { return QColor(window.grab(QRect(0, 0, 375, 20)).toImage().pixel(5, 5)); };
+    EXPECT_EQ(bandColour(), QColor(Qt::yellow)) << "clear: the screen's own top shows";
+
+    root->setStatusBarColor(Qt::red);
+    EXPECT_EQ(bandColour(), QColor(Qt::red));
+    auto *presented = new RecordingController("P", &log);
+    presented->setStatusBarColor(Qt::blue);
+    root->presentViewController(presented, false);
+    EXPECT_EQ(bandColour(), QColor(Qt::blue));
+}
+
 TEST(ApplicationTest, BadgeTitleMemoryWarningAndOpenUrl)
 {
     foundation::VirtualClock clock;
