@@ -1,5 +1,7 @@
 // The main() of every test executable: a QApplication on the offscreen platform with a fixed locale,
 // font and scale, so that what tests measure and the pictures they save are the same on every machine.
+#include "platform/ui/WebView.h"
+
 #include <QApplication>
 #include <QFont>
 #include <QLocale>
@@ -18,6 +20,7 @@ int main(int argc, char **argv)
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 
     ::testing::InitGoogleTest(&argc, argv);
+    velunto::ui::WebView::registerSchemes();
     QApplication app(argc, argv);
     QApplication::setFont(QFont(QStringLiteral("Noto Sans CJK SC"), 12));
     return RUN_ALL_TESTS();

@@ -1,0 +1,200 @@
+#include "WebView.h"
+
+#include "WebBridgeSchemeHandler.h"
+#include "WebPage.h"
+#include "WebViewDelegate.h"
+#include "platform/foundation/Paths.h"
+#include "platform/foundation/Timer.h"
+
+#include <QCoreApplication>
+#include <QWebEngineCookieStore>
+#include <QWebEngineLoadingInfo>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+#include <QWebEngineUrlScheme>
+#include <QWebEngineView>
+
+namespace velunto::ui {
+
+namespace {
+const QByteArray kBridgeScheme = QByteArrayLiteral("myweb");
+} // namespace
+
+WebView::WebView(QWidget *parent) : View(parent)
+{
+    setUp();
+}
+
+WebView::WebView(const QRectF &frame, QWidget *parent) : View(frame, parent)
+{
+    setUp();
+}
+
+WebView::~WebView()
+{
+    // The page goes first, and whatever it still announces on its way out is dropped.
+    m_page->disconnect(this);
+    m_delegate = nullptr;
+    m_delegateIsObject = false;
+    delete m_view;
+}
+
+void WebView::registerSchemes()
+{
+    QWebEngineUrlScheme bridge(kBridgeScheme);
+    bridge.setSyntax(QWebEngineUrlScheme::Syntax::Path);
+    bridge.setFlags(QWebEngineUrlScheme::NoAccessAllowed);
+    QWebEngineUrlScheme::registerScheme(bridge);
+}
+
+QWebEngineProfile *WebView::sharedProfile()
+{
+    static QPointer<QWebEngineProfile> profile;
+    if (!profile) {
+        profile = new QWebEngineProfile(QStringLiteral("velunto"), QCoreApplication::instance());
+        profile->setCachePath(foundation::Paths::cachesDir() + QStringLiteral("/web"));
+        profile->setPersistentStoragePath(foundation::Paths::dataDir() + QStringLiteral("/web"));
+        profile->setHttpCacheType(QWebEngineProfile::DiskHttpCache);
+        profile->installUrlSchemeHandler(kBridgeScheme, new WebBridgeSchemeHandler(profile));
+        QWebEngineSettings *settings = profile->settings();
+        // Never hand an address of another scheme to the desktop.
+        settings->setUnknownUrlSchemePolicy(QWebEngineSettings::DisallowUnknownUrlSchemes);
+        // A failed load leaves the page as it was instead of showing the engine's error page.
+        settings->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
+    }
+    return profile;
+}
+
+void WebView::clearSharedCachesAndCookies()
+{
+    QWebEngineProfile *profile = sharedProfile();
+    profile->clearHttpCache();
+    profile->cookieStore()->deleteAllCookies();
+}
+
+bool WebView::isAllowedInside(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    return scheme == u"http" || scheme == u"https" || scheme == u"about" || scheme == u"data";
+}
+
+void WebView::setUp()
+{
+    m_view = new QWebEngineView(this);
+    m_page = new WebPage(
+        sharedProfile(), [this](const QUrl &url) { return decideNavigation(url); }, m_view);
+    m_view->setPage(m_page);
+    connect(m_page, &QWebEnginePage::loadingChanged, this, &WebView::loadingChanged);
+    m_timeout = new foundation::Timer(this);
+    m_timeout->setCallback([this] { timedOut(); });
+    setWidgetFrame(m_view, bounds());
+}
+
+WebViewDelegate *WebView::delegate() const
+{
+    if (m_delegateIsObject && !m_delegateObject)
+        return nullptr;
+    return m_delegate;
+}
+
+void WebView::setDelegate(WebViewDelegate *delegate)
+{
+    m_delegate = delegate;
+    m_delegateObject = dynamic_cast<QObject *>(delegate);
+    m_delegateIsObject = m_delegateObject != nullptr;
+}
+
+void WebView::loadUrl(const QUrl &url, int timeoutMs)
+{
+    m_timeout->stop();
+    if (!isAllowedInside(url))
+        return;
+    if (timeoutMs > 0)
+        m_timeout->start(timeoutMs);
+    m_page->load(url);
+}
+
+void WebView::loadHtml(const QString &html, const QUrl &baseUrl)
+{
+    m_timeout->stop();
+    m_page->setHtml(html, baseUrl);
+}
+
+void WebView::stop()
+{
+    m_timeout->stop();
+    m_loading = false;
+    m_page->triggerAction(QWebEnginePage::Stop);
+}
+
+QUrl WebView::url() const
+{
+    return m_page->url();
+}
+
+void WebView::evaluateJavaScript(const QString &script, QObject *context, ScriptCallback callback)
+{
+    QPointer<QObject> guard(context);
+    m_page->runJavaScript(script, [guard, callback = std::move(callback)](const QVariant &result) {
+        if (guard && callback)
+            callback(result);
+    });
+}
+
+void WebView::layoutSubviews()
+{
+    setWidgetFrame(m_view, bounds());
+}
+
+bool WebView::decideNavigation(const QUrl &url)
+{
+    const bool bridge = url.scheme().compare(QLatin1String(kBridgeScheme), Qt::CaseInsensitive) == 0;
+    bool allowed = false;
+    if (bridge || isAllowedInside(url)) {
+        WebViewDelegate *listener = delegate();
+        allowed = listener ? listener->shouldStartLoad(this, url) : true;
+    }
+    allowed = allowed && !bridge;
+    if (!allowed)
+        m_refusedUrl = url;
+    return allowed;
+}
+
+void WebView::loadingChanged(const QWebEngineLoadingInfo &info)
+{
+    switch (info.status()) {
+    case QWebEngineLoadingInfo::LoadStartedStatus:
+        // The engine announces refused navigations too; they are not loads of this view.
+        if (!isAllowedInside(info.url()) || info.url() == m_refusedUrl)
+            return;
+        m_loading = true;
+        if (WebViewDelegate *listener = delegate())
+            listener->didStartLoad(this);
+        return;
+    case QWebEngineLoadingInfo::LoadStoppedStatus:
+        m_refusedUrl.clear();
+        return;
+    case QWebEngineLoadingInfo::LoadSucceededStatus:
+        m_timeout->stop();
+        m_loading = false;
+        if (WebViewDelegate *listener = delegate())
+            listener->didFinishLoad(this);
+        return;
+    case QWebEngineLoadingInfo::LoadFailedStatus:
+        m_timeout->stop();
+        m_loading = false;
+        if (WebViewDelegate *listener = delegate())
+            listener->didFailLoad(this, info.errorString());
+        return;
+    }
+}
+
+void WebView::timedOut()
+{
+    m_loading = false;
+    m_page->triggerAction(QWebEnginePage::Stop);
+    if (WebViewDelegate *listener = delegate())
+        listener->didFailLoad(this, tr("The request timed out."));
+}
+
+} // namespace velunto::ui
