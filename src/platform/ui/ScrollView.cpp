@@ -695,11 +695,16 @@ void ScrollView::zoomToRect(const QRectF &rect, bool animated)
         return;
     const qreal fit = qMin(width() / rect.width(), height() / rect.height());
     const qreal target = qBound(m_minimumZoomScale, fit, qMax(m_minimumZoomScale, m_maximumZoomScale));
-    // The anchor is the point of the view where the rectangle's centre is now; scaling about it and then
-    // moving that point to the middle centres the rectangle.
+    // Scales, then moves the rectangle's centre (in the zoomed view, wherever its delegate placed it) to
+    // the middle, as far as the range allows.
     auto land = [this, rect](qreal scale, qreal progress, const QPointF &fromOffset) {
         applyZoomScale(scale, QPointF(0, 0));
-        const QPointF wanted = rect.center() * scale - QPointF(width() / 2, height() / 2);
+        QWidget *view = zoomingView();
+        if (!view)
+            return;
+        auto *asView = qobject_cast<View *>(view);
+        const QPointF origin = asView ? asView->frame().topLeft() : QPointF(view->pos());
+        const QPointF wanted = origin + rect.center() * scale - QPointF(width() / 2, height() / 2);
         const QRectF range = offsetRange();
         const QPointF clamped(qBound(range.left(), wanted.x(), range.right()),
                               qBound(range.top(), wanted.y(), range.bottom()));
