@@ -26,7 +26,8 @@ public:
     virtual ViewController *popViewControllerAnimated(bool animated);
     virtual QList<ViewController *> popToRootViewControllerAnimated(bool animated);
     virtual QList<ViewController *> popToViewController(ViewController *controller, bool animated);
-    // Replaces the stack (taking ownership); a new top slides in as if pushed, one already held as if popped to.
+    // Replaces the stack (taking ownership); a new top slides in as if pushed, one already held as if popped
+    // to.
     virtual void setViewControllers(const QList<ViewController *> &controllers, bool animated);
 
     bool isTransitioning() const { return !m_transition.isNull(); }

@@ -1,7 +1,7 @@
 #include "TabBarButton.h"
 
-#include "platform/ui/TabBar.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarItem.h"
 
 #include <QFontMetricsF>
@@ -73,7 +73,8 @@ void TabBarButton::mousePressEvent(QMouseEvent *event)
 
 void TabBarButton::mouseReleaseEvent(QMouseEvent *event)
 {
-    const bool tap = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    const bool tap =
+        m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
     m_pressed = false;
     event->accept();
     if (tap)

@@ -12,7 +12,8 @@ class TabBarControllerDelegate
 public:
     virtual ~TabBarControllerDelegate() = default;
 
-    virtual bool shouldSelectViewController(TabBarController *tabBarController, ViewController *controller) = 0;
+    virtual bool shouldSelectViewController(TabBarController *tabBarController,
+                                            ViewController *controller) = 0;
     virtual void didSelectViewController(TabBarController *tabBarController, ViewController *controller)
     {
         (void)tabBarController;

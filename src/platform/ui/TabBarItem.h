@@ -17,7 +17,8 @@ class TabBarItem : public QObject
     Q_OBJECT
 public:
     explicit TabBarItem(QObject *parent = nullptr);
-    TabBarItem(const QString &title, const Image &image, const Image &selectedImage, QObject *parent = nullptr);
+    TabBarItem(const QString &title, const Image &image, const Image &selectedImage,
+               QObject *parent = nullptr);
 
     QString title() const { return m_title; }
     void setTitle(const QString &title);

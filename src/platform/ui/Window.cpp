@@ -51,7 +51,8 @@ Window::Window(QWidget *parent)
 
     connect(qApp, &QApplication::focusChanged, this, &Window::focusChanged);
     auto *memoryWarning = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M), this);
-    connect(memoryWarning, &QShortcut::activated, this, [] { Application::shared().simulateMemoryWarning(); });
+    connect(memoryWarning, &QShortcut::activated, this,
+            [] { Application::shared().simulateMemoryWarning(); });
 }
 
 Window::~Window() = default;
@@ -191,8 +192,12 @@ bool Window::isTextInput(const QWidget *widget)
     return false;
 }
 
-void Window::focusChanged(QWidget *, QWidget *now)
+void Window::focusChanged(QWidget *old, QWidget *now)
 {
+    // Focus that leaves for nowhere comes back to the window, so that a later activation of the window
+    // does not hand it to the first text input.
+    if (!now && old && old != this && old->window() == this)
+        setFocus(Qt::OtherFocusReason);
     if (now && now->window() == this && isTextInput(now))
         setKeyboardVisible(true);
     else if (m_keyboardVisible)
@@ -206,9 +211,9 @@ void Window::setKeyboardVisible(bool visible)
     m_keyboardPanel->setViewHidden(!visible);
     raiseFloatingLayers();
     const QVariantMap userInfo{{QStringLiteral("height"), kKeyboardHeight}};
-    foundation::NotificationCenter::defaultCenter().post(
-        visible ? foundation::kKeyboardWillShowNotification : foundation::kKeyboardWillHideNotification,
-        userInfo);
+    foundation::NotificationCenter::defaultCenter().post(visible ? foundation::kKeyboardWillShowNotification
+                                                                 : foundation::kKeyboardWillHideNotification,
+                                                         userInfo);
 }
 
 } // namespace velunto::ui

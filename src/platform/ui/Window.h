@@ -34,7 +34,8 @@ public:
     bool isKeyWindow() const { return keyWindow() == this; }
 
     ViewController *rootViewController() const;
-    // Takes ownership of `controller`. The old root's screens get their disappearance hooks and are destroyed.
+    // Takes ownership of `controller`. The old root's screens get their disappearance hooks and are
+    // destroyed.
     void setRootViewController(ViewController *controller);
 
     // Adds `overlay` above everything in the window, including screens presented later, and owns it. The

@@ -74,7 +74,9 @@ TEST(NavigationControllerTest, StackOperationsCallEachHookOnceInOrder)
          {"C didDisappear", "A didAppear", "B destroyed", "C destroyed"}},
         {"popToViewController",
          {"A", "B", "C"},
-         [](NavigationScene &s, bool animated) { s.navigation->popToViewController(s.screen("B"), animated); },
+         [](NavigationScene &s, bool animated) {
+             s.navigation->popToViewController(s.screen("B"), animated);
+         },
          {"B didLoad", "C willDisappear", "B willAppear"},
          {"C didDisappear", "B didAppear", "C destroyed"}},
         {"setViewControllers with a new top",
@@ -168,9 +170,9 @@ TEST(NavigationControllerTest, AnOperationDuringASlideFinishesTheSlideFirst)
     scene.clock.advance(kDuration / 2);
     scene.navigation->pushViewController(scene.screen("C"), true);
     scene.clock.advance(kDuration);
-    EXPECT_EQ(scene.log, (QStringList{"B didLoad", "A willDisappear", "B willAppear", "A didDisappear",
-                                      "B didAppear", "C didLoad", "B willDisappear", "C willAppear",
-                                      "B didDisappear", "C didAppear"}));
+    EXPECT_EQ(scene.log,
+              (QStringList{"B didLoad", "A willDisappear", "B willAppear", "A didDisappear", "B didAppear",
+                           "C didLoad", "B willDisappear", "C willAppear", "B didDisappear", "C didAppear"}));
 }
 
 } // namespace

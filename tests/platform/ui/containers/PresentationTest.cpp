@@ -72,7 +72,8 @@ TEST_F(PresentationTest, PresentingWhilePresentingIsRefused)
     root->presentViewController(first, true);
     log.clear();
 
-    // Refused during the presentation's slide and after it, from the root and from the presented screen's host.
+    // Refused during the presentation's slide and after it, from the root and from the presented screen's
+    // host.
     root->presentViewController(make("Q"), false, note("Q presented"));
     clock.advance(kDuration);
     root->presentViewController(make("S"), false, note("S presented"));
@@ -94,9 +95,9 @@ TEST_F(PresentationTest, APresentationAskedForDuringADismissalRunsAfterIt)
     clock.advance(kDuration);
     clock.advance(kDuration);
     runDeferredDeletes();
-    EXPECT_EQ(log, (QStringList{"P willDisappear", "R willAppear", "P didDisappear", "R didAppear", "dismissed",
-                                "Q didLoad", "R willDisappear", "Q willAppear", "R didDisappear", "Q didAppear",
-                                "Q presented", "P destroyed"}));
+    EXPECT_EQ(log, (QStringList{"P willDisappear", "R willAppear", "P didDisappear", "R didAppear",
+                                "dismissed", "Q didLoad", "R willDisappear", "Q willAppear", "R didDisappear",
+                                "Q didAppear", "Q presented", "P destroyed"}));
     EXPECT_EQ(root->presentedViewController()->objectName(), "Q");
 }
 
@@ -114,13 +115,15 @@ TEST_F(PresentationTest, AScreenInsideContainersPresentsOverTheWholeWindow)
     inner->presentViewController(loginNavigation, false);
     EXPECT_EQ(loginNavigation->presentingViewController(), tabs);
     EXPECT_EQ(inner->presentedViewController(), loginNavigation);
-    EXPECT_EQ(log, (QStringList{"L didLoad", "A willDisappear", "L willAppear", "A didDisappear", "L didAppear"}));
+    EXPECT_EQ(log,
+              (QStringList{"L didLoad", "A willDisappear", "L willAppear", "A didDisappear", "L didAppear"}));
 
     // The screen inside the presented navigation controller closes the whole presentation.
     log.clear();
     login->dismissViewController(false);
     runDeferredDeletes();
-    EXPECT_EQ(log, (QStringList{"L willDisappear", "A willAppear", "L didDisappear", "A didAppear", "L destroyed"}));
+    EXPECT_EQ(log, (QStringList{"L willDisappear", "A willAppear", "L didDisappear", "A didAppear",
+                                "L destroyed"}));
     EXPECT_EQ(tabs->presentedViewController(), nullptr);
 }
 

@@ -63,7 +63,8 @@ protected:
 TEST_F(TabBarControllerTest, SwitchingTabsCallsEachHookOnceInOrder)
 {
     tabs->setSelectedIndex(1);
-    EXPECT_EQ(log, (QStringList{"B didLoad", "A willDisappear", "B willAppear", "A didDisappear", "B didAppear"}));
+    EXPECT_EQ(log,
+              (QStringList{"B didLoad", "A willDisappear", "B willAppear", "A didDisappear", "B didAppear"}));
     EXPECT_EQ(tabs->selectedViewController(), screens[1]);
     EXPECT_TRUE(tabs->tabBar()->buttonAt(1)->isSelected());
     EXPECT_FALSE(screens[0]->view()->isVisible());
@@ -126,8 +127,8 @@ TEST_F(TabBarControllerTest, ReplacingTheTabsDestroysTheOldOnesAndKeepsExtraBarV
     auto *fresh = new RecordingController("D", &log);
     tabs->setViewControllers({fresh});
     runDeferredDeletes();
-    EXPECT_EQ(log, (QStringList{"D didLoad", "A willDisappear", "D willAppear", "A didDisappear", "D didAppear",
-                                "A destroyed", "B destroyed", "C destroyed"}));
+    EXPECT_EQ(log, (QStringList{"D didLoad", "A willDisappear", "D willAppear", "A didDisappear",
+                                "D didAppear", "A destroyed", "B destroyed", "C destroyed"}));
     EXPECT_EQ(tabs->selectedIndex(), 0);
     // The dot stays above the new buttons.
     const QWidget *top = tabs->tabBar()->childAt(5, 5);

@@ -7,6 +7,7 @@
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -37,8 +38,8 @@ TEST_F(WindowTest, SwappingTheRootEndsAndDestroysTheWholeOldHierarchy)
     window.setRootViewController(fresh);
     EXPECT_EQ(window.rootViewController(), fresh);
     runDeferredDeletes();
-    EXPECT_EQ(log, (QStringList{"N didLoad", "P willDisappear", "N willAppear", "P didDisappear", "N didAppear",
-                                "A destroyed", "B destroyed", "P destroyed"}));
+    EXPECT_EQ(log, (QStringList{"N didLoad", "P willDisappear", "N willAppear", "P didDisappear",
+                                "N didAppear", "A destroyed", "B destroyed", "P destroyed"}));
     EXPECT_TRUE(oldRoot.isNull());
     EXPECT_EQ(fresh->view()->frame(), window.bounds());
 }
@@ -96,6 +97,12 @@ TEST_F(WindowTest, TextInputFocusShowsAndHidesTheKeyboard)
     root->view()->addSubview(button);
     button->setFocus();
     EXPECT_FALSE(window.isKeyboardVisible());
+
+    // An input that resigns on its own leaves the focus with the window, never with the next input.
+    name->setFocus();
+    name->clearFocus();
+    EXPECT_FALSE(window.isKeyboardVisible());
+    EXPECT_EQ(QApplication::focusWidget(), &window);
 }
 
 TEST_F(WindowTest, OverlaysStayAboveScreensPresentedLater)
