@@ -45,6 +45,8 @@ ImageLoader &ImageLoader::shared()
 void ImageLoader::setCaFile(const QString &caFile)
 {
     m_tls = TrustStore::configuration(caFile);
+    // Open connections keep the trust they were made with.
+    m_network->clearConnectionCache();
 }
 
 void ImageLoader::load(const QUrl &url, QObject *target, const QImage &placeholder, Setter setter,

@@ -3,13 +3,23 @@
 #include <QBuffer>
 #include <QColor>
 #include <QImage>
+#include <QSslServer>
 #include <QTcpServer>
 #include <QTcpSocket>
 
-CannedHttpServer::CannedHttpServer() : m_server(new QTcpServer(this))
+CannedHttpServer::CannedHttpServer(const QSslConfiguration &tls)
 {
+    if (tls.localCertificate().isNull()) {
+        m_server = new QTcpServer(this);
+        m_scheme = "http";
+    } else {
+        auto *server = new QSslServer(this);
+        server->setSslConfiguration(tls);
+        m_server = server;
+        m_scheme = "https";
+    }
+    connect(m_server, &QTcpServer::pendingConnectionAvailable, this, &CannedHttpServer::accept);
     m_server->listen(QHostAddress::LocalHost, 0);
-    connect(m_server, &QTcpServer::newConnection, this, &CannedHttpServer::accept);
 }
 
 CannedHttpServer::~CannedHttpServer()
@@ -21,7 +31,10 @@ CannedHttpServer::~CannedHttpServer()
 
 QUrl CannedHttpServer::url(const QString &path) const
 {
-    return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(m_server->serverPort()).arg(path));
+    return QUrl(QStringLiteral("%1://127.0.0.1:%2%3")
+                    .arg(QString::fromLatin1(m_scheme))
+                    .arg(m_server->serverPort())
+                    .arg(path));
 }
 
 void CannedHttpServer::setReply(const QString &path, const QByteArray &contentType, const QByteArray &body)
@@ -62,6 +75,8 @@ void CannedHttpServer::accept()
             socket->deleteLater();
         });
         m_buffers.insert(socket, QByteArray());
+        if (socket->bytesAvailable() > 0)
+            read(socket);
     }
 }
 

@@ -6,19 +6,21 @@
 #include <QObject>
 #include <QPointer>
 #include <QSet>
+#include <QSslConfiguration>
 #include <QUrl>
 
 class QTcpServer;
 class QTcpSocket;
 
-// An HTTP/1.1 server on loopback answering GETs with canned bodies (404 for unknown paths), one request
-// per connection. Replies carry a long max-age so that caches may keep them. A held path is answered
-// only on release(); the server counts requests per path and connections the client closed unanswered.
+// An HTTP/1.1 server on loopback (HTTPS when given a certificate) answering GETs with canned bodies (404 for
+// unknown paths), one request per connection. Replies carry a long max-age so that caches may keep them. A
+// held path is answered only on release(); the server counts requests per path and connections the client
+// closed unanswered.
 class CannedHttpServer : public QObject
 {
     Q_OBJECT
 public:
-    CannedHttpServer();
+    explicit CannedHttpServer(const QSslConfiguration &tls = QSslConfiguration());
     ~CannedHttpServer() override;
 
     QUrl url(const QString &path) const;
@@ -45,6 +47,7 @@ private:
     void answer(QTcpSocket *socket, const QString &path);
 
     QTcpServer *m_server;
+    QByteArray m_scheme;
     QHash<QString, Reply> m_replies;
     QHash<QTcpSocket *, QByteArray> m_buffers;
     QSet<QString> m_held;

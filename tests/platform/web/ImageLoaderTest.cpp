@@ -1,5 +1,6 @@
 #include "platform/net/ImageLoader.h"
 #include "CannedHttpServer.h"
+#include "SelfSignedCertificate.h"
 
 #include <QColor>
 #include <QTemporaryDir>
@@ -163,6 +164,30 @@ TEST_F(ImageLoaderTest, FailedLoadsKeepThePlaceholderAndCompleteWithoutPicture)
         EXPECT_TRUE(target.failed);
         EXPECT_EQ(target.shown, QList<QColor>{QColor(Qt::green)}) << url.toString().toStdString();
     }
+}
+
+TEST(ImageLoaderTls, LoadsOverHttpsOnlyFromAServerItTrusts)
+{
+    const SelfSignedCertificate certificate;
+    ASSERT_TRUE(certificate.isValid());
+    CannedHttpServer server(certificate.serverConfiguration());
+    server.setReply(QStringLiteral("/red.png"), "image/png", CannedHttpServer::png(Qt::red));
+    QTemporaryDir cacheDir;
+    ImageLoader loader(cacheDir.path());
+
+    Target untrusted;
+    loader.load(server.url(QStringLiteral("/red.png")), &untrusted, QImage(), untrusted.setter(),
+                untrusted.completion());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return untrusted.completions == 1; }, 10000));
+    EXPECT_TRUE(untrusted.failed);
+    EXPECT_EQ(server.requestCount(QStringLiteral("/red.png")), 0);
+
+    loader.setCaFile(certificate.certificatePath());
+    Target trusted;
+    loader.load(server.url(QStringLiteral("/red.png")), &trusted, QImage(), trusted.setter(),
+                trusted.completion());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return trusted.completions == 1; }, 10000));
+    EXPECT_EQ(trusted.shown, QList<QColor>{QColor(Qt::red)});
 }
 
 } // namespace
