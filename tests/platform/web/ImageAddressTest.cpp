@@ -12,6 +12,18 @@ struct AddressCase
     const char *expected; // empty: refused
 };
 
+// The key, control characters escaped, so that each case reads in test names and failures.
+void PrintTo(const AddressCase &c, std::ostream *os)
+{
+    for (const char *p = c.key; *p; ++p) {
+        const auto byte = static_cast<unsigned char>(*p);
+        if (byte < 0x20 || byte == 0x7f)
+            *os << "\\x" << std::hex << int(byte) << std::dec;
+        else
+            *os << *p;
+    }
+}
+
 class ImageAddressTest : public ::testing::TestWithParam<AddressCase>
 {
 };
