@@ -11,11 +11,12 @@ using namespace velunto::ui;
 
 bool isShowingIn(const QWidget *widget, const QWidget *root)
 {
+    // The root itself need not show: a window that was never shown still has views that would.
     for (const QWidget *current = widget; current; current = current->parentWidget()) {
-        if (current->isHidden())
-            return false;
         if (current == root)
             return true;
+        if (current->isHidden())
+            return false;
     }
     return false;
 }
@@ -39,13 +40,13 @@ QString visibleText(const QWidget *widget)
 
 QWidget *findByText(QWidget *root, const QString &text)
 {
-    if (!root || root->isHidden())
+    if (!root)
         return nullptr;
     // Children paint after their parent and later siblings after earlier ones: the last match is on top.
     QWidget *found = visibleText(root) == text ? root : nullptr;
     for (QObject *child : root->children()) {
         auto *widget = qobject_cast<QWidget *>(child);
-        if (!widget || widget->isWindow())
+        if (!widget || widget->isWindow() || widget->isHidden())
             continue;
         if (QWidget *match = findByText(widget, text))
             found = match;

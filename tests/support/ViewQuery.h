@@ -9,7 +9,8 @@ namespace velunto::testing {
 // True when `widget` would show whenever `root` shows (nothing between them is hidden).
 bool isShowingIn(const QWidget *widget, const QWidget *root);
 
-// The first view under `root` (root included) of type T with that object name that shows.
+// The first view under `root` (root included) of type T with that object name that shows whenever `root`
+// does.
 template <typename T> T *findView(QWidget *root, const QString &name)
 {
     if (!root)
@@ -29,7 +30,7 @@ template <typename T> QList<T *> visibleViews(QWidget *root)
     QList<T *> found;
     if (!root)
         return found;
-    if (auto *self = qobject_cast<T *>(root); self && !root->isHidden())
+    if (auto *self = qobject_cast<T *>(root))
         found << self;
     for (T *candidate : root->findChildren<T *>()) {
         if (isShowingIn(candidate, root))
