@@ -224,6 +224,14 @@ QRectF ScrollView::offsetRange() const
     return QRectF(minimumContentOffset(), maximumContentOffset());
 }
 
+bool ScrollView::isWithinRange(const QPointF &offset) const
+{
+    // Not QRectF::contains: the range is often a line or a point, which it never contains.
+    const QPointF low = minimumContentOffset() - QPointF(0.01, 0.01);
+    const QPointF high = maximumContentOffset() + QPointF(0.01, 0.01);
+    return offset.x() >= low.x() && offset.x() <= high.x() && offset.y() >= low.y() && offset.y() <= high.y();
+}
+
 void ScrollView::setShowsVerticalScrollIndicator(bool shows)
 {
     m_showsVerticalIndicator = shows;
@@ -279,7 +287,13 @@ void ScrollView::touchPressed(const QPointF &globalPosition)
     m_touchActive = true;
     m_touchStart = globalPosition;
     m_touchHandler = nullptr;
-    m_touchReported = true;
+    // A touch on content that glides after a fling stops it there and is no tap. (A bounce back or a page
+    // snap runs on: it ends on the rest position anyway.)
+    m_touchReported = !(m_deceleration && isWithinRange(m_contentOffset));
+    if (!m_touchReported) {
+        finishDeceleration();
+        return;
+    }
     touchesBegan(contentPoint(globalPosition));
 }
 
@@ -462,8 +476,7 @@ void ScrollView::endDrag(const QPointF &globalPosition)
     const QPointF velocity = releaseVelocity(globalPosition);
     m_dragging = false;
     m_samples.clear();
-    const QRectF range = offsetRange();
-    const bool outOfRange = !range.adjusted(-0.01, -0.01, 0.01, 0.01).contains(m_contentOffset);
+    const bool outOfRange = !isWithinRange(m_contentOffset);
     bool decelerate = false;
     if (m_pagingEnabled) {
         const QPointF target = pageTarget(velocity);

@@ -172,6 +172,7 @@ private:
     QPointF pageTarget(const QPointF &velocity) const;
     QPointF rubberBanded(const QPointF &offset) const;
     QRectF offsetRange() const;
+    bool isWithinRange(const QPointF &offset) const;
 
     void applyContentOffset(const QPointF &offset);
     void startTicking();

@@ -248,6 +248,25 @@ TEST_F(ScrollViewTest, TapIsATouchAndADragCancelsIt)
     EXPECT_EQ(view.touches, (QStringList{"began 340", "cancelled"}));
 }
 
+TEST_F(ScrollViewTest, TouchStopsAGlideWithoutTappingTheContent)
+{
+    TouchRecordingScrollView view(QRectF(0, 0, 320, 480));
+    view.setContentSize(QSizeF(320, 5000));
+    view.setDelegate(&delegate);
+    drag(&view, QPointF(0, -200), 5, Release::Fling);
+    clock.advance(100);
+    ASSERT_TRUE(view.isDecelerating());
+    view.touches.clear();
+
+    Drag(&view).release();
+    const QPointF stoppedAt = view.contentOffset();
+    clock.advance(5000);
+    EXPECT_EQ(view.contentOffset(), stoppedAt);
+    EXPECT_FALSE(view.isDecelerating());
+    EXPECT_EQ(delegate.events.last(), "endDecelerating");
+    EXPECT_TRUE(view.touches.isEmpty());
+}
+
 TEST_F(ScrollViewTest, ForgetsADelegateThatIsDestroyedMidDeceleration)
 {
     auto gone = std::make_unique<RecordingDelegate>();
