@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkDiskCache>
+#include <QPointer>
 
 namespace velunto::net {
 

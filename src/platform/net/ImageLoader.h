@@ -4,7 +4,6 @@
 #include <QHash>
 #include <QImage>
 #include <QObject>
-#include <QPointer>
 #include <QSslConfiguration>
 #include <QUrl>
 #include <functional>
