@@ -59,16 +59,17 @@ ScrollView::ScrollView(QWidget *parent) : View(parent)
     setClipsToBounds(true);
     m_contentView = new ScrollViewContentView(this);
     m_contentView->setObjectName(QStringLiteral("contentView"));
-    auto makeIndicator = [this] {
+    auto makeIndicator = [this](const char *name) {
         auto *indicator = new View(this);
+        indicator->setObjectName(QLatin1String(name));
         indicator->setBackgroundColor(QColor(0, 0, 0, 90));
         indicator->setCornerRadius(kIndicatorThickness / 2);
         indicator->setUserInteractionEnabled(false);
         indicator->setViewHidden(true);
         return indicator;
     };
-    m_verticalIndicator = makeIndicator();
-    m_horizontalIndicator = makeIndicator();
+    m_verticalIndicator = makeIndicator("verticalScrollIndicator");
+    m_horizontalIndicator = makeIndicator("horizontalScrollIndicator");
     m_ticker = new foundation::Timer(this);
     m_ticker->setRepeating(true);
     m_ticker->setInterval(kTickMs);

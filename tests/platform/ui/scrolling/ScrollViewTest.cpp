@@ -79,10 +79,14 @@ TEST_F(ScrollViewTest, FlingDeceleratesOnTheClockAndStopsWithinTheContent)
     finger.release(Release::Fling);
     EXPECT_TRUE(list.isDecelerating());
     const qreal releasedAt = list.contentOffset().y();
+    auto *indicator = list.findChild<View *>("verticalScrollIndicator");
+    clock.advance(100);
+    EXPECT_FALSE(indicator->isHidden());
 
     clock.advance(10000);
 
     EXPECT_FALSE(list.isDecelerating());
+    EXPECT_TRUE(indicator->isHidden());
     EXPECT_GT(list.contentOffset().y(), releasedAt + 100);
     EXPECT_LE(list.contentOffset().y(), list.maximumContentOffset().y());
     EXPECT_EQ(delegate.events, (QStringList{"willBeginDragging", "scroll", "endDragging(decelerate)",
