@@ -60,8 +60,8 @@ void AccountHandlers::registerRoutes(Router &router)
 {
     const QSet<QByteArray> post{"POST"};
     const QSet<QByteArray> getOrPost{"GET", "POST"};
-    router.add("/site/login", post, [this](const ApiRequest &r) { return login(r); },
-               Router::Transport::SecureOnly);
+    router.add(
+        "/site/login", post, [this](const ApiRequest &r) { return login(r); }, Router::Transport::SecureOnly);
     router.add("/site/GetAccessToken", post, [this](const ApiRequest &r) { return accessToken(r); });
     router.add("/ShortMessage/Reg", post, [this](const ApiRequest &r) { return registrationCode(r); });
     router.add("/site/Registered", post, [this](const ApiRequest &r) { return registration(r); });
@@ -236,7 +236,8 @@ ApiReply AccountHandlers::profileUpdate(const ApiRequest &request)
         static const QRegularExpression code(QStringLiteral("^[0-9]{1,12}$"));
         if (!code.match(*location).hasMatch())
             return ApiReply::refusal(QStringLiteral("地区不正确"));
-        const QVariant writing = m_db.value(QStringLiteral("SELECT writing FROM regions WHERE code = ?"), {*location});
+        const QVariant writing =
+            m_db.value(QStringLiteral("SELECT writing FROM regions WHERE code = ?"), {*location});
         changes.append({"location", *location});
         changes.append({"location_writing", writing.isValid() ? writing.toString() : *location});
     }

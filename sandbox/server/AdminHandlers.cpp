@@ -42,9 +42,9 @@ void AdminHandlers::registerRoutes(Router &router)
 {
     using Action = ApiReply (AdminHandlers::*)(const QJsonObject &);
     const QList<QPair<QString, Action>> actions{
-        {"fault", &AdminHandlers::setFault},         {"faults/clear", &AdminHandlers::clearFaults},
-        {"step", &AdminHandlers::reviewStep},        {"notify", &AdminHandlers::notify},
-        {"balance", &AdminHandlers::setBalance},     {"sms-code", &AdminHandlers::lastSmsCode},
+        {"fault", &AdminHandlers::setFault},     {"faults/clear", &AdminHandlers::clearFaults},
+        {"step", &AdminHandlers::reviewStep},    {"notify", &AdminHandlers::notify},
+        {"balance", &AdminHandlers::setBalance}, {"sms-code", &AdminHandlers::lastSmsCode},
         {"clock", &AdminHandlers::advanceClock},
     };
     for (const auto &[name, action] : actions) {
@@ -116,11 +116,12 @@ ApiReply AdminHandlers::notify(const QJsonObject &body)
     const QString alias = body.value("alias").toString();
     if (alias.isEmpty())
         return adminError(QStringLiteral("needs an alias"));
-    const QJsonObject payload =
-        body.value("payload").isObject()
-            ? body.value("payload").toObject()
-            : PushChannel::notificationPayload(body.value("alert").toString(), body.value("businessType").toString(),
-                                               body.value("businessId").toString(), body.value("stepUrl").toString());
+    const QJsonObject payload = body.value("payload").isObject()
+                                    ? body.value("payload").toObject()
+                                    : PushChannel::notificationPayload(body.value("alert").toString(),
+                                                                       body.value("businessType").toString(),
+                                                                       body.value("businessId").toString(),
+                                                                       body.value("stepUrl").toString());
     return ok(QJsonObject{{"delivered", m_push.sendToAlias(alias, payload)}});
 }
 

@@ -10,9 +10,11 @@ namespace velunto::sandbox {
 namespace {
 
 const char *const kSchema[] = {
-    "CREATE TABLE IF NOT EXISTS users (id INTEGER PRIMARY KEY, phone TEXT UNIQUE NOT NULL, salt BLOB NOT NULL,"
+    "CREATE TABLE IF NOT EXISTS users (id INTEGER PRIMARY KEY, phone TEXT UNIQUE NOT NULL, salt BLOB NOT "
+    "NULL,"
     " password_hash BLOB NOT NULL, nick_name TEXT, avatar TEXT, sex TEXT, age_block TEXT, identity TEXT,"
-    " location TEXT, location_writing TEXT, birthday TEXT, alias TEXT UNIQUE, tags TEXT NOT NULL DEFAULT '[]',"
+    " location TEXT, location_writing TEXT, birthday TEXT, alias TEXT UNIQUE, tags TEXT NOT NULL DEFAULT "
+    "'[]',"
     " balance_fen INTEGER NOT NULL DEFAULT 0, coins INTEGER NOT NULL DEFAULT 0, alipay_name TEXT,"
     " alipay_user TEXT, created_at INTEGER NOT NULL)",
     "CREATE TABLE IF NOT EXISTS auth_codes (code TEXT PRIMARY KEY, user_id INTEGER NOT NULL,"
@@ -21,14 +23,17 @@ const char *const kSchema[] = {
     " expires_at INTEGER NOT NULL)",
     "CREATE TABLE IF NOT EXISTS upload_tokens (token TEXT PRIMARY KEY, user_id INTEGER NOT NULL,"
     " expires_at INTEGER NOT NULL)",
-    "CREATE TABLE IF NOT EXISTS sms_codes (id INTEGER PRIMARY KEY, phone TEXT NOT NULL, purpose TEXT NOT NULL,"
+    "CREATE TABLE IF NOT EXISTS sms_codes (id INTEGER PRIMARY KEY, phone TEXT NOT NULL, purpose TEXT NOT "
+    "NULL,"
     " code TEXT NOT NULL, expires_at INTEGER NOT NULL, attempts INTEGER NOT NULL DEFAULT 0,"
     " used INTEGER NOT NULL DEFAULT 0, created_at INTEGER NOT NULL)",
-    "CREATE TABLE IF NOT EXISTS objects (key TEXT PRIMARY KEY, content_type TEXT NOT NULL, bytes BLOB NOT NULL,"
+    "CREATE TABLE IF NOT EXISTS objects (key TEXT PRIMARY KEY, content_type TEXT NOT NULL, bytes BLOB NOT "
+    "NULL,"
     " hash TEXT NOT NULL, user_id INTEGER, created_at INTEGER NOT NULL)",
     "CREATE TABLE IF NOT EXISTS regions (code TEXT PRIMARY KEY, writing TEXT NOT NULL)",
     "CREATE TABLE IF NOT EXISTS categories (num TEXT PRIMARY KEY, name TEXT NOT NULL, position INTEGER)",
-    "CREATE TABLE IF NOT EXISTS tasks (id INTEGER PRIMARY KEY, category TEXT, property TEXT, position INTEGER,"
+    "CREATE TABLE IF NOT EXISTS tasks (id INTEGER PRIMARY KEY, category TEXT, property TEXT, position "
+    "INTEGER,"
     " record TEXT NOT NULL)",
     "CREATE TABLE IF NOT EXISTS task_steps (id INTEGER PRIMARY KEY, task_id INTEGER NOT NULL,"
     " position INTEGER NOT NULL, action TEXT NOT NULL, record TEXT NOT NULL)",

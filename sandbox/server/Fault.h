@@ -13,16 +13,19 @@ struct Fault
 {
     enum class Body { Normal, Garbage, Empty, Literal };
 
-    std::optional<int> status;   // replaces the status; with no body given the body is a refusal envelope
+    std::optional<int> status; // replaces the status; with no body given the body is a refusal envelope
     Body body = Body::Normal;
     QByteArray literalBody;
-    QByteArray contentType;      // replaces the content type when not empty
-    int delayMs = 0;             // answer this much later
-    bool drop = false;           // close the connection instead of answering
-    bool hang = false;           // never answer
-    int times = -1;              // how many requests it applies to; -1 is until cleared
+    QByteArray contentType; // replaces the content type when not empty
+    int delayMs = 0;        // answer this much later
+    bool drop = false;      // close the connection instead of answering
+    bool hang = false;      // never answer
+    int times = -1;         // how many requests it applies to; -1 is until cleared
 
-    bool replacesReply() const { return status.has_value() || body != Body::Normal || !contentType.isEmpty(); }
+    bool replacesReply() const
+    {
+        return status.has_value() || body != Body::Normal || !contentType.isEmpty();
+    }
 
     // From {"status": 500, "body": "garbage"|"empty"|"<literal>", "content_type": "...", "delay_ms": N,
     // "drop": true, "hang": true, "times": N}; nothing when a value has the wrong type.

@@ -39,7 +39,8 @@ QByteArray methodName(QHttpServerRequest::Method method)
 
 void deliver(QHttpServerResponder &responder, const ApiReply &reply)
 {
-    responder.write(reply.body, reply.contentType, static_cast<QHttpServerResponder::StatusCode>(reply.status));
+    responder.write(reply.body, reply.contentType,
+                    static_cast<QHttpServerResponder::StatusCode>(reply.status));
 }
 
 } // namespace

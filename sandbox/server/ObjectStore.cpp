@@ -43,7 +43,8 @@ void ObjectStore::registerRoutes(Router &router)
 std::optional<QString> ObjectStore::store(const QString &key, const QByteArray &bytes,
                                           const QByteArray &contentType, std::optional<qint64> userId)
 {
-    const QString hash = QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex());
+    const QString hash =
+        QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex());
     QSqlQuery query = m_db.run(QStringLiteral("INSERT OR IGNORE INTO objects (key, content_type, bytes, hash,"
                                               " user_id, created_at) VALUES (?, ?, ?, ?, ?, ?)"),
                                {key, QString::fromUtf8(contentType), bytes, hash,
@@ -69,8 +70,9 @@ ApiReply ObjectStore::upload(const ApiRequest &request)
     if (const auto crcText = request.findField("crc32")) {
         bool ok = false;
         const quint64 expected = crcText->toULongLong(&ok);
-        const uLong actual = crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef *>(file->bytes.constData()),
-                                   static_cast<uInt>(file->bytes.size()));
+        const uLong actual =
+            crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef *>(file->bytes.constData()),
+                  static_cast<uInt>(file->bytes.size()));
         if (!ok || expected != actual)
             return storeError("crc32 not match", 406);
     }
@@ -84,7 +86,8 @@ ApiReply ObjectStore::upload(const ApiRequest &request)
 ApiReply ObjectStore::download(const ApiRequest &request)
 {
     const QString key = request.path().mid(QStringLiteral("/cdn/").size());
-    QSqlQuery query = m_db.run(QStringLiteral("SELECT content_type, bytes FROM objects WHERE key = ?"), {key});
+    QSqlQuery query =
+        m_db.run(QStringLiteral("SELECT content_type, bytes FROM objects WHERE key = ?"), {key});
     if (!query.next())
         return storeError("no such object", 404);
     return ApiReply::bytes(query.value(1).toByteArray(), query.value(0).toString().toUtf8());

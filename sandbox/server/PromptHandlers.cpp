@@ -24,9 +24,8 @@ ApiReply PromptHandlers::taskPrompt(const ApiRequest &request)
         return ApiReply::invalidToken();
     // Step states map onto the tabs: in progress, waiting for review, rejected, passed (done).
     QJsonObject flags{{"all", "N"}, {"in", "N"}, {"wait", "N"}, {"reject", "N"}, {"done", "N"}};
-    QSqlQuery query =
-        m_db.run(QStringLiteral("SELECT DISTINCT status FROM user_steps WHERE user_id = ? AND unseen = 1"),
-                 {*userId});
+    QSqlQuery query = m_db.run(
+        QStringLiteral("SELECT DISTINCT status FROM user_steps WHERE user_id = ? AND unseen = 1"), {*userId});
     while (query.next()) {
         const QString status = query.value(0).toString();
         const QString tab = status == QLatin1String("pass") ? QStringLiteral("done") : status;

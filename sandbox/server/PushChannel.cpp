@@ -25,8 +25,8 @@ QString bounded(const QString &text)
 } // namespace
 
 PushChannel::PushChannel(Database &db, QObject *parent)
-    : QObject(parent), m_db(db),
-      m_server(new QWebSocketServer(QStringLiteral("velunto-sandbox"), QWebSocketServer::NonSecureMode, this)),
+    : QObject(parent), m_db(db), m_server(new QWebSocketServer(QStringLiteral("velunto-sandbox"),
+                                                               QWebSocketServer::NonSecureMode, this)),
       m_nextMessageId(SandboxClock::now() * 1000)
 {
     connect(m_server, &QWebSocketServer::newConnection, this, &PushChannel::acceptConnection);
@@ -68,8 +68,9 @@ void PushChannel::handleMessage(QWebSocket *socket, const QString &message)
 {
     const QJsonObject object = QJsonDocument::fromJson(message.toUtf8()).object();
     if (object.value("type").toString() != QLatin1String("register")) {
-        socket->sendTextMessage(QString::fromUtf8(
-            QJsonDocument(QJsonObject{{"type", "error"}, {"message", "unknown message"}}).toJson(QJsonDocument::Compact)));
+        socket->sendTextMessage(
+            QString::fromUtf8(QJsonDocument(QJsonObject{{"type", "error"}, {"message", "unknown message"}})
+                                  .toJson(QJsonDocument::Compact)));
         return;
     }
     Registration registration;
@@ -77,7 +78,8 @@ void PushChannel::handleMessage(QWebSocket *socket, const QString &message)
     registration.alias = bounded(object.value("alias").toString());
     QJsonArray tags;
     for (const QJsonValue &tag : object.value("tags").toArray()) {
-        if (tag.isString() && registration.tags.size() < kMaxTags && !registration.tags.contains(tag.toString())) {
+        if (tag.isString() && registration.tags.size() < kMaxTags &&
+            !registration.tags.contains(tag.toString())) {
             registration.tags.append(bounded(tag.toString()));
             tags.append(registration.tags.last());
         }
@@ -87,7 +89,8 @@ void PushChannel::handleMessage(QWebSocket *socket, const QString &message)
         m_db.run(QStringLiteral("INSERT OR REPLACE INTO push_devices (device_token, alias, tags, updated_at)"
                                 " VALUES (?, ?, ?, ?)"),
                  {registration.deviceToken, registration.alias,
-                  QString::fromUtf8(QJsonDocument(tags).toJson(QJsonDocument::Compact)), SandboxClock::now()});
+                  QString::fromUtf8(QJsonDocument(tags).toJson(QJsonDocument::Compact)),
+                  SandboxClock::now()});
     }
     const QJsonObject acknowledgement{{"type", "registered"},
                                       {"device_token", registration.deviceToken},
@@ -102,8 +105,9 @@ int PushChannel::sendToAlias(const QString &alias, QJsonObject payload)
         return 0;
     if (!payload.contains("_j_msgid"))
         payload.insert("_j_msgid", QString::number(++m_nextMessageId));
-    const QString frame = QString::fromUtf8(
-        QJsonDocument(QJsonObject{{"type", "notification"}, {"payload", payload}}).toJson(QJsonDocument::Compact));
+    const QString frame =
+        QString::fromUtf8(QJsonDocument(QJsonObject{{"type", "notification"}, {"payload", payload}})
+                              .toJson(QJsonDocument::Compact));
     int delivered = 0;
     for (auto it = m_registrations.begin(); it != m_registrations.end(); ++it) {
         if (it->alias == alias) {

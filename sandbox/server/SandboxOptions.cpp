@@ -45,7 +45,8 @@ bool SandboxOptions::parse(const QStringList &arguments, SandboxOptions &options
                                        QString::number(kDefaultHttpsPort));
     const QCommandLineOption pushPort("push-port", "Port of the push WebSocket (0 picks one).", "N",
                                       QString::number(kDefaultPushPort));
-    const QCommandLineOption seed("seed", "Folder of the seed data.", "DIR", QStringLiteral(VELUNTO_SANDBOX_SEED_DIR));
+    const QCommandLineOption seed("seed", "Folder of the seed data.", "DIR",
+                                  QStringLiteral(VELUNTO_SANDBOX_SEED_DIR));
     const QCommandLineOption log("log", "Request log file (default <data dir>/requests.jsonl).", "FILE");
     const QCommandLineOption config("config", "Settings file to read client_secret from.", "FILE",
                                     QStringLiteral(VELUNTO_DEFAULT_CONF));
@@ -81,7 +82,8 @@ bool SandboxOptions::parse(const QStringList &arguments, SandboxOptions &options
     }
     for (const QString &value : parser.values(fault)) {
         const qsizetype equals = value.indexOf(QLatin1Char('='));
-        const std::optional<Fault> parsed = equals > 0 ? Fault::fromText(value.mid(equals + 1)) : std::nullopt;
+        const std::optional<Fault> parsed =
+            equals > 0 ? Fault::fromText(value.mid(equals + 1)) : std::nullopt;
         if (!value.startsWith(QLatin1Char('/')) || !parsed) {
             error = QStringLiteral("bad --fault: ") + value;
             return false;

@@ -68,14 +68,16 @@ bool SandboxServer::start(QString &error)
     m_groups.push_back(std::make_unique<AccountHandlers>(m_db, m_users, m_tokens, m_smsCodes, m_credentials));
     m_groups.push_back(std::make_unique<PromptHandlers>(m_db, m_tokens));
     m_groups.push_back(std::move(objectStore));
-    m_groups.push_back(std::make_unique<AdminHandlers>(m_adminToken, m_db, m_faults, m_users, m_smsCodes, *m_push));
+    m_groups.push_back(
+        std::make_unique<AdminHandlers>(m_adminToken, m_db, m_faults, m_users, m_smsCodes, *m_push));
     for (const auto &group : m_groups)
         group->registerRoutes(m_router);
     if (!listen(error))
         return false;
     // The operator commands of the command line find the running server through this file.
     QSaveFile ready(dataDir.filePath(QStringLiteral("ready.json")));
-    if (!ready.open(QIODevice::WriteOnly) || ready.write(QJsonDocument(readyInfo()).toJson()) < 0 || !ready.commit()) {
+    if (!ready.open(QIODevice::WriteOnly) || ready.write(QJsonDocument(readyInfo()).toJson()) < 0 ||
+        !ready.commit()) {
         error = QStringLiteral("cannot write ready.json");
         return false;
     }
@@ -101,7 +103,9 @@ bool SandboxServer::listen(QString &error)
     m_http = new HttpListener(false, dispatcher, this);
     auto *plainServer = new GuardedTcpServer(m_http);
     if (!plainServer->listen(QHostAddress::LocalHost, m_options.httpPort)) {
-        error = QStringLiteral("cannot listen on http port %1: %2").arg(m_options.httpPort).arg(plainServer->errorString());
+        error = QStringLiteral("cannot listen on http port %1: %2")
+                    .arg(m_options.httpPort)
+                    .arg(plainServer->errorString());
         return false;
     }
     m_http->bind(plainServer);
@@ -115,7 +119,9 @@ bool SandboxServer::listen(QString &error)
     configuration.setPeerVerifyMode(QSslSocket::VerifyNone);
     secureServer->setSslConfiguration(configuration);
     if (!secureServer->listen(QHostAddress::LocalHost, m_options.httpsPort)) {
-        error = QStringLiteral("cannot listen on https port %1: %2").arg(m_options.httpsPort).arg(secureServer->errorString());
+        error = QStringLiteral("cannot listen on https port %1: %2")
+                    .arg(m_options.httpsPort)
+                    .arg(secureServer->errorString());
         return false;
     }
     m_https->bind(secureServer);
@@ -131,16 +137,17 @@ bool SandboxServer::listen(QString &error)
 QJsonObject SandboxServer::readyInfo() const
 {
     const QString api = QStringLiteral("http://127.0.0.1:%1").arg(m_httpPort);
-    return QJsonObject{{"api", api},
-                       {"secure_api", QStringLiteral("https://127.0.0.1:%1").arg(m_httpsPort)},
-                       {"cdn", api + QStringLiteral("/cdn")},
-                       {"upload", api + QStringLiteral("/upload")},
-                       {"push", QStringLiteral("ws://127.0.0.1:%1/push").arg(m_push->port())},
-                       {"ca_file", m_tls.caFile()},
-                       {"admin", QJsonObject{{"url", api + QStringLiteral("/admin")},
-                                             {"token_file", QDir(m_options.dataDir).filePath("admin-token")}}},
-                       {"request_log", m_log.filePath()},
-                       {"data_dir", QDir(m_options.dataDir).absolutePath()}};
+    return QJsonObject{
+        {"api", api},
+        {"secure_api", QStringLiteral("https://127.0.0.1:%1").arg(m_httpsPort)},
+        {"cdn", api + QStringLiteral("/cdn")},
+        {"upload", api + QStringLiteral("/upload")},
+        {"push", QStringLiteral("ws://127.0.0.1:%1/push").arg(m_push->port())},
+        {"ca_file", m_tls.caFile()},
+        {"admin", QJsonObject{{"url", api + QStringLiteral("/admin")},
+                              {"token_file", QDir(m_options.dataDir).filePath("admin-token")}}},
+        {"request_log", m_log.filePath()},
+        {"data_dir", QDir(m_options.dataDir).absolutePath()}};
 }
 
 Answer SandboxServer::dispatch(ApiRequest &request)
@@ -180,7 +187,8 @@ ApiReply SandboxServer::faultReply(const Fault &fault, const ApiRequest &request
     ApiReply reply;
     switch (fault.body) {
     case Fault::Body::Normal:
-        reply = fault.status ? ApiReply::refusal(QStringLiteral("服务器开小差了，请稍后再试")) : m_router.dispatch(request);
+        reply = fault.status ? ApiReply::refusal(QStringLiteral("服务器开小差了，请稍后再试"))
+                             : m_router.dispatch(request);
         break;
     case Fault::Body::Garbage:
         reply.body = kGarbageBody;

@@ -9,7 +9,8 @@
 
 namespace velunto::sandbox {
 
-QByteArray SeedPictures::draw(const QString &caption, const QColor &colour, int width, int height, Format format)
+QByteArray SeedPictures::draw(const QString &caption, const QColor &colour, int width, int height,
+                              Format format)
 {
     QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);

@@ -13,7 +13,8 @@ class SeedPictures
 public:
     enum class Format { Png, Jpeg };
 
-    static QByteArray draw(const QString &caption, const QColor &colour, int width, int height, Format format);
+    static QByteArray draw(const QString &caption, const QColor &colour, int width, int height,
+                           Format format);
 };
 
 } // namespace velunto::sandbox

@@ -32,7 +32,10 @@ QString recordText(QJsonObject record, const QStringList &dropKeys)
 
 } // namespace
 
-Seeder::Seeder(Database &db, UserStore &users, ObjectStore &objects) : m_db(db), m_users(users), m_objects(objects) {}
+Seeder::Seeder(Database &db, UserStore &users, ObjectStore &objects)
+    : m_db(db), m_users(users), m_objects(objects)
+{
+}
 
 bool Seeder::readArray(const QString &fileName, QJsonArray &array, QString &error) const
 {
@@ -61,11 +64,16 @@ bool Seeder::seed(const QString &seedDir, QString &error)
     m_seedDir = seedDir;
     using Step = bool (Seeder::*)(const QJsonArray &);
     const QList<QPair<QString, Step>> steps{
-        {"pictures.json", &Seeder::seedPictures},     {"regions.json", &Seeder::seedRegions},
-        {"users.json", &Seeder::seedUsers},           {"categories.json", &Seeder::seedCategories},
-        {"tasks.json", &Seeder::seedTasks},           {"progress.json", &Seeder::seedProgress},
-        {"banners.json", &Seeder::seedBanners},       {"circles.json", &Seeder::seedCircles},
-        {"topics.json", &Seeder::seedTopics},         {"messages.json", &Seeder::seedMessages},
+        {"pictures.json", &Seeder::seedPictures},
+        {"regions.json", &Seeder::seedRegions},
+        {"users.json", &Seeder::seedUsers},
+        {"categories.json", &Seeder::seedCategories},
+        {"tasks.json", &Seeder::seedTasks},
+        {"progress.json", &Seeder::seedProgress},
+        {"banners.json", &Seeder::seedBanners},
+        {"circles.json", &Seeder::seedCircles},
+        {"topics.json", &Seeder::seedTopics},
+        {"messages.json", &Seeder::seedMessages},
         {"withdrawals.json", &Seeder::seedWithdrawals},
     };
     m_db.transaction();
@@ -87,10 +95,10 @@ bool Seeder::seedPictures(const QJsonArray &pictures)
         const QJsonObject picture = value.toObject();
         const QString key = picture.value("key").toString();
         const bool jpeg = key.endsWith(QLatin1String(".jpg"));
-        const QByteArray bytes = SeedPictures::draw(
-            picture.value("caption").toString(), QColor(picture.value("color").toString()),
-            picture.value("width").toInt(200), picture.value("height").toInt(200),
-            jpeg ? SeedPictures::Format::Jpeg : SeedPictures::Format::Png);
+        const QByteArray bytes =
+            SeedPictures::draw(picture.value("caption").toString(), QColor(picture.value("color").toString()),
+                               picture.value("width").toInt(200), picture.value("height").toInt(200),
+                               jpeg ? SeedPictures::Format::Jpeg : SeedPictures::Format::Png);
         if (key.isEmpty() || !m_objects.store(key, bytes, jpeg ? "image/jpeg" : "image/png", std::nullopt))
             return false;
     }
@@ -161,7 +169,8 @@ bool Seeder::seedTasks(const QJsonArray &tasks)
         const qint64 taskId = task.value("id").toInteger();
         if (taskId <= 0)
             return false;
-        m_db.run(QStringLiteral("INSERT INTO tasks (id, category, property, position, record) VALUES (?, ?, ?, ?, ?)"),
+        m_db.run(QStringLiteral(
+                     "INSERT INTO tasks (id, category, property, position, record) VALUES (?, ?, ?, ?, ?)"),
                  {taskId, task.value("category").toString(), task.value("property").toString(), position++,
                   recordText(task, {"category", "property", "steps"})});
         int stepPosition = 0;
@@ -187,8 +196,9 @@ bool Seeder::seedProgress(const QJsonArray &progress)
         m_db.run(QStringLiteral("INSERT INTO user_steps (user_id, step_id, status, user_data, reason, unseen,"
                                 " updated_at) VALUES (?, ?, ?, ?, ?, ?, ?)"),
                  {*user, entry.value("step_id").toInteger(), entry.value("status").toString(),
-                  userData.isObject() ? QString::fromUtf8(QJsonDocument(userData.toObject()).toJson(QJsonDocument::Compact))
-                                      : QVariant(),
+                  userData.isObject()
+                      ? QString::fromUtf8(QJsonDocument(userData.toObject()).toJson(QJsonDocument::Compact))
+                      : QVariant(),
                   entry.value("reason").toString(), entry.value("unseen").toBool() ? 1 : 0,
                   seedTime(entry.value("updated"))});
     }
@@ -224,20 +234,25 @@ bool Seeder::seedTopics(const QJsonArray &topics)
         if (!author)
             return false;
         const qint64 topicId = topic.value("id").toInteger();
-        m_db.run(QStringLiteral("INSERT INTO topics (id, circle_id, user_id, created_at, record) VALUES (?, ?, ?, ?, ?)"),
-                 {topicId, topic.value("circle_id").toInteger(), *author, seedTime(topic.value("created")),
-                  recordText(topic, {"id", "circle_id", "author", "created", "comments", "likes"})});
+        m_db.run(
+            QStringLiteral(
+                "INSERT INTO topics (id, circle_id, user_id, created_at, record) VALUES (?, ?, ?, ?, ?)"),
+            {topicId, topic.value("circle_id").toInteger(), *author, seedTime(topic.value("created")),
+             recordText(topic, {"id", "circle_id", "author", "created", "comments", "likes"})});
         for (const QJsonValue &commentValue : topic.value("comments").toArray()) {
             const QJsonObject comment = commentValue.toObject();
             const std::optional<qint64> commenter = userId(comment.value("author").toString());
             if (!commenter)
                 return false;
-            m_db.run(QStringLiteral("INSERT INTO comments (topic_id, user_id, created_at, content) VALUES (?, ?, ?, ?)"),
-                     {topicId, *commenter, seedTime(comment.value("created")), comment.value("content").toString()});
+            m_db.run(QStringLiteral(
+                         "INSERT INTO comments (topic_id, user_id, created_at, content) VALUES (?, ?, ?, ?)"),
+                     {topicId, *commenter, seedTime(comment.value("created")),
+                      comment.value("content").toString()});
         }
         for (const QJsonValue &liker : topic.value("likes").toArray()) {
             if (const std::optional<qint64> likerId = userId(liker.toString()))
-                m_db.run(QStringLiteral("INSERT INTO topic_likes (topic_id, user_id) VALUES (?, ?)"), {topicId, *likerId});
+                m_db.run(QStringLiteral("INSERT INTO topic_likes (topic_id, user_id) VALUES (?, ?)"),
+                         {topicId, *likerId});
         }
     }
     return true;

@@ -16,7 +16,8 @@ QString SmsCodes::issue(const QString &phone, const QString &purpose)
 {
     const QString code = RandomText::digits(6);
     const qint64 now = SandboxClock::now();
-    m_db.run(QStringLiteral("UPDATE sms_codes SET used = 1 WHERE phone = ? AND purpose = ?"), {phone, purpose});
+    m_db.run(QStringLiteral("UPDATE sms_codes SET used = 1 WHERE phone = ? AND purpose = ?"),
+             {phone, purpose});
     m_db.run(QStringLiteral("INSERT INTO sms_codes (phone, purpose, code, expires_at, created_at)"
                             " VALUES (?, ?, ?, ?, ?)"),
              {phone, purpose, code, now + kLifetime, now});
@@ -46,8 +47,8 @@ bool SmsCodes::verify(const QString &phone, const QString &purpose, const QStrin
 
 std::optional<QString> SmsCodes::latest(const QString &phone)
 {
-    const QVariant code =
-        m_db.value(QStringLiteral("SELECT code FROM sms_codes WHERE phone = ? ORDER BY id DESC LIMIT 1"), {phone});
+    const QVariant code = m_db.value(
+        QStringLiteral("SELECT code FROM sms_codes WHERE phone = ? ORDER BY id DESC LIMIT 1"), {phone});
     if (!code.isValid())
         return std::nullopt;
     return code.toString();

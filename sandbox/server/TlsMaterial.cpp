@@ -60,12 +60,14 @@ bool TlsMaterial::generate(const QString &dataDir)
         runOpenssl(QStringList{"req", "-x509"} + ecKey +
                    QStringList{"-keyout", caKey, "-out", m_caFile, "-days", "3650", "-subj",
                                "/O=Velunto Sandbox/CN=Velunto Sandbox CA", "-addext",
-                               "basicConstraints=critical,CA:TRUE", "-addext", "keyUsage=critical,keyCertSign,cRLSign"}) &&
-        runOpenssl(QStringList{"req"} + ecKey +
-                   QStringList{"-keyout", serverKey, "-out", request, "-subj", "/O=Velunto Sandbox/CN=localhost"}) &&
-        runOpenssl(QStringList{"x509", "-req", "-in", request, "-CA", m_caFile, "-CAkey", caKey, "-CAcreateserial",
-                               "-out", dir.filePath(QStringLiteral("server.pem")), "-days", "825", "-sha256",
-                               "-extfile", extensions});
+                               "basicConstraints=critical,CA:TRUE", "-addext",
+                               "keyUsage=critical,keyCertSign,cRLSign"}) &&
+        runOpenssl(
+            QStringList{"req"} + ecKey +
+            QStringList{"-keyout", serverKey, "-out", request, "-subj", "/O=Velunto Sandbox/CN=localhost"}) &&
+        runOpenssl(QStringList{"x509", "-req", "-in", request, "-CA", m_caFile, "-CAkey", caKey,
+                               "-CAcreateserial", "-out", dir.filePath(QStringLiteral("server.pem")), "-days",
+                               "825", "-sha256", "-extfile", extensions});
     QFile::remove(request);
     QFile::remove(extensions);
     for (const QString &key : {caKey, serverKey})

@@ -70,9 +70,9 @@ std::optional<qint64> TokenStore::userFor(const QString &table, const QString &t
     if (token.isEmpty())
         return std::nullopt;
     // table is one of the two fixed names above.
-    QSqlQuery query = m_db.run(
-        QStringLiteral("SELECT user_id FROM %1 WHERE token = ? AND expires_at > ?").arg(table),
-        {token, SandboxClock::now()});
+    QSqlQuery query =
+        m_db.run(QStringLiteral("SELECT user_id FROM %1 WHERE token = ? AND expires_at > ?").arg(table),
+                 {token, SandboxClock::now()});
     if (!query.next())
         return std::nullopt;
     return query.value(0).toLongLong();

@@ -17,9 +17,9 @@ constexpr int kHashIterations = 20000;
 
 const QStringList &profileColumns()
 {
-    static const QStringList columns{"nick_name", "avatar",   "sex",         "age_block", "identity",
-                                     "location",  "birthday", "location_writing", "alipay_name",
-                                     "alipay_user"};
+    static const QStringList columns{"nick_name",   "avatar",     "sex",      "age_block",
+                                     "identity",    "location",   "birthday", "location_writing",
+                                     "alipay_name", "alipay_user"};
     return columns;
 }
 
@@ -47,9 +47,10 @@ std::optional<qint64> UserStore::create(const NewUser &user)
     const QString nickName =
         user.nickName.isEmpty() ? QStringLiteral("用户") + user.phone.right(4) : user.nickName;
     QSqlQuery query = m_db.run(
-        QStringLiteral("INSERT INTO users (phone, salt, password_hash, nick_name, avatar, sex, age_block, identity,"
-                       " location, alias, tags, balance_fen, coins, created_at)"
-                       " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        QStringLiteral(
+            "INSERT INTO users (phone, salt, password_hash, nick_name, avatar, sex, age_block, identity,"
+            " location, alias, tags, balance_fen, coins, created_at)"
+            " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
         {user.phone, salt, hashPassword(user.password, salt), nickName,
          user.avatar.isEmpty() ? QVariant() : QVariant(user.avatar),
          user.sex.isEmpty() ? QVariant() : QVariant(user.sex),
@@ -111,9 +112,10 @@ QJsonObject UserStore::loginFields(qint64 userId)
 
 QJsonObject UserStore::profile(qint64 userId)
 {
-    QSqlQuery query = m_db.run(QStringLiteral("SELECT phone, nick_name, avatar, sex, age_block, identity,"
-                                              " location, location_writing, birthday FROM users WHERE id = ?"),
-                               {userId});
+    QSqlQuery query =
+        m_db.run(QStringLiteral("SELECT phone, nick_name, avatar, sex, age_block, identity,"
+                                " location, location_writing, birthday FROM users WHERE id = ?"),
+                 {userId});
     if (!query.next())
         return {};
     return QJsonObject{{"id", QString::number(userId)},

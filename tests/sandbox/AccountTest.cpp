@@ -42,16 +42,18 @@ TEST_F(AccountTest, HttpsServesOnlyClientsThatTrustTheSandboxCa)
     EXPECT_EQ(refused.status, 0);
     EXPECT_EQ(refused.error, QNetworkReply::SslHandshakeFailedError);
 
-    const HttpResult served = client.post(sandbox.secureApiBase() + "/site/login",
-                                          client.loginForm(SandboxProcess::kDemoPhone, SandboxProcess::kDemoPassword));
+    const HttpResult served =
+        client.post(sandbox.secureApiBase() + "/site/login",
+                    client.loginForm(SandboxProcess::kDemoPhone, SandboxProcess::kDemoPassword));
     EXPECT_EQ(served.status, 200);
     EXPECT_TRUE(served.json().value("status").toBool());
 }
 
 TEST_F(AccountTest, LoginIsRefusedOverPlainHttp)
 {
-    const HttpResult reply = client.post(sandbox.apiBase() + "/site/login",
-                                         client.loginForm(SandboxProcess::kDemoPhone, SandboxProcess::kDemoPassword));
+    const HttpResult reply =
+        client.post(sandbox.apiBase() + "/site/login",
+                    client.loginForm(SandboxProcess::kDemoPhone, SandboxProcess::kDemoPassword));
     EXPECT_EQ(reply.status, 403);
     EXPECT_FALSE(reply.json().value("status").toBool());
 }
@@ -67,8 +69,8 @@ TEST_F(AccountTest, DemoUserLogsInAndExchangesTheCodeForAFlatTokenReply)
     EXPECT_TRUE(token.value("tag").isArray());
     EXPECT_FALSE(token.value("id").toString().isEmpty());
 
-    const HttpResult info =
-        client.get(sandbox.apiBase() + "/User/GetUserInfo?access_token=" + token.value("access_token").toString());
+    const HttpResult info = client.get(
+        sandbox.apiBase() + "/User/GetUserInfo?access_token=" + token.value("access_token").toString());
     ASSERT_EQ(info.status, 200);
     const QJsonObject profile = info.json().value("data").toArray().first().toObject();
     EXPECT_EQ(profile.value("sex").toString(), "W");
@@ -77,8 +79,8 @@ TEST_F(AccountTest, DemoUserLogsInAndExchangesTheCodeForAFlatTokenReply)
 
 TEST_F(AccountTest, WrongPasswordOrClientSecretIsRefused)
 {
-    const HttpResult wrongPassword =
-        client.post(sandbox.secureApiBase() + "/site/login", client.loginForm(SandboxProcess::kDemoPhone, "velunto124"));
+    const HttpResult wrongPassword = client.post(sandbox.secureApiBase() + "/site/login",
+                                                 client.loginForm(SandboxProcess::kDemoPhone, "velunto124"));
     EXPECT_EQ(wrongPassword.status, 200);
     EXPECT_FALSE(wrongPassword.json().value("status").toBool());
     EXPECT_FALSE(wrongPassword.json().value("errMessage").toString().isEmpty());
@@ -122,16 +124,19 @@ TEST_F(AccountTest, PathsThatNeedALoginAnswer401InvalidTokenForABadToken)
     const Case cases[] = {{"missing", {}},
                           {"empty", {{"access_token", ""}}},
                           {"unknown", {{"access_token", "ffffffffffffffffffffffffffffffffffffffff"}}}};
-    for (const char *path : {"/Prompt/TaskPrompt", "/User/GetUserInfo?", "/User/Perfect?", "/User/ResetPassword?"}) {
+    for (const char *path :
+         {"/Prompt/TaskPrompt", "/User/GetUserInfo?", "/User/Perfect?", "/User/ResetPassword?"}) {
         for (const Case &testCase : cases) {
             const HttpResult reply = client.post(sandbox.apiBase() + path, testCase.tokenField);
             EXPECT_EQ(reply.status, 401) << path << " " << testCase.name;
-            EXPECT_EQ(reply.json().value("error").toString(), "invalid_token") << path << " " << testCase.name;
+            EXPECT_EQ(reply.json().value("error").toString(), "invalid_token")
+                << path << " " << testCase.name;
         }
     }
     EXPECT_EQ(client.post(sandbox.apiBase() + "/Prompt/TaskPrompt", {{"access_token", valid}}).status, 200);
     ASSERT_TRUE(sandbox.advanceClock(31LL * 24 * 3600));
-    const HttpResult expired = client.post(sandbox.apiBase() + "/Prompt/TaskPrompt", {{"access_token", valid}});
+    const HttpResult expired =
+        client.post(sandbox.apiBase() + "/Prompt/TaskPrompt", {{"access_token", valid}});
     EXPECT_EQ(expired.status, 401);
     EXPECT_EQ(expired.json().value("error").toString(), "invalid_token");
 }
@@ -139,7 +144,8 @@ TEST_F(AccountTest, PathsThatNeedALoginAnswer401InvalidTokenForABadToken)
 TEST_F(AccountTest, RegistrationNeedsTheSmsCodeSentToThatPhone)
 {
     const QString phone = "13912345678";
-    const HttpResult codeReply = client.post(sandbox.apiBase() + "/ShortMessage/Reg?", withCredentials({{"tel", phone}}));
+    const HttpResult codeReply =
+        client.post(sandbox.apiBase() + "/ShortMessage/Reg?", withCredentials({{"tel", phone}}));
     const QString code = codeReply.json().value("data").toObject().value("code").toString();
     ASSERT_EQ(code.size(), 6);
     EXPECT_EQ(sandbox.lastSmsCode(phone), code);
@@ -152,11 +158,13 @@ TEST_F(AccountTest, RegistrationNeedsTheSmsCodeSentToThatPhone)
     };
     const QString wrongCode = code == "000000" ? "111111" : "000000";
     EXPECT_FALSE(registerWith(phone, wrongCode).value("status").toBool());
-    EXPECT_FALSE(registerWith("13912345679", code).value("status").toBool()) << "the code belongs to another phone";
+    EXPECT_FALSE(registerWith("13912345679", code).value("status").toBool())
+        << "the code belongs to another phone";
     EXPECT_TRUE(registerWith(phone, code).value("status").toBool());
     EXPECT_FALSE(registerWith(phone, code).value("status").toBool()) << "used up and the phone is taken";
 
-    EXPECT_TRUE(client.login(phone, "secret+pass").contains("access_token")) << "'+' survives the form encoding";
+    EXPECT_TRUE(client.login(phone, "secret+pass").contains("access_token"))
+        << "'+' survives the form encoding";
     EXPECT_FALSE(client.post(sandbox.apiBase() + "/ShortMessage/Reg?", withCredentials({{"tel", phone}}))
                      .json()
                      .value("status")
@@ -166,8 +174,11 @@ TEST_F(AccountTest, RegistrationNeedsTheSmsCodeSentToThatPhone)
 TEST_F(AccountTest, RecoveryAndChangeReplaceThePassword)
 {
     const QString phone = SandboxProcess::kDemoPhone;
-    const QString oldToken = client.login(phone, SandboxProcess::kDemoPassword).value("access_token").toString();
-    EXPECT_FALSE(client.post(sandbox.apiBase() + "/ShortMessage/ForgetPassword?", withCredentials({{"tel", "13900000000"}}))
+    const QString oldToken =
+        client.login(phone, SandboxProcess::kDemoPassword).value("access_token").toString();
+    EXPECT_FALSE(client
+                     .post(sandbox.apiBase() + "/ShortMessage/ForgetPassword?",
+                           withCredentials({{"tel", "13900000000"}}))
                      .json()
                      .value("status")
                      .toBool())
@@ -177,22 +188,27 @@ TEST_F(AccountTest, RecoveryAndChangeReplaceThePassword)
     const QString code = codeReply.json().value("data").toObject().value("code").toString();
     ASSERT_EQ(code.size(), 6);
 
-    const HttpResult recovered = client.post(
-        sandbox.apiBase() + "/User/ForgetPassword?",
-        withCredentials({{"messageCode", code}, {"password", "recovered1"}, {"tel", phone}}));
+    const HttpResult recovered =
+        client.post(sandbox.apiBase() + "/User/ForgetPassword?",
+                    withCredentials({{"messageCode", code}, {"password", "recovered1"}, {"tel", phone}}));
     EXPECT_TRUE(recovered.json().value("status").toBool());
-    EXPECT_FALSE(recovered.json().value("data").toArray().first().toObject().value("result").toString().isEmpty());
+    EXPECT_FALSE(
+        recovered.json().value("data").toArray().first().toObject().value("result").toString().isEmpty());
     EXPECT_TRUE(client.login(phone, SandboxProcess::kDemoPassword).isEmpty());
     EXPECT_EQ(client.post(sandbox.apiBase() + "/Prompt/TaskPrompt", {{"access_token", oldToken}}).status, 401)
         << "recovery signs the old sessions out";
 
     const QString token = client.login(phone, "recovered1").value("access_token").toString();
     ASSERT_FALSE(token.isEmpty());
-    EXPECT_FALSE(client.post(sandbox.apiBase() + "/User/ResetPassword?", {{"newPassword", "x"}, {"access_token", token}})
-                     .json()
-                     .value("status")
-                     .toBool());
-    EXPECT_TRUE(client.post(sandbox.apiBase() + "/User/ResetPassword?", {{"newPassword", "changed22"}, {"access_token", token}})
+    EXPECT_FALSE(
+        client
+            .post(sandbox.apiBase() + "/User/ResetPassword?", {{"newPassword", "x"}, {"access_token", token}})
+            .json()
+            .value("status")
+            .toBool());
+    EXPECT_TRUE(client
+                    .post(sandbox.apiBase() + "/User/ResetPassword?",
+                          {{"newPassword", "changed22"}, {"access_token", token}})
                     .json()
                     .value("status")
                     .toBool());
@@ -201,13 +217,17 @@ TEST_F(AccountTest, RecoveryAndChangeReplaceThePassword)
 
 TEST_F(AccountTest, ProfileUpdateChecksEveryFieldBeforeSavingAny)
 {
-    const QString token =
-        client.login(SandboxProcess::kDemoPhone, SandboxProcess::kDemoPassword).value("access_token").toString();
+    const QString token = client.login(SandboxProcess::kDemoPhone, SandboxProcess::kDemoPassword)
+                              .value("access_token")
+                              .toString();
     const auto update = [&](Fields fields) {
         fields.append(qMakePair(QStringLiteral("access_token"), token));
         return client.post(sandbox.apiBase() + "/User/Perfect?", fields).json().value("status").toBool();
     };
-    EXPECT_TRUE(update({{"sex", "M"}, {"age_block", "37between40"}, {"identity", "3"}, {"location", "440106"},
+    EXPECT_TRUE(update({{"sex", "M"},
+                        {"age_block", "37between40"},
+                        {"identity", "3"},
+                        {"location", "440106"},
                         {"nick_name", QStringLiteral("新昵称")}}));
     EXPECT_FALSE(update({{"nick_name", "ok"}, {"sex", "X"}}));
     EXPECT_FALSE(update({{"avatar", "never_uploaded.jpg"}}));

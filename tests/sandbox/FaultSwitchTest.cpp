@@ -12,7 +12,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(sandbox.isReady()) << sandbox.errorText().toStdString();
-        token = client.login(SandboxProcess::kDemoPhone, SandboxProcess::kDemoPassword).value("access_token").toString();
+        token = client.login(SandboxProcess::kDemoPhone, SandboxProcess::kDemoPassword)
+                    .value("access_token")
+                    .toString();
         ASSERT_FALSE(token.isEmpty());
     }
 
@@ -36,12 +38,19 @@ TEST_F(FaultSwitchTest, AFaultReplacesStatusBodyAndContentType)
         QByteArray contentType;
     };
     const Case cases[] = {
-        {{{"body", "<status>1</status>"}, {"content_type", "text/xml"}}, 200, "<status>1</status>", "text/xml"},
+        {{{"body", "<status>1</status>"}, {"content_type", "text/xml"}},
+         200,
+         "<status>1</status>",
+         "text/xml"},
         {{{"body", "42"}}, 200, "42", "application/json; charset=utf-8"},
         {{{"body", "empty"}}, 200, "", "application/json; charset=utf-8"},
         {{{"status", 500}, {"body", "{\"status\":false,\"errMessage\":\"boom\"}"}},
-         500, "{\"status\":false,\"errMessage\":\"boom\"}", "application/json; charset=utf-8"},
-        {{{"status", 401}, {"body", "{\"error\":\"expired_token\"}"}}, 401, "{\"error\":\"expired_token\"}",
+         500,
+         "{\"status\":false,\"errMessage\":\"boom\"}",
+         "application/json; charset=utf-8"},
+        {{{"status", 401}, {"body", "{\"error\":\"expired_token\"}"}},
+         401,
+         "{\"error\":\"expired_token\"}",
          "application/json; charset=utf-8"},
     };
     for (const Case &testCase : cases) {
@@ -88,7 +97,8 @@ TEST_F(FaultSwitchTest, DroppedDelayedAndUnansweredRequests)
     EXPECT_EQ(unanswered.status, 0);
     EXPECT_NE(unanswered.error, QNetworkReply::NoError);
     ASSERT_TRUE(sandbox.clearFaults("/Prompt/TaskPrompt"));
-    EXPECT_TRUE(taskPrompt().json().value("status").toBool()) << "the server still serves after a client gave up";
+    EXPECT_TRUE(taskPrompt().json().value("status").toBool())
+        << "the server still serves after a client gave up";
 }
 
 TEST(FaultSwitchCommandLineTest, FaultsCanBeSetAtStart)
@@ -107,8 +117,9 @@ TEST(FaultSwitchAdminTest, TheAdminPathNeedsTheToken)
     SandboxProcess sandbox;
     ASSERT_TRUE(sandbox.isReady()) << sandbox.errorText().toStdString();
     SandboxClient client(sandbox);
-    const HttpResult reply = client.postRaw(sandbox.apiBase() + "/admin/fault",
-                                            R"({"path": "/Prompt/TaskPrompt", "status": 500})", "application/json");
+    const HttpResult reply =
+        client.postRaw(sandbox.apiBase() + "/admin/fault", R"({"path": "/Prompt/TaskPrompt", "status": 500})",
+                       "application/json");
     EXPECT_EQ(reply.status, 403);
 }
 

@@ -42,8 +42,10 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(sandbox.isReady()) << sandbox.errorText().toStdString();
-        uploadToken = restoreUploadToken(
-            client.login(SandboxProcess::kDemoPhone, SandboxProcess::kDemoPassword).value("qiniuToken").toString());
+        uploadToken =
+            restoreUploadToken(client.login(SandboxProcess::kDemoPhone, SandboxProcess::kDemoPassword)
+                                   .value("qiniuToken")
+                                   .toString());
         ASSERT_EQ(uploadToken.size(), 40);
     }
 
@@ -90,8 +92,8 @@ TEST_F(ObjectStoreTest, UploadsWithAWrongCrcOrAForeignTokenAreRefused)
         {"no token", QString(), crcText(picture), 401},
     };
     for (const Case &testCase : cases) {
-        const HttpResult reply =
-            client.upload({{"token", testCase.token}, {"key", "refused.png"}, {"crc32", testCase.crc}}, picture, "a.png");
+        const HttpResult reply = client.upload(
+            {{"token", testCase.token}, {"key", "refused.png"}, {"crc32", testCase.crc}}, picture, "a.png");
         EXPECT_EQ(reply.status, testCase.status) << testCase.name;
     }
     EXPECT_EQ(client.get(sandbox.cdnBase() + "/refused.png").status, 404);
@@ -99,10 +101,13 @@ TEST_F(ObjectStoreTest, UploadsWithAWrongCrcOrAForeignTokenAreRefused)
 
 TEST_F(ObjectStoreTest, KeysAreNeverPaths)
 {
-    for (const QString key : {"../sandbox.sqlite", "..%2Fadmin-token", "/etc/passwd", "a'; DROP TABLE objects;--"}) {
-        const HttpResult reply = client.upload({{"token", uploadToken}, {"key", key}}, QByteArray("x"), "x.txt");
+    for (const QString key :
+         {"../sandbox.sqlite", "..%2Fadmin-token", "/etc/passwd", "a'; DROP TABLE objects;--"}) {
+        const HttpResult reply =
+            client.upload({{"token", uploadToken}, {"key", key}}, QByteArray("x"), "x.txt");
         EXPECT_EQ(reply.status, 200) << key.toStdString();
-        EXPECT_EQ(client.get(sandbox.cdnBase() + "/" + QUrl::toPercentEncoding(key)).body, "x") << key.toStdString();
+        EXPECT_EQ(client.get(sandbox.cdnBase() + "/" + QUrl::toPercentEncoding(key)).body, "x")
+            << key.toStdString();
     }
     EXPECT_EQ(client.get(sandbox.cdnBase() + "/../admin-token").status, 404);
     EXPECT_EQ(client.get(sandbox.cdnBase() + "/seed_avatar_xiaowei.png").contentType, "image/png");

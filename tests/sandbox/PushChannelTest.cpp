@@ -19,8 +19,9 @@ class PushConnection
 public:
     explicit PushConnection(const QString &url)
     {
-        QObject::connect(&socket, &QWebSocket::textMessageReceived, &socket,
-                         [this](const QString &text) { frames.append(QJsonDocument::fromJson(text.toUtf8()).object()); });
+        QObject::connect(&socket, &QWebSocket::textMessageReceived, &socket, [this](const QString &text) {
+            frames.append(QJsonDocument::fromJson(text.toUtf8()).object());
+        });
         socket.open(QUrl(url));
         waitFor([this] { return socket.state() == QAbstractSocket::ConnectedState; });
     }
@@ -28,12 +29,12 @@ public:
     bool registerAs(const QString &alias, const QStringList &tags)
     {
         const qsizetype before = frames.size();
-        socket.sendTextMessage(QString::fromUtf8(
-            QJsonDocument(QJsonObject{{"type", "register"},
-                                      {"device_token", "0a1b2c3d"},
-                                      {"alias", alias},
-                                      {"tags", QJsonArray::fromStringList(tags)}})
-                .toJson(QJsonDocument::Compact)));
+        socket.sendTextMessage(
+            QString::fromUtf8(QJsonDocument(QJsonObject{{"type", "register"},
+                                                        {"device_token", "0a1b2c3d"},
+                                                        {"alias", alias},
+                                                        {"tags", QJsonArray::fromStringList(tags)}})
+                                  .toJson(QJsonDocument::Compact)));
         return waitFor([this, before] { return frames.size() > before; });
     }
 
@@ -63,19 +64,20 @@ TEST(PushChannelTest, ANotificationReachesEveryConnectionOfItsAliasOnly)
     ASSERT_TRUE(phone.registerAs("velunto_demo", {"user", "beijing"}));
     ASSERT_TRUE(tablet.registerAs("velunto_demo", {}));
     ASSERT_TRUE(stranger.registerAs("someone_else", {}));
-    EXPECT_EQ(phone.frames.first(),
-              (QJsonObject{{"type", "registered"},
-                           {"device_token", "0a1b2c3d"},
-                           {"alias", "velunto_demo"},
-                           {"tags", QJsonArray{"user", "beijing"}}}));
+    EXPECT_EQ(phone.frames.first(), (QJsonObject{{"type", "registered"},
+                                                 {"device_token", "0a1b2c3d"},
+                                                 {"alias", "velunto_demo"},
+                                                 {"tags", QJsonArray{"user", "beijing"}}}));
 
-    const QJsonObject payload{{"aps", QJsonObject{{"alert", QStringLiteral("您的任务审核通过了")}, {"badge", 1}}},
-                              {"_j_msgid", "123"},
-                              {"businessType", "task_spread"},
-                              {"businessId", "1001"},
-                              {"stepUrl", sandbox.apiBase() + "/Task/Step/id/1001"}};
+    const QJsonObject payload{
+        {"aps", QJsonObject{{"alert", QStringLiteral("您的任务审核通过了")}, {"badge", 1}}},
+        {"_j_msgid", "123"},
+        {"businessType", "task_spread"},
+        {"businessId", "1001"},
+        {"stepUrl", sandbox.apiBase() + "/Task/Step/id/1001"}};
     EXPECT_EQ(sandbox.pushToAlias("velunto_demo", payload), 2);
-    ASSERT_TRUE(PushConnection::waitFor([&] { return phone.frames.size() == 2 && tablet.frames.size() == 2; }));
+    ASSERT_TRUE(
+        PushConnection::waitFor([&] { return phone.frames.size() == 2 && tablet.frames.size() == 2; }));
     EXPECT_EQ(phone.frames.last(), (QJsonObject{{"type", "notification"}, {"payload", payload}}));
     EXPECT_EQ(stranger.frames.size(), 1);
 }
@@ -85,14 +87,17 @@ TEST(OperatorTest, AReviewedStepRaisesTheTaskPromptFlags)
     SandboxProcess sandbox;
     ASSERT_TRUE(sandbox.isReady()) << sandbox.errorText().toStdString();
     SandboxClient client(sandbox);
-    const QString token =
-        client.login("13800138003", "linxi666").value("access_token").toString();
+    const QString token = client.login("13800138003", "linxi666").value("access_token").toString();
     const auto flags = [&] {
-        return client.post(sandbox.apiBase() + "/Prompt/TaskPrompt", {{"access_token", token}}).json().value("data").toObject();
+        return client.post(sandbox.apiBase() + "/Prompt/TaskPrompt", {{"access_token", token}})
+            .json()
+            .value("data")
+            .toObject();
     };
     EXPECT_EQ(flags().value("all").toString(), "N");
     ASSERT_TRUE(sandbox.rejectStep("13800138003", 10012, QStringLiteral("截图不完整")));
-    EXPECT_EQ(flags(), (QJsonObject{{"all", "Y"}, {"in", "N"}, {"wait", "N"}, {"reject", "Y"}, {"done", "N"}}));
+    EXPECT_EQ(flags(),
+              (QJsonObject{{"all", "Y"}, {"in", "N"}, {"wait", "N"}, {"reject", "Y"}, {"done", "N"}}));
     ASSERT_TRUE(sandbox.passStep("13800138003", 10012));
     EXPECT_EQ(flags().value("done").toString(), "Y");
     EXPECT_EQ(flags().value("reject").toString(), "N");

@@ -16,10 +16,13 @@ TEST(RequestLogTest, SecretsAreRedactedAndSmsCodesAreReadable)
     const QJsonObject token = client.login(SandboxProcess::kDemoPhone, SandboxProcess::kDemoPassword);
     const QString accessToken = token.value("access_token").toString();
     client.get(sandbox.apiBase() + "/User/GetUserInfo?access_token=" + accessToken);
-    client.post(sandbox.apiBase() + "/User/ResetPassword?", {{"newPassword", "brandnew9"}, {"access_token", accessToken}});
-    const QString smsCode = client.post(sandbox.apiBase() + "/ShortMessage/Reg?",
-                                        {{"tel", "13700001111"}, {"client_id", "ios"},
-                                         {"client_secret", SandboxProcess::clientSecret()}})
+    client.post(sandbox.apiBase() + "/User/ResetPassword?",
+                {{"newPassword", "brandnew9"}, {"access_token", accessToken}});
+    const QString smsCode = client
+                                .post(sandbox.apiBase() + "/ShortMessage/Reg?",
+                                      {{"tel", "13700001111"},
+                                       {"client_id", "ios"},
+                                       {"client_secret", SandboxProcess::clientSecret()}})
                                 .json()
                                 .value("data")
                                 .toObject()
@@ -49,8 +52,8 @@ TEST(RequestLogTest, SecretsAreRedactedAndSmsCodesAreReadable)
     QFile file(sandbox.dataDir() + "/requests.jsonl");
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray text = file.readAll();
-    for (const QString &secret : {accessToken, QString(SandboxProcess::kDemoPassword), SandboxProcess::clientSecret(),
-                                  QStringLiteral("brandnew9")})
+    for (const QString &secret : {accessToken, QString(SandboxProcess::kDemoPassword),
+                                  SandboxProcess::clientSecret(), QStringLiteral("brandnew9")})
         EXPECT_FALSE(text.contains(secret.toUtf8())) << secret.toStdString();
 }
 

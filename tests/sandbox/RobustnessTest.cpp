@@ -13,17 +13,26 @@ TEST(RobustnessTest, HostileFieldValuesAreAnsweredAndChangeNothing)
     SandboxProcess sandbox;
     ASSERT_TRUE(sandbox.isReady()) << sandbox.errorText().toStdString();
     SandboxClient client(sandbox);
-    const QString token =
-        client.login(SandboxProcess::kDemoPhone, SandboxProcess::kDemoPassword).value("access_token").toString();
-    const QStringList hostile{"' OR '1'='1", "13800138000'; DROP TABLE users;--", "\" OR 1=1 --", "%00\\0",
-                              QString(5000, QLatin1Char('x')), QStringLiteral("名字😀"), ""};
+    const QString token = client.login(SandboxProcess::kDemoPhone, SandboxProcess::kDemoPassword)
+                              .value("access_token")
+                              .toString();
+    const QStringList hostile{"' OR '1'='1",
+                              "13800138000'; DROP TABLE users;--",
+                              "\" OR 1=1 --",
+                              "%00\\0",
+                              QString(5000, QLatin1Char('x')),
+                              QStringLiteral("名字😀"),
+                              ""};
     const QList<QPair<QString, QStringList>> paths{
-        {sandbox.secureApiBase() + "/site/login", {"client_id", "client_secret", "response_type", "username", "password"}},
+        {sandbox.secureApiBase() + "/site/login",
+         {"client_id", "client_secret", "response_type", "username", "password"}},
         {sandbox.apiBase() + "/site/GetAccessToken?", {"client_id", "client_secret", "grant_type", "code"}},
         {sandbox.apiBase() + "/ShortMessage/Reg?", {"client_id", "client_secret", "tel"}},
-        {sandbox.apiBase() + "/site/Registered?", {"client_id", "client_secret", "password", "messageCode", "tel"}},
+        {sandbox.apiBase() + "/site/Registered?",
+         {"client_id", "client_secret", "password", "messageCode", "tel"}},
         {sandbox.apiBase() + "/ShortMessage/ForgetPassword?", {"client_id", "client_secret", "tel"}},
-        {sandbox.apiBase() + "/User/ForgetPassword?", {"client_id", "client_secret", "messageCode", "password", "tel"}},
+        {sandbox.apiBase() + "/User/ForgetPassword?",
+         {"client_id", "client_secret", "messageCode", "password", "tel"}},
         {sandbox.apiBase() + "/User/ResetPassword?", {"access_token", "newPassword"}},
         {sandbox.apiBase() + "/User/GetUserInfo?", {"access_token"}},
         {sandbox.apiBase() + "/User/Perfect?",
@@ -40,7 +49,8 @@ TEST(RobustnessTest, HostileFieldValuesAreAnsweredAndChangeNothing)
             EXPECT_LT(reply.status, 500) << url.toStdString() << " " << value.left(40).toStdString();
         }
     }
-    EXPECT_TRUE(client.login(SandboxProcess::kDemoPhone, SandboxProcess::kDemoPassword).contains("access_token"));
+    EXPECT_TRUE(
+        client.login(SandboxProcess::kDemoPhone, SandboxProcess::kDemoPassword).contains("access_token"));
     EXPECT_EQ(client.get(sandbox.apiBase() + "/User/GetUserInfo?access_token=" + token).status, 200);
 }
 
@@ -58,12 +68,16 @@ TEST(RobustnessTest, MalformedAndOversizedBodiesAreRefused)
         QByteArray contentType;
     };
     const Case cases[] = {
-        {"broken percent escapes", api + "/site/GetAccessToken?", "code=%ZZ%&&==&%", "application/x-www-form-urlencoded"},
-        {"JSON instead of a form", api + "/Prompt/TaskPrompt", "{\"access_token\": [1,2]}", "application/json"},
+        {"broken percent escapes", api + "/site/GetAccessToken?", "code=%ZZ%&&==&%",
+         "application/x-www-form-urlencoded"},
+        {"JSON instead of a form", api + "/Prompt/TaskPrompt", "{\"access_token\": [1,2]}",
+         "application/json"},
         {"multipart without a boundary", api + "/upload", "--x\r\n", "multipart/form-data"},
-        {"multipart cut short", api + "/upload", "--b\r\nContent-Disposition: form-data; name=\"token\"\r\n\r\nab",
+        {"multipart cut short", api + "/upload",
+         "--b\r\nContent-Disposition: form-data; name=\"token\"\r\n\r\nab",
          "multipart/form-data; boundary=b"},
-        {"binary", api + "/User/Perfect?", QByteArray("\x00\xff\xfe\x01", 4), "application/x-www-form-urlencoded"},
+        {"binary", api + "/User/Perfect?", QByteArray("\x00\xff\xfe\x01", 4),
+         "application/x-www-form-urlencoded"},
         {"unknown path", api + "/no/such/path", "", "text/plain"},
     };
     for (const Case &testCase : cases) {
@@ -74,7 +88,8 @@ TEST(RobustnessTest, MalformedAndOversizedBodiesAreRefused)
     const HttpResult huge = client.postRaw(api + "/User/Perfect?", QByteArray(9 * 1024 * 1024, 'a'),
                                            "application/x-www-form-urlencoded");
     EXPECT_EQ(huge.status, 413);
-    EXPECT_TRUE(client.login(SandboxProcess::kDemoPhone, SandboxProcess::kDemoPassword).contains("access_token"));
+    EXPECT_TRUE(
+        client.login(SandboxProcess::kDemoPhone, SandboxProcess::kDemoPassword).contains("access_token"));
 }
 
 } // namespace

@@ -83,7 +83,8 @@ HttpResult SandboxClient::upload(const Fields &fields, const QByteArray &file, c
     auto *multiPart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
     for (const auto &[name, value] : fields) {
         QHttpPart part;
-        part.setHeader(QNetworkRequest::ContentDispositionHeader, QStringLiteral("form-data; name=\"%1\"").arg(name));
+        part.setHeader(QNetworkRequest::ContentDispositionHeader,
+                       QStringLiteral("form-data; name=\"%1\"").arg(name));
         part.setBody(value.toUtf8());
         multiPart->append(part);
     }
@@ -102,10 +103,13 @@ HttpResult SandboxClient::upload(const Fields &fields, const QByteArray &file, c
 
 Fields SandboxClient::loginForm(const QString &phone, const QString &password) const
 {
-    return Fields{{"grant_type", "client_credentials"}, {"client_id", "ios"},
+    return Fields{{"grant_type", "client_credentials"},
+                  {"client_id", "ios"},
                   {"client_secret", SandboxProcess::clientSecret()},
-                  {"authorized", "yes"},           {"response_type", "code"},
-                  {"state", "xyz"},                {"username", phone},
+                  {"authorized", "yes"},
+                  {"response_type", "code"},
+                  {"state", "xyz"},
+                  {"username", phone},
                   {"password", password}};
 }
 

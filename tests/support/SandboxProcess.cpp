@@ -150,7 +150,8 @@ bool SandboxProcess::clearFaults(const QString &path)
 
 bool SandboxProcess::passStep(const QString &phone, qint64 stepId)
 {
-    return admin(QStringLiteral("step"), QJsonObject{{"phone", phone}, {"step_id", stepId}, {"result", "pass"}})
+    return admin(QStringLiteral("step"),
+                 QJsonObject{{"phone", phone}, {"step_id", stepId}, {"result", "pass"}})
         .value("ok")
         .toBool();
 }
@@ -165,13 +166,16 @@ bool SandboxProcess::rejectStep(const QString &phone, qint64 stepId, const QStri
 
 int SandboxProcess::pushToAlias(const QString &alias, const QJsonObject &payload)
 {
-    const QJsonObject answer = admin(QStringLiteral("notify"), QJsonObject{{"alias", alias}, {"payload", payload}});
+    const QJsonObject answer =
+        admin(QStringLiteral("notify"), QJsonObject{{"alias", alias}, {"payload", payload}});
     return answer.value("ok").toBool() ? answer.value("delivered").toInt() : -1;
 }
 
 bool SandboxProcess::setBalance(const QString &phone, const QString &amount)
 {
-    return admin(QStringLiteral("balance"), QJsonObject{{"phone", phone}, {"balance", amount}}).value("ok").toBool();
+    return admin(QStringLiteral("balance"), QJsonObject{{"phone", phone}, {"balance", amount}})
+        .value("ok")
+        .toBool();
 }
 
 QString SandboxProcess::lastSmsCode(const QString &phone)
