@@ -21,12 +21,4 @@ QString UploadTokenScrambler::scramble(const QString &token)
     return reversed(token.right(kShift) + token.left(token.size() - kShift));
 }
 
-QString UploadTokenScrambler::restore(const QString &scrambled)
-{
-    if (scrambled.size() <= kShift)
-        return {};
-    const QString rotated = reversed(scrambled);
-    return rotated.mid(kShift) + rotated.left(kShift);
-}
-
 } // namespace velunto::sandbox

@@ -13,9 +13,8 @@ class UploadTokenScrambler
 {
 public:
     static constexpr int kShift = 8;
+    // A text of kShift characters or fewer gives a null string.
     static QString scramble(const QString &token);
-    // The inverse, used by tests; a text of kShift characters or fewer gives a null string.
-    static QString restore(const QString &scrambled);
 };
 
 } // namespace velunto::sandbox
