@@ -92,7 +92,6 @@ int main(int argc, char **argv)
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velunto"));
-    QApplication::setOrganizationName(QStringLiteral("Velunto"));
     QApplication::setApplicationVersion(foundation::BundleInfo::shortVersion());
     QApplication::setFont(QFont(QStringLiteral("Noto Sans CJK SC"), 12));
 
