@@ -11,8 +11,8 @@ using ui::Image;
 
 Button *KQButton::buttonFrame(const QRectF &frame, const Image &normalImage, const Image &selectImage)
 {
-    return buttonFrame(frame, QString(), QColor(), std::nullopt, normalImage, selectImage, 0, QColor(), QColor(),
-                       Image(), Image());
+    return buttonFrame(frame, QString(), QColor(), std::nullopt, normalImage, selectImage, 0, QColor(),
+                       QColor(), Image(), Image());
 }
 
 Button *KQButton::buttonFrame(const QRectF &frame, const QString &title, const Image &normalImage)
@@ -32,16 +32,16 @@ Button *KQButton::buttonFrame(const QRectF &frame, const QString &title, const Q
                               const Image &normalImage, const Image &selectImage, const Image &bgImage)
 {
     Q_UNUSED(bgImage);
-    return buttonFrame(frame, title, titleColor, std::nullopt, normalImage, selectImage, 0, QColor(), QColor(),
-                       Image(), Image());
+    return buttonFrame(frame, title, titleColor, std::nullopt, normalImage, selectImage, 0, QColor(),
+                       QColor(), Image(), Image());
 }
 
 Button *KQButton::buttonFrame(const QRectF &frame, const QString &title, const QColor &titleColor,
                               const std::optional<QFont> &titleFont, float cornerRadius,
                               const QColor &borderColor, const QColor &bgColor)
 {
-    return buttonFrame(frame, title, titleColor, titleFont, Image(), Image(), cornerRadius, borderColor, bgColor,
-                       Image(), Image());
+    return buttonFrame(frame, title, titleColor, titleFont, Image(), Image(), cornerRadius, borderColor,
+                       bgColor, Image(), Image());
 }
 
 Button *KQButton::buttonFrame(const QRectF &frame, const QString &title, const QColor &titleColor,

@@ -37,9 +37,9 @@ public:
                                    const QColor &borderColor, const QColor &bgColor);
     static ui::Button *buttonFrame(const QRectF &frame, const QString &title, const QColor &titleColor,
                                    const std::optional<QFont> &titleFont, const ui::Image &normalImage,
-                                   const ui::Image &selectImage, float cornerRadius, const QColor &borderColor,
-                                   const QColor &bgColor, const ui::Image &normalBgImage,
-                                   const ui::Image &selectBgImage);
+                                   const ui::Image &selectImage, float cornerRadius,
+                                   const QColor &borderColor, const QColor &bgColor,
+                                   const ui::Image &normalBgImage, const ui::Image &selectBgImage);
 };
 
 } // namespace velunto::app

@@ -18,17 +18,19 @@ class KQLabel
 {
 public:
     // Left aligned, any number of lines, no text.
-    static ui::Label *labelFrame(const QRectF &frame, const std::optional<QFont> &font, const QColor &textColor);
+    static ui::Label *labelFrame(const QRectF &frame, const std::optional<QFont> &font,
+                                 const QColor &textColor);
     // Left aligned, any number of lines.
-    static ui::Label *labelFrame(const QRectF &frame, const std::optional<QFont> &font, const QColor &textColor,
-                                 const QString &text);
+    static ui::Label *labelFrame(const QRectF &frame, const std::optional<QFont> &font,
+                                 const QColor &textColor, const QString &text);
     // Any number of lines.
-    static ui::Label *labelFrame(const QRectF &frame, const std::optional<QFont> &font, const QColor &textColor,
-                                 const QColor &bgColor, Qt::Alignment textAlignment, const QString &text);
-    // numLines 0: as many lines as the text needs.
-    static ui::Label *labelFrame(const QRectF &frame, const std::optional<QFont> &font, const QColor &textColor,
-                                 const QColor &bgColor, Qt::Alignment textAlignment, int numLines,
+    static ui::Label *labelFrame(const QRectF &frame, const std::optional<QFont> &font,
+                                 const QColor &textColor, const QColor &bgColor, Qt::Alignment textAlignment,
                                  const QString &text);
+    // numLines 0: as many lines as the text needs.
+    static ui::Label *labelFrame(const QRectF &frame, const std::optional<QFont> &font,
+                                 const QColor &textColor, const QColor &bgColor, Qt::Alignment textAlignment,
+                                 int numLines, const QString &text);
 };
 
 } // namespace velunto::app

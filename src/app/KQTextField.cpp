@@ -5,16 +5,18 @@
 namespace velunto::app {
 
 ui::TextField *KQTextField::TextFieldFrame(const QRectF &frame, const QColor &textColor,
-                                           const std::optional<QFont> &textFont, const QString &placeholderText,
-                                           float radius, const QColor &borderColor)
+                                           const std::optional<QFont> &textFont,
+                                           const QString &placeholderText, float radius,
+                                           const QColor &borderColor)
 {
     return TextFieldFrame(frame, textColor, textFont, placeholderText, radius, borderColor,
                           QColor(Qt::transparent));
 }
 
 ui::TextField *KQTextField::TextFieldFrame(const QRectF &frame, const QColor &textColor,
-                                           const std::optional<QFont> &textFont, const QString &placeholderText,
-                                           float radius, const QColor &borderColor, const QColor &bgColor)
+                                           const std::optional<QFont> &textFont,
+                                           const QString &placeholderText, float radius,
+                                           const QColor &borderColor, const QColor &bgColor)
 {
     auto *field = new ui::TextField(frame);
     if (textColor.isValid())

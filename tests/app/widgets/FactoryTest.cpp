@@ -67,8 +67,8 @@ TEST(KQButtonTest, BorderOnlyWithACornerRadius)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.radius);
-        std::unique_ptr<Button> button(KQButton::buttonFrame(QRectF(0, 0, 80, 30), "确定", Qt::white,
-                                                             Font::systemFont(15), c.radius, c.border, QColor()));
+        std::unique_ptr<Button> button(KQButton::buttonFrame(
+            QRectF(0, 0, 80, 30), "确定", Qt::white, Font::systemFont(15), c.radius, c.border, QColor()));
         EXPECT_EQ(button->cornerRadius(), c.expectedRadius);
         EXPECT_EQ(button->borderWidth(), c.expectedBorderWidth);
         EXPECT_EQ(button->clipsToBounds(), c.clips);
@@ -95,8 +95,8 @@ TEST(KQButtonTest, PicturesPerState)
     EXPECT_TRUE(pair->currentTitle().isEmpty());
 
     // The background picture of the six-argument member is not used.
-    std::unique_ptr<Button> ignoresBackground(
-        KQButton::buttonFrame(QRectF(0, 0, 40, 40), "发现", Qt::black, normal, selected, solidImage(Qt::blue)));
+    std::unique_ptr<Button> ignoresBackground(KQButton::buttonFrame(QRectF(0, 0, 40, 40), "发现", Qt::black,
+                                                                    normal, selected, solidImage(Qt::blue)));
     EXPECT_TRUE(ignoresBackground->backgroundImage(Button::Normal).isNull());
 }
 
