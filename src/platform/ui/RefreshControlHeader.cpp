@@ -1,0 +1,162 @@
+#include "RefreshControlHeader.h"
+
+#include "ScrollView.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/UserDefaults.h"
+
+namespace velunto::ui {
+
+RefreshControlHeader::RefreshControlHeader(QWidget *parent) : RefreshControl(parent)
+{
+    setFrame(QRectF(0, 0, 0, kDefaultHeight));
+}
+
+void RefreshControlHeader::attachTo(ScrollView *scrollView)
+{
+    if (!scrollView || scrollView == this->scrollView())
+        return;
+    if (RefreshControlHeader *previous = of(scrollView)) {
+        previous->observe(nullptr);
+        previous->removeFromSuperview();
+    }
+    observe(scrollView);
+    m_insetTopAtRest = scrollView->contentInset().top();
+    placeInScrollView();
+}
+
+RefreshControlHeader *RefreshControlHeader::of(const ScrollView *scrollView)
+{
+    if (!scrollView)
+        return nullptr;
+    for (auto *header : scrollView->findChildren<RefreshControlHeader *>(Qt::FindDirectChildrenOnly)) {
+        if (header->scrollView() == scrollView)
+            return header;
+    }
+    return nullptr;
+}
+
+void RefreshControlHeader::setLastUpdatedTimeKey(const QString &key)
+{
+    m_lastUpdatedTimeKey = key;
+}
+
+QDateTime RefreshControlHeader::lastUpdatedTime() const
+{
+    const QVariant stored = foundation::UserDefaults::standard().objectForKey(m_lastUpdatedTimeKey);
+    return stored.typeId() == QMetaType::QDateTime ? stored.toDateTime() : QDateTime();
+}
+
+void RefreshControlHeader::setIgnoredScrollViewContentInsetTop(qreal inset)
+{
+    m_ignoredInsetTop = inset;
+    placeInScrollView();
+}
+
+qreal RefreshControlHeader::headerHeightForWidth(qreal width) const
+{
+    Q_UNUSED(width);
+    return kDefaultHeight;
+}
+
+void RefreshControlHeader::placeInScrollView()
+{
+    ScrollView *target = scrollView();
+    if (!target)
+        return;
+    const qreal width = target->width();
+    const qreal height = headerHeightForWidth(width);
+    target->placeOutsideContent(this, QRectF(0, -height - m_ignoredInsetTop, width, height));
+}
+
+void RefreshControlHeader::setState(State state)
+{
+    const State previous = this->state();
+    if (state == previous)
+        return;
+    RefreshControl::setState(state);
+    ScrollView *target = scrollView();
+    if (state == State::Refreshing) {
+        // While an animation of ours runs, the inset is on its way and the one at rest is already known.
+        if (target && !m_insetTopTarget)
+            m_insetTopAtRest = target->contentInset().top();
+        const qreal top = m_insetTopAtRest + refreshingHeight();
+        animateTopInset(top, kBeginAnimationMs, -top);
+        scheduleRefreshingCallback(kBeginAnimationMs);
+    } else if (state == State::Idle && previous == State::Refreshing) {
+        auto &defaults = foundation::UserDefaults::standard();
+        defaults.setObject(m_lastUpdatedTimeKey, foundation::Clock::current().currentDateTime());
+        defaults.synchronize();
+        // The content comes back up with the inset unless the user has scrolled it further already.
+        std::optional<qreal> offsetY;
+        if (target && target->contentOffset().y() < -m_insetTopAtRest)
+            offsetY = -m_insetTopAtRest;
+        animateTopInset(m_insetTopAtRest, kEndAnimationMs, offsetY);
+    }
+}
+
+void RefreshControlHeader::animateTopInset(qreal top, int durationMs, std::optional<qreal> offsetY)
+{
+    ScrollView *target = scrollView();
+    if (!target)
+        return;
+    m_insetTopTarget = top;
+    QMarginsF inset = target->contentInset();
+    inset.setTop(top);
+    std::optional<QPointF> offset;
+    if (offsetY)
+        offset = QPointF(target->contentOffset().x(), *offsetY);
+    QPointer<RefreshControlHeader> self(this);
+    target->animateContentInset(inset, durationMs, offset, [self, top] {
+        if (!self || self->m_insetTopTarget != top)
+            return;
+        self->m_insetTopTarget.reset();
+        if (self->state() == State::Idle)
+            self->m_pullingPercent = 0;
+    });
+}
+
+void RefreshControlHeader::scrollViewDidScroll()
+{
+    ScrollView *target = scrollView();
+    if (!target || isRefreshing())
+        return;
+    const qreal insetTop = target->contentInset().top();
+    if (!m_insetTopTarget)
+        m_insetTopAtRest = insetTop;
+    const qreal offsetY = target->contentOffset().y();
+    if (offsetY > -insetTop)
+        return;
+    const qreal fraction = height() > 0 ? (-insetTop - offsetY) / height() : 0;
+    const qreal triggerY = -insetTop - refreshingHeight();
+    if (target->isDragging()) {
+        m_pullingPercent = fraction;
+        if (state() == State::Idle && offsetY < triggerY)
+            setState(State::Pulling);
+        else if (state() == State::Pulling && offsetY >= triggerY)
+            setState(State::Idle);
+    } else if (state() == State::Pulling) {
+        beginRefreshing();
+    } else if (fraction < 1) {
+        m_pullingPercent = fraction;
+    }
+}
+
+void RefreshControlHeader::scrollViewWillBeginDragging()
+{
+    // A drag stops the scroll view's animations: the inset of ours that was under way is taken at once.
+    ScrollView *target = scrollView();
+    if (!target || !m_insetTopTarget)
+        return;
+    QMarginsF inset = target->contentInset();
+    inset.setTop(*m_insetTopTarget);
+    m_insetTopTarget.reset();
+    target->setContentInset(inset);
+}
+
+void RefreshControlHeader::scrollViewDidEndDragging()
+{
+    if (state() == State::Pulling)
+        beginRefreshing();
+}
+
+} // namespace velunto::ui
