@@ -231,6 +231,25 @@ TEST_F(PullDownHeaderTest, RefreshingSetFromCodeRunsTheTargetsActionWithoutADrag
     EXPECT_TRUE(coded->isRefreshing());
 }
 
+// A drag stops the scroll view's animations; the band's inset must not be left half way.
+TEST_F(PullDownHeaderTest, ATouchDuringTheSlideTakesTheInsetAtOnce)
+{
+    header->beginRefreshing();
+    advance(clock, 100);
+    ASSERT_GT(insetTop(), 0);
+    ASSERT_LT(insetTop(), 54);
+    Drag(&table).moveBy(QPointF(0, -40));
+    EXPECT_EQ(insetTop(), 54);
+    advance(clock, 1000);
+    EXPECT_EQ(refreshes, 1);
+
+    header->endRefreshing();
+    advance(clock, 100);
+    ASSERT_GT(insetTop(), 0);
+    Drag(&table).moveBy(QPointF(0, -40));
+    EXPECT_EQ(insetTop(), 0);
+}
+
 TEST_F(PullDownHeaderTest, LastUpdateTextFollowsTheDay)
 {
     clock.setCurrentDateTime(QDateTime(QDate(2026, 3, 10), QTime(14, 30)));
