@@ -1,6 +1,10 @@
 #include "KQTabBarViewController.h"
 
 #include "KQNavigationController.h"
+#include "KQUser.h"
+#include "account/LoginVC.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarItem.h"
 #include "platform/ui/Window.h"
@@ -9,28 +13,76 @@
 #include "tasks/TaskInforVC.h"
 #include "usercentre/MineNewVc.h"
 
+#include <functional>
+
 namespace velunto::app {
 
-KQTabBarViewController::KQTabBarViewController(QObject *parent) : ui::TabBarController(parent)
+namespace {
+
+const QColor kTitleColor(48, 48, 48);
+const QColor kSelectedTitleColor(48, 193, 220);
+const QColor kBarTintColor(Qt::white);
+const QColor kTintColor(81, 70, 71);
+const QPointF kTitleOffset(0, -5);
+const QColor kRedDotColor(245, 73, 117);
+constexpr qreal kRedDotSize = 10;
+
+// The tabs that need a signed-in user: "任务" and "我的".
+bool needsLogin(int index)
 {
+    return index == 2 || index == 3;
+}
+
+} // namespace
+
+KQTabBarViewController::KQTabBarViewController(QObject *parent) : ui::TabBarController(parent) {}
+
+void KQTabBarViewController::viewDidLoad()
+{
+    ui::TabBarController::viewDidLoad();
     initViewControllers();
+}
+
+QList<QVariantMap> KQTabBarViewController::getTitleAndImageArray()
+{
+    const auto tab = [](const char *title, const char *image, const char *selectedImage) {
+        return QVariantMap{{QStringLiteral("btnTitle"), QString::fromUtf8(title)},
+                           {QStringLiteral("btnImage"), QString::fromLatin1(image)},
+                           {QStringLiteral("btnImage_select"), QString::fromLatin1(selectedImage)}};
+    };
+    return {tab("首页", "home0", "home1"), tab("发现", "found0", "found1"), tab("任务", "task0", "task1"),
+            tab("我的", "mine0", "mine1")};
 }
 
 void KQTabBarViewController::initViewControllers()
 {
-    const QList<QPair<QString, ui::ViewController *>> tabs{
-        {QStringLiteral("首页"), new tasks::HomeNewVc},
-        {QStringLiteral("发现"), new tasks::FindVc},
-        {QStringLiteral("任务"), new tasks::TaskInforVC},
-        {QStringLiteral("我的"), new usercentre::MineNewVc},
+    const std::function<ui::ViewController *()> rootScreens[] = {
+        [] { return new tasks::HomeNewVc; },
+        [] { return new tasks::FindVc; },
+        [] { return new tasks::TaskInforVC; },
+        [] { return new usercentre::MineNewVc; },
     };
+    const QList<QVariantMap> tabs = getTitleAndImageArray();
+    const QFont titleFont = ui::Font::fontWithName(QStringLiteral("HelveticaNeue-Bold"), 10);
     QList<ui::ViewController *> controllers;
-    for (const auto &[title, root] : tabs) {
-        auto *navigation = new KQNavigationController(root);
-        navigation->tabBarItem()->setTitle(title);
+    for (int i = 0; i < tabs.size(); ++i) {
+        auto *navigation = new KQNavigationController(rootScreens[i]());
+        const QVariantMap &tab = tabs[i];
+        auto *item =
+            new ui::TabBarItem(tab.value(QStringLiteral("btnTitle")).toString(),
+                               ui::Image::named(tab.value(QStringLiteral("btnImage")).toString()),
+                               ui::Image::named(tab.value(QStringLiteral("btnImage_select")).toString()));
+        item->setTitleFont(titleFont);
+        item->setTitleColor(kTitleColor);
+        item->setSelectedTitleColor(kSelectedTitleColor);
+        item->setTitlePositionAdjustment(kTitleOffset);
+        navigation->setTabBarItem(item);
         controllers.append(navigation);
     }
     setViewControllers(controllers);
+    tabBar()->setBarTintColor(kBarTintColor);
+    tabBar()->setTintColor(kTintColor);
+    setDelegate(this);
     setSelectedIndex(0);
 }
 
@@ -38,15 +90,42 @@ ui::View *KQTabBarViewController::taskRedView()
 {
     if (!m_taskRedView) {
         const qreal screenWidth = ui::Window::screenSize().width();
-        m_taskRedView = new ui::View(QRectF(0, 0, 10, 10));
+        m_taskRedView = new ui::View(QRectF(0, 0, kRedDotSize, kRedDotSize));
         m_taskRedView->setObjectName(QStringLiteral("taskRedView"));
-        m_taskRedView->setBackgroundColor(QColor(245, 73, 117));
-        m_taskRedView->setCornerRadius(5);
+        m_taskRedView->setBackgroundColor(kRedDotColor);
+        m_taskRedView->setCornerRadius(kRedDotSize / 2);
         m_taskRedView->setClipsToBounds(true);
         m_taskRedView->setCenter(QPointF(screenWidth * 0.625 + 15, 10));
         tabBar()->addSubview(m_taskRedView);
     }
     return m_taskRedView;
+}
+
+bool KQTabBarViewController::shouldSelectViewController(ui::TabBarController *tabBarController,
+                                                        ui::ViewController *controller)
+{
+    Q_UNUSED(tabBarController);
+    if (KQUser::share()->isLogin())
+        return true;
+    if (!needsLogin(int(viewControllers().indexOf(controller))))
+        return true;
+    auto *login = new account::LoginVC;
+    login->setIsSHowBack(true);
+    login->setLoginDelegate(this);
+    presentViewController(new KQNavigationController(login), true);
+    m_nextVC = controller;
+    return false;
+}
+
+void KQTabBarViewController::isLoginSucceed(bool succeeded, account::LoginVC *loginVC)
+{
+    if (!succeeded)
+        return;
+    loginVC->pullToLastVc();
+    if (m_nextVC) {
+        setSelectedViewController(m_nextVC);
+        m_nextVC = nullptr;
+    }
 }
 
 } // namespace velunto::app

@@ -1,6 +1,12 @@
 #pragma once
 
+#include "account/LoginVCDelegate.h"
 #include "platform/ui/TabBarController.h"
+#include "platform/ui/TabBarControllerDelegate.h"
+
+#include <QList>
+#include <QPointer>
+#include <QVariantMap>
 
 namespace velunto::ui {
 class View;
@@ -8,20 +14,41 @@ class View;
 
 namespace velunto::app {
 
-// The four-tab frame of the app: "首页", "发现", "任务", "我的", with the red dot over "任务".
-class KQTabBarViewController : public ui::TabBarController
+// The four-tab frame of the app: "首页", "发现", "任务", "我的", each tab a KQNavigationController around a
+// new root screen. "任务" and "我的" need a signed-in user: tapped while logged out, they bring up the login
+// screen and are selected once the user has signed in. A red dot over "任务" tells of news there.
+class KQTabBarViewController : public ui::TabBarController,
+                               public ui::TabBarControllerDelegate,
+                               public account::LoginVCDelegate
 {
     Q_OBJECT
 public:
     explicit KQTabBarViewController(QObject *parent = nullptr);
 
-    // Builds the four tabs anew and selects the first.
+    // Builds the four tabs anew, with new root screens (every screen the tabs held goes), applies the
+    // look and selects the first tab.
     void initViewControllers();
-    // The red dot over the task tab, made on first use.
+    // Each tab's "btnTitle", "btnImage" and "btnImage_select" (picture names), in tab order.
+    static QList<QVariantMap> getTitleAndImageArray();
+    // The red dot over the task tab, made on first use; the tab bar holds it, and it outlives a rebuild of
+    // the tabs.
     ui::View *taskRedView();
 
+    // The tab tapped while logged out, selected after a successful login.
+    ui::ViewController *nextVC() const { return m_nextVC; }
+
+    // ui::TabBarControllerDelegate: the login gate.
+    bool shouldSelectViewController(ui::TabBarController *tabBarController,
+                                    ui::ViewController *controller) override;
+    // account::LoginVCDelegate: the end of a gate login.
+    void isLoginSucceed(bool succeeded, account::LoginVC *loginVC) override;
+
+protected:
+    void viewDidLoad() override;
+
 private:
-    ui::View *m_taskRedView = nullptr;
+    QPointer<ui::ViewController> m_nextVC;
+    QPointer<ui::View> m_taskRedView;
 };
 
 } // namespace velunto::app

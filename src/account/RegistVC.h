@@ -1,0 +1,15 @@
+#pragma once
+
+#include "app/KQBaseViewContrller.h"
+
+namespace velunto::account {
+
+// The registration screen (its form and SMS code arrive with the account screens).
+class RegistVC : public app::KQBaseViewContrller
+{
+    Q_OBJECT
+public:
+    explicit RegistVC(QObject *parent = nullptr);
+};
+
+} // namespace velunto::account
