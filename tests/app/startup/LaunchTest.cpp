@@ -1,0 +1,96 @@
+#include "StartupFixture.h"
+
+#include "app/AppDelegate.h"
+#include "app/DownLoadTools.h"
+#include "app/KQTabBarViewController.h"
+#include "app/KQUser.h"
+#include "app/StartVC.h"
+#include "platform/foundation/BundleInfo.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/net/HttpClient.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/View.h"
+#include "platform/ui/Window.h"
+#include "support/EventWait.h"
+
+#include <QJsonObject>
+
+using namespace velunto;
+using namespace velunto::testing;
+
+namespace {
+bool redDotShown(app::AppDelegate &delegate)
+{
+    return delegate.tabBarVC() && !delegate.tabBarVC()->taskRedView()->isViewHidden();
+}
+} // namespace
+
+TEST_F(StartupFixture, StoredLoginFetchesTheTaskPromptWithTheVendorAcceptHeader)
+{
+    storeLogin();
+    launch();
+
+    ASSERT_TRUE(waitFor([&] { return !sandbox->requests("/Prompt/TaskPrompt").isEmpty(); }, 15000));
+    const QJsonObject logged = sandbox->requests("/Prompt/TaskPrompt").first();
+    EXPECT_EQ(logged.value("method").toString(), "POST");
+    EXPECT_EQ(logged.value("accept").toString(),
+              "vnd.velunto-net.site+json; version=" + foundation::BundleInfo::version());
+    EXPECT_TRUE(logged.value("fields").toObject().contains("access_token"));
+    EXPECT_EQ(logged.value("status").toInt(), 200);
+
+    EXPECT_TRUE(app::KQUser::share()->isLogin());
+    ASSERT_NE(delegate->tabBarVC(), nullptr);
+    EXPECT_EQ(delegate->window()->rootViewController(), delegate->tabBarVC());
+    // The demo user has steps under review and rejected: the dot shows.
+    EXPECT_TRUE(waitFor([&] { return redDotShown(*delegate); }));
+}
+
+TEST_F(StartupFixture, RedDotFollowsTheAllFlagOfEachReply)
+{
+    storeLogin();
+    const struct
+    {
+        const char *body;
+        bool dotShown;
+        bool inProgress;
+    } cases[] = {
+        {R"({"status":true,"data":{"all":"Y","in":"N"}})", true, false},
+        {R"({"status":true,"data":{"all":"N","in":"Y"}})", false, true},
+        // status false: flags unchanged, the dot refreshed from them.
+        {R"({"status":false,"errMessage":"x"})", false, true},
+        {R"({"status":"1","data":{"all":"Y"}})", true, false},
+    };
+    const auto idle = [] { return app::DownLoadTools::share()->manager()->requests().isEmpty(); };
+    launch();
+    ASSERT_TRUE(waitFor(idle, 15000));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.body);
+        ASSERT_TRUE(sandbox->setFault("/Prompt/TaskPrompt", {{"body", c.body}, {"times", 1}}));
+        delegate->loadMyTaskModelInfor();
+        ASSERT_TRUE(waitFor(idle, 15000));
+        EXPECT_EQ(redDotShown(*delegate), c.dotShown);
+        EXPECT_EQ(app::KQUser::share()->taskPromptModel()->in_(), c.inProgress);
+    }
+}
+
+TEST_F(StartupFixture, WithoutAStoredLoginNothingIsSentAndTheStartScreenIsTheRoot)
+{
+    launch();
+    EXPECT_TRUE(app::DownLoadTools::share()->manager()->requests().isEmpty());
+    EXPECT_FALSE(app::KQUser::share()->isLogin());
+    EXPECT_EQ(delegate->tabBarVC(), nullptr);
+    auto *root = qobject_cast<ui::NavigationController *>(delegate->window()->rootViewController());
+    ASSERT_NE(root, nullptr);
+    EXPECT_NE(qobject_cast<app::StartVC *>(root->topViewController()), nullptr);
+    processEvents();
+    EXPECT_TRUE(sandbox->requests().isEmpty());
+}
+
+TEST_F(StartupFixture, AUserWhoLoggedOutStartsOnTheTabsLoggedOut)
+{
+    foundation::UserDefaults::standard().setObject("myName", SandboxProcess::kDemoPhone);
+    launch();
+    EXPECT_NE(delegate->tabBarVC(), nullptr);
+    EXPECT_FALSE(app::KQUser::share()->isLogin());
+    EXPECT_TRUE(app::DownLoadTools::share()->manager()->requests().isEmpty());
+}

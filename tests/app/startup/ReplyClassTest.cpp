@@ -1,0 +1,112 @@
+#include "StartupFixture.h"
+
+#include "app/DownLoadTools.h"
+#include "platform/foundation/VirtualClock.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/net/HttpClient.h"
+#include "support/EventWait.h"
+
+#include <QJsonObject>
+
+using namespace velunto;
+using namespace velunto::testing;
+
+namespace {
+enum class Outcome { SuccessWithObject, SuccessWithNil, Failure };
+
+struct ReplyCase
+{
+    const char *name;
+    QJsonObject fault;
+    Outcome outcome;
+};
+} // namespace
+
+TEST_F(StartupFixture, RepliesAreClassedAsTheRequestToolPromises)
+{
+    foundation::VirtualClock clock;
+    const ReplyCase cases[] = {
+        {"2xx JSON object", {{"body", R"({"status":true,"data":{"all":"N"}})"}}, Outcome::SuccessWithObject},
+        {"2xx JSON array", {{"body", "[1,2]"}}, Outcome::SuccessWithObject},
+        {"empty body", {{"body", "empty"}}, Outcome::SuccessWithNil},
+        {"JSON scalar", {{"body", "42"}}, Outcome::SuccessWithNil},
+        {"malformed", {{"body", "garbage"}}, Outcome::Failure},
+        {"content type not accepted", {{"body", "{}"}, {"content_type", "text/xml"}}, Outcome::Failure},
+        {"500", {{"status", 500}, {"body", R"({"status":false})"}}, Outcome::Failure},
+        {"dropped connection", {{"drop", true}}, Outcome::Failure},
+        {"time-out", {{"hang", true}}, Outcome::Failure},
+    };
+    auto *tools = app::DownLoadTools::share();
+    for (const ReplyCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(sandbox->clearFaults());
+        ASSERT_TRUE(sandbox->setFault("/Prompt/TaskPrompt", c.fault));
+        int successes = 0;
+        int failures = 0;
+        QVariant reply;
+        tools->postJsonDataWithUrlStr(
+            sandbox->apiBase() + "/Prompt/TaskPrompt", {{"access_token", "x"}},
+            [&](quint64, const QVariant &value) {
+                ++successes;
+                reply = value;
+            },
+            [&](quint64, const net::HttpResult &) { ++failures; });
+        const auto answered = [&] { return successes + failures > 0; };
+        if (c.fault.contains("hang")) {
+            ASSERT_TRUE(waitFor([&] { return !sandbox->requests("/Prompt/TaskPrompt").isEmpty(); }, 15000));
+            clock.advance(59'000);
+            processEvents();
+            EXPECT_FALSE(answered()) << "not before 60 s";
+            clock.advance(1'000);
+        }
+        ASSERT_TRUE(waitFor(answered, 15000));
+        processEvents();
+        EXPECT_EQ(successes + failures, 1);
+        switch (c.outcome) {
+        case Outcome::SuccessWithObject:
+            EXPECT_EQ(successes, 1);
+            EXPECT_TRUE(reply.typeId() == QMetaType::QVariantMap || reply.typeId() == QMetaType::QVariantList);
+            break;
+        case Outcome::SuccessWithNil:
+            EXPECT_EQ(successes, 1);
+            EXPECT_FALSE(reply.isValid() && !reply.isNull());
+            break;
+        case Outcome::Failure:
+            EXPECT_EQ(failures, 1);
+            break;
+        }
+    }
+}
+
+TEST_F(StartupFixture, ATokenWordInASuccessfulReplyIsJustData)
+{
+    ASSERT_TRUE(sandbox->setFault("/Prompt/TaskPrompt", {{"body", R"({"error":"invalid_token"})"}}));
+    foundation::UserDefaults::standard().setObject("password", "1");
+    bool succeeded = false;
+    app::DownLoadTools::share()->postJsonDataWithUrlStr(sandbox->apiBase() + "/Prompt/TaskPrompt", {},
+                                                       [&](quint64, const QVariant &) { succeeded = true; }, nullptr);
+    ASSERT_TRUE(waitFor([&] { return succeeded; }, 15000));
+    EXPECT_TRUE(foundation::UserDefaults::standard().hasKey("password"));
+}
+
+TEST_F(StartupFixture, AClosedScreensRequestRunsNoBlock)
+{
+    ASSERT_TRUE(sandbox->setFault("/Prompt/TaskPrompt", {{"delay_ms", 300}}));
+    int blocksRun = 0;
+    {
+        app::DownLoadTools screenTools;
+        screenTools.postJsonDataWithUrlStr(sandbox->apiBase() + "/Prompt/TaskPrompt", {},
+                                           [&](quint64, const QVariant &) { ++blocksRun; },
+                                           [&](quint64, const net::HttpResult &) { ++blocksRun; });
+        // A request sent after it and answered at once: by then the first one is with the server.
+        bool later = false;
+        app::DownLoadTools::share()->postJsonDataWithUrlStr(
+            sandbox->apiBase() + "/User/GetUserInfo?", {}, [&](quint64, const QVariant &) { later = true; },
+            [&](quint64, const net::HttpResult &) { later = true; });
+        ASSERT_TRUE(waitFor([&] { return later; }, 15000));
+    }
+    // The sandbox logs the delayed request once it has answered it, when a late reply would arrive.
+    ASSERT_TRUE(waitFor([&] { return !sandbox->requests("/Prompt/TaskPrompt").isEmpty(); }, 15000));
+    processEvents();
+    EXPECT_EQ(blocksRun, 0);
+}
