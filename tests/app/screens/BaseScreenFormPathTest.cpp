@@ -1,8 +1,10 @@
 #include "account/LoginVC.h"
+#include "app/AppDelegate.h"
 #include "app/DownLoadTools.h"
 #include "app/KQBaseViewContrller.h"
 #include "app/KQMaskView.h"
 #include "app/KQNavigationController.h"
+#include "app/KQTabBarViewController.h"
 #include "app/KQUser.h"
 #include "app/ReLoginAlert.h"
 #include "platform/foundation/BundleInfo.h"
@@ -323,6 +325,34 @@ TEST_F(BaseScreenFormPathTest, ACancelledRequestRunsNoHookAndAFreedScreenHearsNo
     screen->getDataWithUrl(kPromptPath, {}, {}, 4);
     ASSERT_TRUE(waitFor([&] { return !log.isEmpty(); }));
     EXPECT_EQ(log, QStringList{"finished 4 {}"});
+}
+
+TEST_F(BaseScreenFormPathTest, LeavingTheLoginUnsignedRebuildsTheTabsUnlessTheHomeScreenFailed)
+{
+    foundation::Config::shared().setValue("push_url", sandbox.pushUrl());
+    foundation::UserDefaults::standard().setObject("myName", testing::SandboxProcess::kDemoPhone);
+    AppDelegate delegate;
+    ASSERT_TRUE(delegate.didFinishLaunchingWithOptions({}));
+    KQTabBarViewController *tabs = delegate.tabBarVC();
+    ASSERT_NE(tabs, nullptr);
+    const auto tabRoot = [tabs](int index) {
+        auto *stack = qobject_cast<ui::NavigationController *>(tabs->viewControllers().value(index));
+        return stack ? qobject_cast<KQBaseViewContrller *>(stack->viewControllers().value(0)) : nullptr;
+    };
+    QPointer<KQBaseViewContrller> home = tabRoot(0);
+    QPointer<KQBaseViewContrller> discover = tabRoot(1);
+    ASSERT_TRUE(home && discover);
+
+    ReLoginAlert::share()->setDelegateVC(home);
+    ReLoginAlert::share()->isLoginSucceed(false, nullptr);
+    testing::processEvents();
+    EXPECT_EQ(tabRoot(0), home.data()) << "the home screen keeps its tabs";
+
+    ReLoginAlert::share()->setDelegateVC(discover);
+    ReLoginAlert::share()->isLoginSucceed(false, nullptr);
+    testing::processEvents();
+    EXPECT_TRUE(home.isNull() && discover.isNull()) << "every tab has a new root screen";
+    EXPECT_EQ(tabs->selectedIndex(), 0);
 }
 
 } // namespace
