@@ -81,8 +81,6 @@ void StartVC::addTwoBtn()
         KQButton::buttonFrame(QRectF(width / 9, top, width / 3, kButtonHeight), QStringLiteral("登录"),
                               Qt::white, font, 4, QColor(255, 255, 255, 204), QColor());
     login->setObjectName(QStringLiteral("leftBtn"));
-    // The factory sets the title's font after placing the title: place it again for the larger font.
-    login->setNeedsLayout();
     login->addTarget(this, [this](ui::Button *) { leftBtnClick(); });
     viewContent()->addSubview(login);
 
@@ -90,7 +88,6 @@ void StartVC::addTwoBtn()
         KQButton::buttonFrame(QRectF(5 * width / 9, top, width / 3, kButtonHeight), QStringLiteral("新用户"),
                               Qt::white, font, 4, QColor(), QColor(255, 255, 255, 102));
     regist->setObjectName(QStringLiteral("rightBtn"));
-    regist->setNeedsLayout();
     regist->addTarget(this, [this](ui::Button *) { rightBtnClick(); });
     viewContent()->addSubview(regist);
 

@@ -89,6 +89,9 @@ Button::Button(QWidget *parent)
 {
     m_titleLabel->setFont(Font::systemFont(kTitleFontSize));
     m_titleLabel->setTextAlignment(Qt::AlignHCenter);
+    // The title's size decides where it sits: a new text or font, set here or straight on the label,
+    // places it again.
+    connect(m_titleLabel, &Label::textLayoutChanged, this, &View::setNeedsLayout);
     m_imageView->setContentMode(ImageView::ContentMode::ScaleAspectFit);
     m_titleColors[Normal] = Qt::white;
     applyState();

@@ -25,12 +25,14 @@ void Label::setText(const QString &text)
         return;
     m_text = text;
     update();
+    emit textLayoutChanged();
 }
 
 void Label::setFont(const QFont &font)
 {
     m_font = font;
     update();
+    emit textLayoutChanged();
 }
 
 void Label::setTextColor(const QColor &color)
@@ -49,12 +51,14 @@ void Label::setNumberOfLines(int lines)
 {
     m_numberOfLines = qMax(0, lines);
     update();
+    emit textLayoutChanged();
 }
 
 void Label::setLineBreakMode(LineBreakMode mode)
 {
     m_lineBreakMode = mode;
     update();
+    emit textLayoutChanged();
 }
 
 QSizeF Label::sizeThatFits(const QSizeF &size) const

@@ -41,6 +41,10 @@ public:
     // The lines as they show in the current bounds.
     QStringList displayedLines() const;
 
+signals:
+    // The text, font, number of lines or line breaking changed: the size the text needs may have too.
+    void textLayoutChanged();
+
 protected:
     void drawContent(QPainter &painter) override;
 

@@ -1,6 +1,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Font.h"
+#include "support/EventWait.h"
 #include "support/UserInput.h"
 
 #include <QTest>
@@ -142,3 +144,15 @@ TEST_F(ButtonTest, EdgeInsetsPutThePictureOverTheTitle)
 }
 
 } // namespace
+
+TEST_F(ButtonTest, ALargerTitleFontSetOnTheLabelPlacesTheTitleAgain)
+{
+    button->setTitle(QStringLiteral("新用户"), Button::Normal);
+    velunto::testing::processEvents();
+    const qreal before = button->titleLabel()->frame().width();
+    button->titleLabel()->setFont(Font::systemFont(24));
+    velunto::testing::processEvents();
+    const QSizeF needed = button->titleLabel()->sizeThatFits(QSizeF());
+    EXPECT_GT(button->titleLabel()->frame().width(), before);
+    EXPECT_GE(button->titleLabel()->frame().width() + 0.5, needed.width()) << "the title is not cut";
+}
