@@ -19,7 +19,13 @@ ReLoginAlertView *ReLoginAlertView::share()
 
 ui::AlertView *ReLoginAlertView::alertView()
 {
-    // The alert lives in the window, which may be rebuilt; a new one is made whenever the old one is gone.
+    // The alert lives in the window. One left showing somewhere else (no window was up when it was shown,
+    // or that window has been replaced) is dropped, so that the prompt shows where the user looks now.
+    if (m_alertView && m_alertView->isVisible() && m_alertView->window() != ui::Window::keyWindow()) {
+        m_alertView->dismiss();
+        m_alertView->deleteLater();
+        m_alertView = nullptr;
+    }
     if (!m_alertView) {
         m_alertView = new ui::AlertView(QStringLiteral("提示"), QStringLiteral("请重新登录"), nullptr, QStringLiteral("登录"));
         m_alertView->setObjectName(QStringLiteral("reLoginAlert"));

@@ -1,6 +1,8 @@
 #include "StartupFixture.h"
 
 #include "app/AppDelegate.h"
+#include "app/DownLoadTools.h"
+#include "app/KQUser.h"
 #include "platform/foundation/Config.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Paths.h"
@@ -29,6 +31,14 @@ void StartupFixture::SetUp()
     config.setValue("ca_file", sandbox->caFile());
     config.setValue("client_id", "ios");
     config.setValue("client_secret", SandboxProcess::clientSecret());
+
+    // The process-wide pieces start over too, so that the tests also run one after another in one process.
+    auto *user = app::KQUser::share();
+    user->setIsLogin(false);
+    user->setLogoImg(QImage());
+    user->taskPromptModel()->setFromReplyData({});
+    app::DownLoadTools::share()->manager()->cancelAll();
+    app::DownLoadTools::share()->manager()->setCaFile(sandbox->caFile());
 }
 
 void StartupFixture::TearDown()
