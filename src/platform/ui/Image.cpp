@@ -4,6 +4,8 @@
 #include <QHash>
 #include <QPainter>
 #include <QPixmap>
+#include <QBuffer>
+#include <QImageReader>
 #include <QSvgRenderer>
 #include <cmath>
 #include <qdrawutil.h>
@@ -44,8 +46,14 @@ Image Image::fromData(const QByteArray &data)
 {
     if (data.isEmpty())
         return Image();
+    // SVG stays a drawing, so that it is sharp at every scale; the image plugins would turn it into
+    // pixels at its nominal size.
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    const QByteArray format = QImageReader::imageFormat(&buffer);
     QImage raster;
-    if (raster.loadFromData(data))
+    if (!format.startsWith("svg") && raster.loadFromData(data))
         return Image(raster);
     auto drawing = std::make_shared<QSvgRenderer>(data);
     if (!drawing->isValid())

@@ -41,6 +41,20 @@ TEST(ImageTest, DecodesRasterAndDrawingBytesAndIsNullOtherwise)
     }
 }
 
+TEST(ImageTest, DrawingsStaySharpWhenScaledUp)
+{
+    // Two colours meeting in the middle: drawn at 4x, the edge falls cleanly between two pixels, where
+    // pixels decoded at 1x and then enlarged would blend.
+    const Image halves = Image::fromData("<svg xmlns='http://www.w3.org/2000/svg' width='4' height='1' "
+                                         "viewBox='0 0 4 1' shape-rendering='crispEdges'>"
+                                         "<rect width='2' height='1' fill='#ff0000'/>"
+                                         "<rect x='2' width='2' height='1' fill='#0000ff'/></svg>");
+    const QImage large = halves.toImage(4);
+    ASSERT_EQ(large.size(), QSize(16, 4));
+    EXPECT_EQ(large.pixelColor(7, 2), QColor(255, 0, 0));
+    EXPECT_EQ(large.pixelColor(8, 2), QColor(0, 0, 255));
+}
+
 TEST(ImageTest, StretchableImageKeepsItsCaps)
 {
     // A 6 x 6 picture: a red frame 2 points thick around a blue middle.
