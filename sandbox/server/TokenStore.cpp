@@ -36,10 +36,7 @@ std::optional<qint64> TokenStore::redeemCode(const QString &code)
 
 QString TokenStore::issueAccessToken(qint64 userId)
 {
-    const QString token = RandomText::hex(20);
-    m_db.run(QStringLiteral("INSERT INTO access_tokens (token, user_id, expires_at) VALUES (?, ?, ?)"),
-             {token, userId, SandboxClock::now() + kAccessTokenLifetime});
-    return token;
+    return issue(QStringLiteral("access_tokens"), userId, kAccessTokenLifetime);
 }
 
 std::optional<qint64> TokenStore::userForAccessToken(const QString &token)
@@ -54,15 +51,21 @@ void TokenStore::revokeAccessTokens(qint64 userId)
 
 QString TokenStore::issueUploadToken(qint64 userId)
 {
-    const QString token = RandomText::hex(20);
-    m_db.run(QStringLiteral("INSERT INTO upload_tokens (token, user_id, expires_at) VALUES (?, ?, ?)"),
-             {token, userId, SandboxClock::now() + kUploadTokenLifetime});
-    return token;
+    return issue(QStringLiteral("upload_tokens"), userId, kUploadTokenLifetime);
 }
 
 std::optional<qint64> TokenStore::userForUploadToken(const QString &token)
 {
     return userFor(QStringLiteral("upload_tokens"), token);
+}
+
+QString TokenStore::issue(const QString &table, qint64 userId, qint64 lifetime)
+{
+    const QString token = RandomText::hex(20);
+    // table is one of the two fixed names above.
+    m_db.run(QStringLiteral("INSERT INTO %1 (token, user_id, expires_at) VALUES (?, ?, ?)").arg(table),
+             {token, userId, SandboxClock::now() + lifetime});
+    return token;
 }
 
 std::optional<qint64> TokenStore::userFor(const QString &table, const QString &token)

@@ -32,6 +32,7 @@ public:
     std::optional<qint64> userForUploadToken(const QString &token);
 
 private:
+    QString issue(const QString &table, qint64 userId, qint64 lifetime);
     std::optional<qint64> userFor(const QString &table, const QString &token);
 
     Database &m_db;
