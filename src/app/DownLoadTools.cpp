@@ -38,8 +38,7 @@ net::HttpClient *DownLoadTools::manager()
         m_manager->setTimeoutMs(kTimeoutMs);
         m_manager->setAcceptableContentTypes(net::HttpClient::defaultAcceptableContentTypes());
         m_manager->setCaFile(foundation::Config::shared().value(QStringLiteral("ca_file")));
-        m_manager->setDefaultHeader("Accept",
-                                    "vnd.velunto-net.site+json; version=" + foundation::BundleInfo::version().toUtf8());
+        m_manager->setDefaultHeader("Accept", acceptHeader());
     }
     return m_manager;
 }
@@ -47,26 +46,28 @@ net::HttpClient *DownLoadTools::manager()
 void DownLoadTools::postJsonDataWithUrlStr(const QString &urlStr, const QVariantMap &postDict,
                                            SucceedBlock succeedBD, FailedBlock failedBD, QObject *context)
 {
-    QPointer<QObject> guard(context);
-    const bool guarded = context != nullptr;
     manager()->post(urlStr, formFields(postDict), this,
-                    [this, guard, guarded, succeedBD, failedBD](const net::HttpResult &result) {
-                        if (guarded && !guard)
-                            return;
-                        deliver(result, succeedBD, failedBD);
-                    });
+                    completion(context, std::move(succeedBD), std::move(failedBD)));
 }
 
 void DownLoadTools::getJsonDataWithUrlStr(const QString &urlStr, SucceedBlock succeedBD, FailedBlock failedBD,
                                           QObject *context)
 {
+    manager()->get(urlStr, this, completion(context, std::move(succeedBD), std::move(failedBD)));
+}
+
+std::function<void(const net::HttpResult &)>
+DownLoadTools::completion(QObject *context, SucceedBlock succeedBD, FailedBlock failedBD)
+{
+    // The client drops the completion with the tool; the guard drops it with the caller's context too.
     QPointer<QObject> guard(context);
     const bool guarded = context != nullptr;
-    manager()->get(urlStr, this, [this, guard, guarded, succeedBD, failedBD](const net::HttpResult &result) {
+    return [this, guard, guarded, succeedBD = std::move(succeedBD),
+            failedBD = std::move(failedBD)](const net::HttpResult &result) {
         if (guarded && !guard)
             return;
         deliver(result, succeedBD, failedBD);
-    });
+    };
 }
 
 void DownLoadTools::deliver(const net::HttpResult &result, const SucceedBlock &succeedBD,
@@ -87,14 +88,24 @@ void DownLoadTools::deliver(const net::HttpResult &result, const SucceedBlock &s
 
 bool DownLoadTools::isTokenExpiry(const net::HttpResult &error)
 {
-    if (error.json.typeId() != QMetaType::QVariantMap)
+    return isTokenExpiryBody(error.json);
+}
+
+bool DownLoadTools::isTokenExpiryBody(const QVariant &body)
+{
+    if (body.typeId() != QMetaType::QVariantMap)
         return false;
-    const QVariant word = error.json.toMap().value(QStringLiteral("error"));
+    const QVariant word = body.toMap().value(QStringLiteral("error"));
     if (word.typeId() != QMetaType::QString)
         return false;
     static const QStringList words{QStringLiteral("invalid_token"), QStringLiteral("expired_token"),
                                    QStringLiteral("malformed_token")};
     return words.contains(word.toString());
+}
+
+QByteArray DownLoadTools::acceptHeader()
+{
+    return "vnd.velunto-net.site+json; version=" + foundation::BundleInfo::version().toUtf8();
 }
 
 } // namespace velunto::app

@@ -47,8 +47,15 @@ public:
     // True when `error` is a token-expiry reply ("invalid_token", "expired_token", "malformed_token",
     // compared exactly with the `error` of a JSON object body).
     static bool isTokenExpiry(const net::HttpResult &error);
+    // The same check on a reply body already read as JSON.
+    static bool isTokenExpiryBody(const QVariant &body);
+
+    // The value of the "Accept" header of every API request.
+    static QByteArray acceptHeader();
 
 private:
+    std::function<void(const net::HttpResult &)> completion(QObject *context, SucceedBlock succeedBD,
+                                                            FailedBlock failedBD);
     void deliver(const net::HttpResult &result, const SucceedBlock &succeedBD, const FailedBlock &failedBD);
 
     net::HttpClient *m_manager = nullptr;
