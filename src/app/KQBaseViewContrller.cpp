@@ -8,7 +8,6 @@
 #include "KQScrollView.h"
 #include "KQUser.h"
 #include "ReLoginAlert.h"
-#include "platform/foundation/BundleInfo.h"
 #include "platform/foundation/Config.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/UrlCoding.h"
@@ -41,22 +40,17 @@ QString setting(const char *key)
     return foundation::Config::shared().value(QLatin1String(key));
 }
 
-// Where a form request goes: a full "http://" or "https://" address as it is; the login path to the
-// secure API base (any query dropped); every other address is a path under the API base.
+// Where a form request goes: the login to the secure API base (any query dropped), whether it comes as the
+// path or as a full address; another full "http://" or "https://" address as it is; every other address is a
+// path under the API base. The address is told by its start and its path, never by text found anywhere in
+// it: a query may well carry "http" or "/site/login" (an address handed on as a value).
 QString formRequestAddress(const QString &url)
 {
-    if (url.startsWith(QLatin1String("http://")) || url.startsWith(QLatin1String("https://")))
-        return url;
-    if (url.section(QLatin1Char('?'), 0, 0) == kLoginPath)
+    const bool full = url.startsWith(QLatin1String("http://")) || url.startsWith(QLatin1String("https://"));
+    const QString path = full ? QUrl(url).path() : url.section(QLatin1Char('?'), 0, 0);
+    if (path == kLoginPath)
         return setting("secure_api_base") + kLoginPath;
-    return setting("api_base") + url;
-}
-
-bool isTokenExpiryWord(const QVariant &word)
-{
-    static const QStringList words{QStringLiteral("invalid_token"), QStringLiteral("expired_token"),
-                                   QStringLiteral("malformed_token")};
-    return word.typeId() == QMetaType::QString && words.contains(word.toString());
+    return full ? url : setting("api_base") + url;
 }
 
 // A reply body read as JSON: an object or an array, else null.
@@ -333,8 +327,7 @@ net::FormRequest *KQBaseViewContrller::getDataWithUrl(const QString &url, const 
 {
     const QString escaped = foundation::UrlCoding::escapeUrl(formRequestAddress(url));
     net::FormRequest *request = formPostClient()->request(QUrl(escaped, QUrl::StrictMode));
-    request->addRequestHeader("Accept", "vnd.velunto-net.site+json; version=" +
-                                            foundation::BundleInfo::version().toUtf8());
+    request->addRequestHeader("Accept", DownLoadTools::acceptHeader());
     request->setTag(tag);
     // Certificates are verified for every address, the login's included.
     for (auto field = stringDict.cbegin(); field != stringDict.cend(); ++field)
@@ -384,9 +377,7 @@ void KQBaseViewContrller::requestFinished(net::FormRequest *request)
 void KQBaseViewContrller::requestFailed(net::FormRequest *request)
 {
     m_httpArray.removeAll(request);
-    const QVariant body = jsonContainer(request->responseData());
-    if (body.typeId() == QMetaType::QVariantMap &&
-        isTokenExpiryWord(body.toMap().value(QStringLiteral("error")))) {
+    if (DownLoadTools::isTokenExpiryBody(jsonContainer(request->responseData()))) {
         KQUser::share()->setIsLogin(false);
         ReLoginAlert::share()->setDelegateVC(this);
         ReLoginAlert::share()->show();

@@ -247,7 +247,9 @@ TEST_F(BaseScreenFormPathTest, RequestsGoWhereTheirAddressSaysWithTheAcceptHeade
     screen->getDataWithUrl(sandbox.apiBase() + kPromptPath, numbered(3), {}, 3);
     screen->getDataWithUrl("/Setup/Feedback?", numbered(4),
                            {{"pic", "a.jpg", "image/jpeg", QByteArray(64, 'x')}}, 4);
-    ASSERT_TRUE(waitFor([&] { return sandbox.requests().size() == 4; }));
+    // The login goes over TLS even when given as a plain-http address.
+    screen->getDataWithUrl(sandbox.apiBase() + "/site/login?x=1", numbered(5), {}, 5);
+    ASSERT_TRUE(waitFor([&] { return sandbox.requests().size() == 5; }));
 
     QList<QJsonObject> requests = sandbox.requests();
     // They travel side by side; put them back in the order sent.
@@ -266,8 +268,9 @@ TEST_F(BaseScreenFormPathTest, RequestsGoWhereTheirAddressSaysWithTheAcceptHeade
         {"/Task/Openurl", false, {{"url", "http://example.cn/a"}}},
         {kPromptPath, false, {}},
         {"/Setup/Feedback", false, {}},
+        {"/site/login", true, {}},
     };
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);
         const QJsonObject &request = requests.at(i);
         EXPECT_EQ(request.value("method").toString(), "POST");
