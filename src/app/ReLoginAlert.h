@@ -1,13 +1,6 @@
 #pragma once
 
-#include "account/LoginVCDelegate.h"
-
-#include <QObject>
-#include <QPointer>
-
-namespace velunto::ui {
-class AlertView;
-}
+#include "ReLoginPrompt.h"
 
 namespace velunto::app {
 
@@ -16,7 +9,7 @@ class KQBaseViewContrller;
 // The re-login prompt of the screens' form requests: "提示" / "请重新登录" / "登录". Showing it signs the
 // user out (the avatar picked since launch stays); its button opens the login screen over the screen whose
 // request met the expired token. One for the life of the process.
-class ReLoginAlert : public QObject, public account::LoginVCDelegate
+class ReLoginAlert : public ReLoginPrompt
 {
     Q_OBJECT
 public:
@@ -26,16 +19,15 @@ public:
     KQBaseViewContrller *delegateVC() const { return m_delegateVC; }
     void setDelegateVC(KQBaseViewContrller *delegateVC) { m_delegateVC = delegateVC; }
 
-    void show();
-    void alertViewClickedButtonAtIndex(int buttonIndex);
-    void isLoginSucceed(bool succeeded, account::LoginVC *loginVC) override;
+    void show() { showAndSignOut(); }
 
-    ui::AlertView *alertView();
+protected:
+    ui::ViewController *loginPresenter() const override;
+    bool rebuildsTabsWhenLoginLeft() const override;
 
 private:
-    ReLoginAlert() = default;
+    ReLoginAlert() : ReLoginPrompt(QStringLiteral("alertView")) {}
 
-    QPointer<ui::AlertView> m_alertView;
     QPointer<KQBaseViewContrller> m_delegateVC;
 };
 

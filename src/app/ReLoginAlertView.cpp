@@ -1,12 +1,7 @@
 #include "ReLoginAlertView.h"
 
 #include "AppDelegate.h"
-#include "KQNavigationController.h"
-#include "KQTabBarViewController.h"
 #include "KQUser.h"
-#include "account/LoginVC.h"
-#include "platform/foundation/UserDefaults.h"
-#include "platform/ui/AlertView.h"
 #include "platform/ui/Window.h"
 
 namespace velunto::app {
@@ -17,57 +12,21 @@ ReLoginAlertView *ReLoginAlertView::share()
     return prompt;
 }
 
-ui::AlertView *ReLoginAlertView::alertView()
-{
-    // The alert lives in the window. One left showing somewhere else (no window was up when it was shown,
-    // or that window has been replaced) is dropped, so that the prompt shows where the user looks now.
-    if (m_alertView && m_alertView->isVisible() && m_alertView->window() != ui::Window::keyWindow()) {
-        m_alertView->dismiss();
-        m_alertView->deleteLater();
-        m_alertView = nullptr;
-    }
-    if (!m_alertView) {
-        m_alertView = new ui::AlertView(QStringLiteral("提示"), QStringLiteral("请重新登录"), nullptr, QStringLiteral("登录"));
-        m_alertView->setObjectName(QStringLiteral("reLoginAlert"));
-        m_alertView->setCallback([this](int buttonIndex) { alertViewClickedButtonAtIndex(buttonIndex); });
-    }
-    return m_alertView;
-}
-
 void ReLoginAlertView::show()
 {
-    ui::AlertView *alert = alertView();
-    if (!alert->isVisible())
-        alert->show();
-    foundation::UserDefaults::standard().removeObjectForKey(QStringLiteral("password"));
-    KQUser::share()->setIsLogin(false);
+    showAndSignOut();
     KQUser::share()->setLogoImg(QImage());
 }
 
-void ReLoginAlertView::alertViewClickedButtonAtIndex(int buttonIndex)
+ui::ViewController *ReLoginAlertView::loginPresenter() const
 {
-    if (buttonIndex != 0)
-        return;
     AppDelegate *app = AppDelegate::shared();
-    ui::ViewController *root = app && app->window() ? app->window()->rootViewController() : nullptr;
-    if (!root)
-        return;
-    auto *login = new account::LoginVC;
-    login->setIsSHowBack(true);
-    login->setLoginDelegate(this);
-    root->presentViewController(new KQNavigationController(login), true);
+    return app && app->window() ? app->window()->rootViewController() : nullptr;
 }
 
-void ReLoginAlertView::isLoginSucceed(bool succeeded, account::LoginVC *loginVC)
+bool ReLoginAlertView::rebuildsTabsWhenLoginLeft() const
 {
-    if (succeeded) {
-        if (loginVC)
-            loginVC->pullToLastVc();
-        return;
-    }
-    AppDelegate *app = AppDelegate::shared();
-    if (app && app->tabBarVC())
-        app->tabBarVC()->initViewControllers();
+    return true;
 }
 
 } // namespace velunto::app

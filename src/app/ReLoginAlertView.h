@@ -1,34 +1,26 @@
 #pragma once
 
-#include "account/LoginVCDelegate.h"
-
-#include <QObject>
-#include <QPointer>
-
-namespace velunto::ui {
-class AlertView;
-}
+#include "ReLoginPrompt.h"
 
 namespace velunto::app {
 
 // The re-login prompt of the block request path: "提示" / "请重新登录" / "登录". Showing it signs the user
-// out; its button opens the login screen. One for the life of the process, and never two on screen.
-class ReLoginAlertView : public QObject, public account::LoginVCDelegate
+// out and forgets the avatar; its button opens the login screen over the window's root screen. One for the
+// life of the process, and never two on screen.
+class ReLoginAlertView : public ReLoginPrompt
 {
     Q_OBJECT
 public:
     static ReLoginAlertView *share();
 
     void show();
-    void alertViewClickedButtonAtIndex(int buttonIndex);
-    void isLoginSucceed(bool succeeded, account::LoginVC *loginVC) override;
 
-    ui::AlertView *alertView();
+protected:
+    ui::ViewController *loginPresenter() const override;
+    bool rebuildsTabsWhenLoginLeft() const override;
 
 private:
-    ReLoginAlertView() = default;
-
-    QPointer<ui::AlertView> m_alertView;
+    ReLoginAlertView() : ReLoginPrompt(QStringLiteral("reLoginAlert")) {}
 };
 
 } // namespace velunto::app
