@@ -46,6 +46,13 @@ bool nearlyEqual(const QPointF &a, const QPointF &b)
 // A timed change driven by the ticker: `step` gets the eased progress, `finish` runs once at the end.
 struct ScrollView::Animation
 {
+    Animation(int duration, QEasingCurve::Type easing, std::function<void(qreal)> onStep,
+              std::function<void()> onFinish, bool deceleration = false)
+        : startMs(nowMs()), durationMs(duration), curve(easing), isDeceleration(deceleration),
+          step(std::move(onStep)), finish(std::move(onFinish))
+    {
+    }
+
     qint64 startMs = 0;
     int durationMs = 0;
     QEasingCurve curve;
@@ -91,14 +98,12 @@ ScrollView::~ScrollView() = default;
 
 ScrollViewDelegate *ScrollView::delegate() const
 {
-    return m_delegateIsObject && !m_delegateObject ? nullptr : m_delegate;
+    return m_delegate.get();
 }
 
 void ScrollView::setDelegate(ScrollViewDelegate *delegate)
 {
     m_delegate = delegate;
-    m_delegateObject = dynamic_cast<QObject *>(delegate);
-    m_delegateIsObject = m_delegateObject != nullptr;
 }
 
 View *ScrollView::contentView() const
@@ -189,23 +194,17 @@ void ScrollView::animateContentInset(const QMarginsF &inset, int durationMs, std
             completion();
         return;
     }
-    auto animation = std::make_unique<Animation>();
-    animation->startMs = nowMs();
-    animation->durationMs = durationMs;
-    animation->curve = QEasingCurve(QEasingCurve::InOutQuad);
     const QMarginsF fromInset = m_contentInset;
     const QPointF fromOffset = m_contentOffset;
-    animation->step = [this, fromInset, inset, fromOffset, offset](qreal progress) {
+    auto step = [this, fromInset, inset, fromOffset, offset](qreal progress) {
         m_contentInset = fromInset + (inset - fromInset) * progress;
         if (offset)
             applyContentOffset(fromOffset + (*offset - fromOffset) * progress);
         else
             updateIndicators();
     };
-    animation->finish = std::move(completion);
-    cancelOffsetAnimation();
-    m_offsetAnimation = std::move(animation);
-    startTicking();
+    runOffsetAnimation(std::make_unique<Animation>(durationMs, QEasingCurve::InOutQuad, std::move(step),
+                                                   std::move(completion)));
 }
 
 QPointF ScrollView::minimumContentOffset() const
@@ -612,20 +611,16 @@ void ScrollView::finishDeceleration()
 
 void ScrollView::startOffsetAnimation(const QPointF &target, int durationMs, bool asDeceleration)
 {
-    auto animation = std::make_unique<Animation>();
-    animation->startMs = nowMs();
-    animation->durationMs = durationMs;
-    animation->isDeceleration = asDeceleration;
-    animation->curve = QEasingCurve(asDeceleration ? QEasingCurve::OutCubic : QEasingCurve::InOutQuad);
     const QPointF from = m_contentOffset;
-    animation->step = [this, from, target](qreal progress) {
+    auto step = [this, from, target](qreal progress) {
         applyContentOffset(from + (target - from) * progress);
         flashIndicators();
     };
+    std::function<void()> finish;
     if (asDeceleration) {
-        animation->finish = [this] { finishDeceleration(); };
+        finish = [this] { finishDeceleration(); };
     } else {
-        animation->finish = [this] {
+        finish = [this] {
             QPointer<ScrollView> self(this);
             if (ScrollViewDelegate *receiver = delegate())
                 receiver->scrollViewDidEndScrollingAnimation(this);
@@ -633,8 +628,23 @@ void ScrollView::startOffsetAnimation(const QPointF &target, int durationMs, boo
                 emit didEndScrollingAnimation();
         };
     }
+    runOffsetAnimation(std::make_unique<Animation>(
+        durationMs, asDeceleration ? QEasingCurve::OutCubic : QEasingCurve::InOutQuad, std::move(step),
+        std::move(finish), asDeceleration));
+}
+
+void ScrollView::runOffsetAnimation(std::unique_ptr<Animation> animation)
+{
     cancelOffsetAnimation();
     m_offsetAnimation = std::move(animation);
+    startTicking();
+}
+
+void ScrollView::runZoomAnimation(std::unique_ptr<Animation> animation)
+{
+    cancelZoomAnimation();
+    m_zoomAnimating = true;
+    m_zoomAnimation = std::move(animation);
     startTicking();
 }
 
@@ -688,19 +698,12 @@ void ScrollView::setZoomScale(qreal scale, bool animated)
         finish();
         return;
     }
-    auto animation = std::make_unique<Animation>();
-    animation->startMs = nowMs();
-    animation->durationMs = kAnimationMs;
-    animation->curve = QEasingCurve(QEasingCurve::InOutQuad);
     const qreal from = m_zoomScale;
-    animation->step = [this, from, target, anchor](qreal progress) {
+    auto step = [this, from, target, anchor](qreal progress) {
         applyZoomScale(from + (target - from) * progress, anchor);
     };
-    animation->finish = finish;
-    cancelZoomAnimation();
-    m_zoomAnimating = true;
-    m_zoomAnimation = std::move(animation);
-    startTicking();
+    runZoomAnimation(
+        std::make_unique<Animation>(kAnimationMs, QEasingCurve::InOutQuad, std::move(step), finish));
 }
 
 void ScrollView::zoomToRect(const QRectF &rect, bool animated)
@@ -737,20 +740,13 @@ void ScrollView::zoomToRect(const QRectF &rect, bool animated)
         finish();
         return;
     }
-    auto animation = std::make_unique<Animation>();
-    animation->startMs = nowMs();
-    animation->durationMs = kAnimationMs;
-    animation->curve = QEasingCurve(QEasingCurve::InOutQuad);
     const qreal from = m_zoomScale;
     const QPointF fromOffset = m_contentOffset;
-    animation->step = [land, from, target, fromOffset](qreal progress) {
+    auto step = [land, from, target, fromOffset](qreal progress) {
         land(from + (target - from) * progress, progress, fromOffset);
     };
-    animation->finish = finish;
-    cancelZoomAnimation();
-    m_zoomAnimating = true;
-    m_zoomAnimation = std::move(animation);
-    startTicking();
+    runZoomAnimation(
+        std::make_unique<Animation>(kAnimationMs, QEasingCurve::InOutQuad, std::move(step), finish));
 }
 
 // Geometry --------------------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "ScrollViewDelegate.h"
 #include "View.h"
+#include "WeakDelegate.h"
 
 #include <QMarginsF>
 #include <QPointer>
@@ -182,6 +183,9 @@ private:
     void cancelZoomAnimation();
     void finishDeceleration();
     void startOffsetAnimation(const QPointF &target, int durationMs, bool asDeceleration);
+    // Put an animation in place of the one of its kind under way and start the ticker.
+    void runOffsetAnimation(std::unique_ptr<Animation> animation);
+    void runZoomAnimation(std::unique_ptr<Animation> animation);
     void applyZoomScale(qreal scale, const QPointF &anchorInView);
     QWidget *zoomingView();
     void updateContentGeometry();
@@ -190,9 +194,7 @@ private:
     void flashIndicators();
     QPointF contentPoint(const QPointF &globalPosition) const;
 
-    ScrollViewDelegate *m_delegate = nullptr;
-    QPointer<QObject> m_delegateObject;
-    bool m_delegateIsObject = false;
+    WeakDelegate<ScrollViewDelegate> m_delegate;
 
     ScrollViewContentView *m_contentView = nullptr;
     View *m_verticalIndicator = nullptr;

@@ -41,17 +41,12 @@ TabBar *TabBarController::tabBar()
 
 TabBarControllerDelegate *TabBarController::delegate() const
 {
-    // A delegate that is a QObject is held weakly.
-    if (m_delegateIsObject && !m_delegateObject)
-        return nullptr;
-    return m_delegate;
+    return m_delegate.get();
 }
 
 void TabBarController::setDelegate(TabBarControllerDelegate *delegate)
 {
     m_delegate = delegate;
-    m_delegateObject = dynamic_cast<QObject *>(delegate);
-    m_delegateIsObject = m_delegateObject;
 }
 
 void TabBarController::setViewControllers(const QList<ViewController *> &controllers)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/ViewController.h"
+#include "platform/ui/WeakDelegate.h"
 
 #include <QList>
 
@@ -50,9 +51,7 @@ private:
     QList<ViewController *> m_controllers;
     int m_selectedIndex = -1;
     TabBar *m_tabBar = nullptr;
-    TabBarControllerDelegate *m_delegate = nullptr;
-    QPointer<QObject> m_delegateObject;
-    bool m_delegateIsObject = false;
+    WeakDelegate<TabBarControllerDelegate> m_delegate;
 };
 
 } // namespace velunto::ui

@@ -35,7 +35,6 @@ WebView::~WebView()
     // The page goes first, and whatever it still announces on its way out is dropped.
     m_page->disconnect(this);
     m_delegate = nullptr;
-    m_delegateIsObject = false;
     delete m_view;
 }
 
@@ -92,16 +91,12 @@ void WebView::setUp()
 
 WebViewDelegate *WebView::delegate() const
 {
-    if (m_delegateIsObject && !m_delegateObject)
-        return nullptr;
-    return m_delegate;
+    return m_delegate.get();
 }
 
 void WebView::setDelegate(WebViewDelegate *delegate)
 {
     m_delegate = delegate;
-    m_delegateObject = dynamic_cast<QObject *>(delegate);
-    m_delegateIsObject = m_delegateObject != nullptr;
 }
 
 void WebView::loadUrl(const QUrl &url, int timeoutMs)

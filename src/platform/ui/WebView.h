@@ -1,6 +1,7 @@
 #pragma once
 
 #include "View.h"
+#include "WeakDelegate.h"
 
 #include <QPointer>
 #include <QUrl>
@@ -72,9 +73,7 @@ private:
     QWebEngineView *m_view = nullptr;
     WebPage *m_page = nullptr;
     foundation::Timer *m_timeout = nullptr;
-    WebViewDelegate *m_delegate = nullptr;
-    QPointer<QObject> m_delegateObject;
-    bool m_delegateIsObject = false;
+    WeakDelegate<WebViewDelegate> m_delegate;
     QUrl m_refusedUrl;
     bool m_loading = false;
 };
