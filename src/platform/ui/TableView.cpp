@@ -35,14 +35,12 @@ TableView::~TableView() = default;
 
 TableViewDataSource *TableView::dataSource() const
 {
-    return m_dataSourceIsObject && !m_dataSourceObject ? nullptr : m_dataSource;
+    return m_dataSource.get();
 }
 
 void TableView::setDataSource(TableViewDataSource *dataSource)
 {
     m_dataSource = dataSource;
-    m_dataSourceObject = dynamic_cast<QObject *>(dataSource);
-    m_dataSourceIsObject = m_dataSourceObject != nullptr;
     m_needsReload = true;
     setNeedsLayout();
 }
@@ -147,8 +145,20 @@ void TableView::buildLayout()
         });
 }
 
+bool TableView::deferReloadDuringLayout()
+{
+    // A data source that reloads while it hands out a cell gets its reload after the pass that asked.
+    if (!m_layingOut)
+        return false;
+    m_needsReload = true;
+    setNeedsLayout();
+    return true;
+}
+
 void TableView::reloadData()
 {
+    if (deferReloadDuringLayout())
+        return;
     m_needsReload = false;
     for (const auto &[indexPath, cell] : m_visibleCells)
         enqueueCell(cell);
@@ -167,6 +177,8 @@ void TableView::reloadData()
 
 void TableView::reloadRowsAtIndexPaths(const QList<IndexPath> &indexPaths)
 {
+    if (deferReloadDuringLayout())
+        return;
     if (m_needsReload) {
         reloadData();
         return;
@@ -185,6 +197,8 @@ void TableView::reloadRowsAtIndexPaths(const QList<IndexPath> &indexPaths)
 
 void TableView::reloadSections(const QList<int> &sections)
 {
+    if (deferReloadDuringLayout())
+        return;
     if (m_needsReload) {
         reloadData();
         return;
@@ -321,13 +335,18 @@ void TableView::layoutVisibleRows()
     }
     const bool separators = m_separatorStyle == SeparatorStyle::SingleLine;
     for (const IndexPath &indexPath : wanted) {
-        TableViewCell *&cell = m_visibleCells[indexPath];
+        const auto found = m_visibleCells.find(indexPath);
+        TableViewCell *cell = found != m_visibleCells.end() ? found->second : nullptr;
         if (!cell) {
             cell = makeCell(indexPath);
             cell->setSelected(indexPath == m_selectedRow);
+            m_visibleCells[indexPath] = cell;
         }
         cell->setSeparator(separators, m_separatorColor, kSeparatorLeftInset);
         cell->setFrame(QRectF(0, top + m_layout.rowTop(indexPath), width(), m_layout.rowHeight(indexPath)));
+        // A reload asked for meanwhile: the rows still to come may be gone from the data source.
+        if (m_needsReload)
+            return;
     }
     placeHeaders(visibleTop, visibleBottom);
 }

@@ -102,6 +102,7 @@ private:
     void layoutVisibleRows();
     void placeHeaders(qreal visibleTop, qreal visibleBottom);
     void enqueueCell(TableViewCell *cell);
+    bool deferReloadDuringLayout();
     void retireHeader(int section);
     void deleteRetiredHeaders();
     TableViewCell *makeCell(const IndexPath &indexPath);
@@ -109,9 +110,7 @@ private:
     qreal sectionsTop() const;
 
     Style m_style;
-    TableViewDataSource *m_dataSource = nullptr;
-    QPointer<QObject> m_dataSourceObject;
-    bool m_dataSourceIsObject = false;
+    WeakDelegate<TableViewDataSource> m_dataSource;
     TableViewDelegate *m_tableDelegate = nullptr;
 
     qreal m_rowHeight = 44;

@@ -214,6 +214,32 @@ TEST_F(TableViewTest, ReloadsAskAgainOnlyForWhatChanged)
     EXPECT_EQ(textOf(table.cellForRowAtIndexPath(row(0, 1))), "1-0");
 }
 
+TEST_F(TableViewTest, ReloadFromInsideCellForRowRunsAfterThePassThatAskedForTheCell)
+{
+    // Hands out its first cell, then shrinks to two rows and reloads from inside the same request.
+    struct ShrinksWhileAsked : NumberedRows
+    {
+        using NumberedRows::NumberedRows;
+        TableViewCell *cellForRowAtIndexPath(TableView *table, const IndexPath &indexPath) override
+        {
+            TableViewCell *cell = NumberedRows::cellForRowAtIndexPath(table, indexPath);
+            if (rows.first() > 2) {
+                rows = {2};
+                table->reloadData();
+            }
+            return cell;
+        }
+    } rows({20});
+    TableView table(QRectF(0, 0, 320, 480), TableView::Style::Plain);
+    attach(table, rows);
+
+    EXPECT_EQ(rows.cellRequests, QList<IndexPath>{row(0)});
+    EXPECT_EQ(table.numberOfRowsInSection(0), 2);
+    EXPECT_EQ(table.indexPathsForVisibleRows(), (QList<IndexPath>{row(0), row(1)}));
+    EXPECT_EQ(textOf(table.cellForRowAtIndexPath(row(1))), "0-1");
+    EXPECT_EQ(table.contentSize(), QSizeF(320, 2 * 44));
+}
+
 TEST_F(TableViewTest, ScrollToRowPlacesItAndStaysWithinTheContent)
 {
     struct Case
