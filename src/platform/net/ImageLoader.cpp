@@ -30,6 +30,8 @@ ImageLoader::~ImageLoader()
 {
     for (const Load &load : std::as_const(m_loads))
         disconnect(load.targetDestroyed);
+    // The downloads go before the network manager, which deletes the replies they still point at.
+    qDeleteAll(std::exchange(m_fetches, {}));
 }
 
 ImageLoader &ImageLoader::shared()

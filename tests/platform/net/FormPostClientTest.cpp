@@ -1,5 +1,4 @@
-#include "LoopbackHttpServer.h"
-#include "TestCertificate.h"
+#include "support/CannedHttpServer.h"
 
 #include "platform/foundation/VirtualClock.h"
 #include "platform/net/FormPostClient.h"
@@ -13,7 +12,7 @@
 using namespace velunto;
 using velunto::net::FormPostClient;
 using velunto::net::FormRequest;
-using Reply = LoopbackHttpServer::Reply;
+using Reply = CannedHttpServer::Reply;
 
 namespace {
 
@@ -57,7 +56,7 @@ FormRequest *startRequest(FormPostClient &client, const QString &url, int tag,
 TEST(FormPostClient, ReportsEveryHttpReplyButUnauthorizedAsFinished)
 {
     foundation::VirtualClock clock;
-    LoopbackHttpServer server;
+    CannedHttpServer server;
     struct Case
     {
         const char *path;
@@ -98,7 +97,7 @@ TEST(FormPostClient, ReportsEveryHttpReplyButUnauthorizedAsFinished)
 TEST(FormPostClient, TimesOutAfterTenSecondsWithoutData)
 {
     foundation::VirtualClock clock;
-    LoopbackHttpServer server;
+    CannedHttpServer server;
     server.setReply("/slow", {200, "application/json", R"({"status":true})", Reply::Mode::Held, 4});
     FormPostClient client;
     RecordingDelegate delegate;
@@ -121,7 +120,7 @@ TEST(FormPostClient, TimesOutAfterTenSecondsWithoutData)
 TEST(FormPostClient, CancelledRequestsAndDestroyedDelegatesHearNothing)
 {
     foundation::VirtualClock clock;
-    LoopbackHttpServer server;
+    CannedHttpServer server;
     server.setReply("/silent", {200, "application/json", "{}", Reply::Mode::Silent});
     server.setReply("/ok", {200, "application/json", "{}"});
     FormPostClient client;
@@ -151,7 +150,7 @@ TEST(FormPostClient, CancelledRequestsAndDestroyedDelegatesHearNothing)
 TEST(FormPostClient, SendsUrlEncodedFieldsWithTheHeader)
 {
     foundation::VirtualClock clock;
-    LoopbackHttpServer server;
+    CannedHttpServer server;
     server.setReply("/form", {200, "application/json", "{}"});
     FormPostClient client;
     RecordingDelegate delegate;
@@ -163,7 +162,7 @@ TEST(FormPostClient, SendsUrlEncodedFieldsWithTheHeader)
     request->setDelegate(&delegate);
     request->start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !delegate.reports.isEmpty(); }, 10000));
-    const LoopbackHttpServer::Request &received = server.received().first();
+    const CannedHttpServer::Request &received = server.received().first();
     EXPECT_EQ(received.body, "nick=%E5%B0%8F%20%E6%98%8E%2B1&client_id=ios");
     EXPECT_EQ(received.headers.value("content-type"), "application/x-www-form-urlencoded");
     EXPECT_EQ(received.headers.value("accept"), "vnd.example+json; version=7");
@@ -172,7 +171,7 @@ TEST(FormPostClient, SendsUrlEncodedFieldsWithTheHeader)
 TEST(FormPostClient, SendsMultipartWhenThereAreFiles)
 {
     foundation::VirtualClock clock;
-    LoopbackHttpServer server;
+    CannedHttpServer server;
     server.setReply("/upload", {200, "application/json", "{}"});
     FormPostClient client;
     RecordingDelegate delegate;
@@ -184,7 +183,7 @@ TEST(FormPostClient, SendsMultipartWhenThereAreFiles)
     request->start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !delegate.reports.isEmpty(); }, 10000));
 
-    const LoopbackHttpServer::Request &received = server.received().first();
+    const CannedHttpServer::Request &received = server.received().first();
     const QByteArray contentType = received.headers.value("content-type");
     ASSERT_TRUE(contentType.startsWith("multipart/form-data; boundary=")) << contentType.toStdString();
     QByteArray boundary = contentType.mid(contentType.indexOf("boundary=") + 9);
@@ -212,9 +211,9 @@ TEST(FormPostClient, SendsMultipartWhenThereAreFiles)
 TEST(FormPostClient, VerifiesCertificatesEvenWhenAskedNotTo)
 {
     foundation::VirtualClock clock;
-    const TestCertificate certificate;
+    const CannedHttpServer::Certificate certificate;
     ASSERT_TRUE(certificate.isValid()) << certificate.error().toStdString();
-    LoopbackHttpServer server(certificate.serverConfiguration());
+    CannedHttpServer server(certificate.serverConfiguration());
     server.setReply("/site/login", {200, "application/json", "{}"});
 
     for (const bool trusted : {false, true}) {

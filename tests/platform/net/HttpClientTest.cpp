@@ -1,5 +1,4 @@
-#include "LoopbackHttpServer.h"
-#include "TestCertificate.h"
+#include "support/CannedHttpServer.h"
 
 #include "platform/foundation/VirtualClock.h"
 #include "platform/net/HttpClient.h"
@@ -13,7 +12,7 @@ using namespace velunto;
 using velunto::net::HttpClient;
 using velunto::net::HttpError;
 using velunto::net::HttpResult;
-using Reply = LoopbackHttpServer::Reply;
+using Reply = CannedHttpServer::Reply;
 
 namespace {
 
@@ -30,7 +29,7 @@ std::optional<HttpResult> getAndWait(HttpClient &client, const QString &url)
 TEST(HttpClient, ClassifiesReplies)
 {
     foundation::VirtualClock clock;
-    LoopbackHttpServer server;
+    CannedHttpServer server;
     struct Case
     {
         const char *name;
@@ -97,7 +96,7 @@ TEST(HttpClient, ClassifiesReplies)
 TEST(HttpClient, FailedReplyKeepsDecodedBody)
 {
     foundation::VirtualClock clock;
-    LoopbackHttpServer server;
+    CannedHttpServer server;
     server.setReply("/fail", {503, "text/html; charset=ISO-8859-1", "d\xe9j\xe0 vu"});
     HttpClient client;
     const std::optional<HttpResult> result = getAndWait(client, server.url("/fail"));
@@ -109,7 +108,7 @@ TEST(HttpClient, FailedReplyKeepsDecodedBody)
 TEST(HttpClient, TimesOutOnTheClock)
 {
     foundation::VirtualClock clock;
-    LoopbackHttpServer server;
+    CannedHttpServer server;
     server.setReply("/silent", {200, "application/json", "{}", Reply::Mode::Silent});
     HttpClient client;
     std::optional<HttpResult> result;
@@ -128,7 +127,7 @@ TEST(HttpClient, TimesOutOnTheClock)
 TEST(HttpClient, ListsAndCancelsRequestsWithoutRunningCompletions)
 {
     foundation::VirtualClock clock;
-    LoopbackHttpServer server;
+    CannedHttpServer server;
     server.setReply("/silent", {200, "application/json", "{}", Reply::Mode::Silent});
     HttpClient client;
     int completions = 0;
@@ -151,7 +150,7 @@ TEST(HttpClient, ListsAndCancelsRequestsWithoutRunningCompletions)
 TEST(HttpClient, CompletionIsDroppedWithItsContext)
 {
     foundation::VirtualClock clock;
-    LoopbackHttpServer server;
+    CannedHttpServer server;
     server.setReply("/ok", {200, "application/json", "{}"});
     HttpClient client;
     bool goneRan = false;
@@ -169,7 +168,7 @@ TEST(HttpClient, CompletionIsDroppedWithItsContext)
 TEST(HttpClient, SendsEncodedFormAndDefaultHeaders)
 {
     foundation::VirtualClock clock;
-    LoopbackHttpServer server;
+    CannedHttpServer server;
     server.setReply("/form", {200, "application/json", "{}"});
     HttpClient client;
     client.setDefaultHeader("Accept", "vnd.example+json; version=7");
@@ -178,7 +177,7 @@ TEST(HttpClient, SendsEncodedFormAndDefaultHeaders)
                 [&](const HttpResult &r) { result = r; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 10000));
     ASSERT_EQ(server.received().size(), 1);
-    const LoopbackHttpServer::Request &request = server.received().first();
+    const CannedHttpServer::Request &request = server.received().first();
     EXPECT_EQ(request.method, "POST");
     EXPECT_EQ(request.body, "text=a%2Bb%20c%26d%3De&name=%E5%BC%A0%E4%B8%89&pct=100%25");
     EXPECT_EQ(request.headers.value("content-type"), "application/x-www-form-urlencoded");
@@ -188,7 +187,7 @@ TEST(HttpClient, SendsEncodedFormAndDefaultHeaders)
 TEST(HttpClient, EscapesWholeUrlOnce)
 {
     foundation::VirtualClock clock;
-    LoopbackHttpServer server;
+    CannedHttpServer server;
     server.setReply("/search", {200, "application/json", "{}"});
     HttpClient client;
     ASSERT_TRUE(getAndWait(client, server.url("/search?word=任务 一&sign=a%2Bb&n=5")));
@@ -199,9 +198,9 @@ TEST(HttpClient, EscapesWholeUrlOnce)
 TEST(HttpClient, VerifiesCertificatesAgainstTheExtraCa)
 {
     foundation::VirtualClock clock;
-    const TestCertificate certificate;
+    const CannedHttpServer::Certificate certificate;
     ASSERT_TRUE(certificate.isValid()) << certificate.error().toStdString();
-    LoopbackHttpServer server(certificate.serverConfiguration());
+    CannedHttpServer server(certificate.serverConfiguration());
     server.setReply("/secure", {200, "application/json", R"({"ok":1})"});
 
     HttpClient untrusting;

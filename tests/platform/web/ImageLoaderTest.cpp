@@ -1,6 +1,5 @@
 #include "platform/net/ImageLoader.h"
-#include "CannedHttpServer.h"
-#include "SelfSignedCertificate.h"
+#include "support/CannedHttpServer.h"
 
 #include <QColor>
 #include <QTemporaryDir>
@@ -156,8 +155,8 @@ TEST_F(ImageLoaderTest, MemoryWarningAbortsLoadsInFlight)
 
 TEST_F(ImageLoaderTest, FailedLoadsKeepThePlaceholderAndCompleteWithoutPicture)
 {
-    for (const QUrl &url :
-         {server.url(QStringLiteral("/missing.png")), server.url(QStringLiteral("/junk.png")), QUrl()}) {
+    for (const QUrl &url : QList<QUrl>{server.url(QStringLiteral("/missing.png")),
+                                       server.url(QStringLiteral("/junk.png")), QUrl()}) {
         Target target;
         loader.load(url, &target, greenPlaceholder(), target.setter(), target.completion());
         ASSERT_TRUE(waitForCompletion(target)) << url.toString().toStdString();
@@ -168,7 +167,7 @@ TEST_F(ImageLoaderTest, FailedLoadsKeepThePlaceholderAndCompleteWithoutPicture)
 
 TEST(ImageLoaderTls, LoadsOverHttpsOnlyFromAServerItTrusts)
 {
-    const SelfSignedCertificate certificate;
+    const CannedHttpServer::Certificate certificate;
     ASSERT_TRUE(certificate.isValid());
     CannedHttpServer server(certificate.serverConfiguration());
     server.setReply(QStringLiteral("/red.png"), "image/png", CannedHttpServer::png(Qt::red));

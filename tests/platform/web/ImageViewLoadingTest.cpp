@@ -1,8 +1,8 @@
 #include "platform/ui/ImageViewLoading.h"
-#include "CannedHttpServer.h"
 #include "platform/foundation/ImageAddress.h"
 #include "platform/foundation/Paths.h"
 #include "platform/ui/ImageView.h"
+#include "support/CannedHttpServer.h"
 #include "support/EventWait.h"
 
 #include <QTemporaryDir>
@@ -43,8 +43,7 @@ TEST(ImageViewLoading, ShowsThePlaceholderUntilThePictureArrivesAndKeepsItWhenTh
     EXPECT_EQ(shownColour(view), QColor(Qt::red));
     EXPECT_FALSE(delivered.isNull());
 
-    const QUrl refused =
-        velunto::foundation::ImageAddress::url(server.url(QString()).toString(), "../red.png");
+    const QUrl refused = velunto::foundation::ImageAddress::url(server.url(QString()), "../red.png");
     ImageViewLoading::setImageWithUrl(&view, refused, placeholder, completion);
     EXPECT_EQ(completions, 2);
     EXPECT_TRUE(delivered.isNull());

@@ -1,9 +1,9 @@
 #include "platform/ui/WebView.h"
-#include "CannedHttpServer.h"
 #include "DesktopUrlRecorder.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/VirtualClock.h"
 #include "platform/ui/WebViewDelegate.h"
+#include "support/CannedHttpServer.h"
 #include "support/EventWait.h"
 
 #include <QTemporaryDir>
@@ -119,7 +119,7 @@ TEST_F(WebViewTest, ShowsHtmlAgainstItsBaseAddress)
         server.url(QStringLiteral("/")));
     ASSERT_TRUE(waitFor([&] { return delegate.finished == 1; }, kEngineWait));
     EXPECT_EQ(run(QStringLiteral("document.title + ' ' + document.images[0].src")).toString(),
-              QStringLiteral("标题 ") + server.url(QStringLiteral("/a.png")).toString());
+              QStringLiteral("标题 ") + server.url(QStringLiteral("/a.png")));
 }
 
 TEST_F(WebViewTest, BridgeAddressReachesTheVetoAndIsNeverLoaded)
@@ -127,13 +127,12 @@ TEST_F(WebViewTest, BridgeAddressReachesTheVetoAndIsNeverLoaded)
     loadPage();
     run(QString::fromUtf8(kGetImagesScript));
     run(QStringLiteral("document.images[0].click()"));
-    const QUrl bridge(QStringLiteral("myweb:imageClick:") + server.url(QStringLiteral("/a.png")).toString());
+    const QUrl bridge(QStringLiteral("myweb:imageClick:") + server.url(QStringLiteral("/a.png")));
     ASSERT_TRUE(waitFor([&] { return delegate.asked.contains(bridge); }, kEngineWait));
 
     // The delegate let it through, yet the page stays where it was and no load is reported.
-    EXPECT_EQ(run(QStringLiteral("location.href")).toString(),
-              server.url(QStringLiteral("/page.html")).toString());
-    EXPECT_EQ(webView->url(), server.url(QStringLiteral("/page.html")));
+    EXPECT_EQ(run(QStringLiteral("location.href")).toString(), server.url(QStringLiteral("/page.html")));
+    EXPECT_EQ(webView->url(), QUrl(server.url(QStringLiteral("/page.html"))));
     EXPECT_EQ(delegate.started, 1);
     EXPECT_TRUE(delegate.failures.isEmpty());
 }
@@ -144,7 +143,7 @@ TEST_F(WebViewTest, VetoKeepsThePageFromFollowingALink)
     loadPage();
     run(QStringLiteral("document.getElementById('next').click()"));
     ASSERT_TRUE(waitFor([&] { return delegate.asked.size() == 2; }, kEngineWait));
-    EXPECT_EQ(delegate.asked.last(), server.url(QStringLiteral("/next.html")));
+    EXPECT_EQ(delegate.asked.last(), QUrl(server.url(QStringLiteral("/next.html"))));
 
     EXPECT_EQ(run(QStringLiteral("location.pathname")).toString(), QStringLiteral("/page.html"));
     EXPECT_EQ(server.requestCount(QStringLiteral("/next.html")), 0);
@@ -198,8 +197,7 @@ TEST_F(WebViewTest, LoadStillRunningAtItsTimeoutIsStoppedAndReportedAsFailed)
 
     // The request was dropped, and nothing more is reported.
     ASSERT_TRUE(waitFor([&] { return server.abandonedCount() == 1; }, kEngineWait));
-    EXPECT_NE(run(QStringLiteral("location.href")).toString(),
-              server.url(QStringLiteral("/page.html")).toString());
+    EXPECT_NE(run(QStringLiteral("location.href")).toString(), server.url(QStringLiteral("/page.html")));
     EXPECT_EQ(delegate.finished, 0);
     EXPECT_EQ(delegate.failures.size(), 1);
 }
