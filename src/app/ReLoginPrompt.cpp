@@ -24,7 +24,11 @@ ui::AlertView *ReLoginPrompt::alertView()
         m_alertView = new ui::AlertView(QStringLiteral("提示"), QStringLiteral("请重新登录"), nullptr,
                                         QStringLiteral("登录"));
         m_alertView->setObjectName(m_alertName);
-        m_alertView->setCallback([this](int buttonIndex) { alertViewClickedButtonAtIndex(buttonIndex); });
+        m_alertView->setCallback([this](int buttonIndex) {
+            // A tapped alert takes itself away: the next prompt is a new one, even within this turn.
+            m_alertView = nullptr;
+            alertViewClickedButtonAtIndex(buttonIndex);
+        });
     }
     return m_alertView;
 }

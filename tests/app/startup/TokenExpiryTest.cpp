@@ -3,6 +3,10 @@
 #include "app/AppDelegate.h"
 #include "app/DownLoadTools.h"
 #include "app/KQUser.h"
+#include "app/ReLoginAlertView.h"
+#include "platform/ui/Window.h"
+#include "support/UserInput.h"
+#include "support/ViewQuery.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/HttpClient.h"
@@ -73,4 +77,16 @@ TEST(TokenExpiryWords, OnlyTheExactWordsInAnObjectCount)
         result.json = c.json;
         EXPECT_EQ(app::DownLoadTools::isTokenExpiry(result), c.expiry) << c.json.toString().toStdString();
     }
+}
+
+TEST_F(StartupFixture, ATokenFailureRightAfterTheLoginButtonPutsUpANewPrompt)
+{
+    foundation::UserDefaults::standard().setObject("myName", SandboxProcess::kDemoPhone);
+    launch();
+    app::ReLoginAlertView::share()->show();
+    tap(findByText(delegate->window(), "登录"));
+    // In the same turn, before the tapped alert is gone: the prompt must show again.
+    app::ReLoginAlertView::share()->show();
+    processEvents();
+    EXPECT_EQ(visibleAlertMessages(), QStringList{"提示/请重新登录"});
 }
