@@ -210,12 +210,11 @@ void AppDelegate::presentFromRoot(ui::ViewController *screen)
     if (!screen)
         return;
     ui::ViewController *root = m_window ? m_window->rootViewController() : nullptr;
-    auto *navigation = new KQNavigationController(screen);
     if (!root) {
-        delete navigation;
+        delete screen;
         return;
     }
-    root->presentViewController(navigation, true);
+    root->presentViewController(new KQNavigationController(screen), true);
 }
 
 void AppDelegate::settabBarRootVC()
@@ -245,16 +244,16 @@ void AppDelegate::loadMyTaskModelInfor()
         return;
     const QString url = setting("api_base") + QStringLiteral("/Prompt/TaskPrompt");
     const QVariantMap form{{QStringLiteral("access_token"), defaults().objectForKey(QStringLiteral("access_token"))}};
-    QPointer<AppDelegate> self(this);
+    // The reply is bound to this delegate: it never runs once the delegate is gone.
     DownLoadTools::share()->postJsonDataWithUrlStr(
         url, form,
-        [self](quint64, const QVariant &reply) {
-            if (!self)
-                return;
+        [this](quint64, const QVariant &reply) {
             const QVariantMap replyMap = foundation::mapValue(reply);
-            if (foundation::boolValue(replyMap, QStringLiteral("status")))
-                KQUser::share()->taskPromptModel()->setFromReplyData(foundation::mapValue(replyMap, QStringLiteral("data")));
-            self->setTabBarInforData();
+            if (foundation::boolValue(replyMap, QStringLiteral("status"))) {
+                const QVariantMap data = foundation::mapValue(replyMap, QStringLiteral("data"));
+                KQUser::share()->taskPromptModel()->setFromReplyData(data);
+            }
+            setTabBarInforData();
         },
         nullptr, this);
 }
