@@ -175,43 +175,44 @@ void TableView::reloadData()
     deleteRetiredHeaders();
 }
 
-void TableView::reloadRowsAtIndexPaths(const QList<IndexPath> &indexPaths)
+bool TableView::beginPartialReload()
 {
     if (deferReloadDuringLayout())
-        return;
+        return false;
     if (m_needsReload) {
         reloadData();
-        return;
+        return false;
     }
     buildLayout();
-    for (const IndexPath &indexPath : indexPaths) {
-        const auto found = m_visibleCells.find(indexPath);
-        if (found != m_visibleCells.end()) {
-            enqueueCell(found->second);
-            m_visibleCells.erase(found);
-        }
-    }
-    updateContentSize();
-    layoutVisibleRows();
+    return true;
 }
 
-void TableView::reloadSections(const QList<int> &sections)
+void TableView::recycleVisibleCells(const std::function<bool(const IndexPath &)> &shouldRecycle)
 {
-    if (deferReloadDuringLayout())
-        return;
-    if (m_needsReload) {
-        reloadData();
-        return;
-    }
-    buildLayout();
     for (auto it = m_visibleCells.begin(); it != m_visibleCells.end();) {
-        if (sections.contains(it->first.section())) {
+        if (shouldRecycle(it->first)) {
             enqueueCell(it->second);
             it = m_visibleCells.erase(it);
         } else {
             ++it;
         }
     }
+}
+
+void TableView::reloadRowsAtIndexPaths(const QList<IndexPath> &indexPaths)
+{
+    if (!beginPartialReload())
+        return;
+    recycleVisibleCells([&](const IndexPath &indexPath) { return indexPaths.contains(indexPath); });
+    updateContentSize();
+    layoutVisibleRows();
+}
+
+void TableView::reloadSections(const QList<int> &sections)
+{
+    if (!beginPartialReload())
+        return;
+    recycleVisibleCells([&](const IndexPath &indexPath) { return sections.contains(indexPath.section()); });
     for (int section : sections) {
         retireHeader(section);
         m_headerViews.erase(section);

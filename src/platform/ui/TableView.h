@@ -7,6 +7,7 @@
 #include "TableViewLayout.h"
 
 #include <QMultiHash>
+#include <functional>
 #include <map>
 
 namespace velunto::ui {
@@ -103,6 +104,10 @@ private:
     void placeHeaders(qreal visibleTop, qreal visibleBottom);
     void enqueueCell(TableViewCell *cell);
     bool deferReloadDuringLayout();
+    // The common start of reloading some rows or sections: false when the reload was put off or became a
+    // whole reload.
+    bool beginPartialReload();
+    void recycleVisibleCells(const std::function<bool(const IndexPath &)> &shouldRecycle);
     void retireHeader(int section);
     void deleteRetiredHeaders();
     TableViewCell *makeCell(const IndexPath &indexPath);
