@@ -1,8 +1,8 @@
 // Scrolling a table of 10,000 rows: the time of one frame (moving the offset, laying the rows in view out
 // and painting the window into an offscreen image) and the number of cells alive while it scrolls.
-#include "platform/ui/Label.h"
-#include "platform/ui/TableView.h"
-#include "platform/ui/TableViewCell.h"
+#include "platform/ui/scrolling/TableView.h"
+#include "platform/ui/scrolling/TableViewCell.h"
+#include "platform/ui/views/Label.h"
 
 #include <QApplication>
 #include <QFont>

@@ -9,14 +9,17 @@ function(velunto_warnings target)
   endif()
 endfunction()
 
-# velunto_library(NAME DIR dir [DIRS more dirs...] LIBS deps...): a static library of every .cpp/.h in the
-# folders (recursively).
+# velunto_library(NAME DIR dir [DIRS more dirs...] [EXCLUDE files...] LIBS deps...): a static library of
+# every .cpp/.h in the folders (recursively), but the excluded files.
 function(velunto_library name)
-  cmake_parse_arguments(ARG "" "DIR" "DIRS;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "DIR" "DIRS;EXCLUDE;LIBS" ${ARGN})
   set(sources)
   foreach(dir IN LISTS ARG_DIR ARG_DIRS)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
     list(APPEND sources ${found})
+  endforeach()
+  foreach(file IN LISTS ARG_EXCLUDE)
+    list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${file})
   endforeach()
   if(NOT sources)
     # A folder whose classes have not arrived yet: an empty target keeps its dependents linking.

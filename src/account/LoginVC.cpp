@@ -2,19 +2,19 @@
 
 namespace velunto::account {
 
-LoginVC::LoginVC(QObject *parent) : app::KQBaseViewContrller(parent)
+LoginVC::LoginVC(QObject *parent) : kit::KQBaseViewContrller(parent)
 {
     setTitle(QStringLiteral("登录"));
 }
 
-LoginVCDelegate *LoginVC::loginDelegate() const
+kit::LoginVCDelegate *LoginVC::loginDelegate() const
 {
     if (m_loginDelegateObject.isNull() && m_isDelegateObject)
         return nullptr;
     return m_loginDelegate;
 }
 
-void LoginVC::setLoginDelegate(LoginVCDelegate *delegate)
+void LoginVC::setLoginDelegate(kit::LoginVCDelegate *delegate)
 {
     m_loginDelegate = delegate;
     m_loginDelegateObject = dynamic_cast<QObject *>(delegate);

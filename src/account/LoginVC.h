@@ -1,7 +1,7 @@
 #pragma once
 
-#include "LoginVCDelegate.h"
-#include "app/KQBaseViewContrller.h"
+#include "kit/KQBaseViewContrller.h"
+#include "kit/LoginVCDelegate.h"
 
 #include <QPointer>
 
@@ -9,18 +9,18 @@ namespace velunto::account {
 
 // The login screen (its form and token exchange arrive with the account screens). It tells its delegate
 // whether the user signed in.
-class LoginVC : public app::KQBaseViewContrller
+class LoginVC : public kit::KQBaseViewContrller
 {
     Q_OBJECT
 public:
     explicit LoginVC(QObject *parent = nullptr);
 
     // The delegate is not owned; one that is a QObject is forgotten when it is destroyed.
-    LoginVCDelegate *loginDelegate() const;
-    void setLoginDelegate(LoginVCDelegate *delegate);
+    kit::LoginVCDelegate *loginDelegate() const;
+    void setLoginDelegate(kit::LoginVCDelegate *delegate);
 
 private:
-    LoginVCDelegate *m_loginDelegate = nullptr;
+    kit::LoginVCDelegate *m_loginDelegate = nullptr;
     QPointer<QObject> m_loginDelegateObject;
     bool m_isDelegateObject = false;
 };

@@ -2,7 +2,7 @@
 
 namespace velunto::account {
 
-RegistVC::RegistVC(QObject *parent) : app::KQBaseViewContrller(parent)
+RegistVC::RegistVC(QObject *parent) : kit::KQBaseViewContrller(parent)
 {
     setTitle(QStringLiteral("注册"));
 }

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "app/KQBaseViewContrller.h"
+#include "kit/KQBaseViewContrller.h"
 
 namespace velunto::account {
 
 // The registration screen (its form and SMS code arrive with the account screens).
-class RegistVC : public app::KQBaseViewContrller
+class RegistVC : public kit::KQBaseViewContrller
 {
     Q_OBJECT
 public:

@@ -1,11 +1,12 @@
 #include "AppDelegate.h"
 
-#include "DownLoadTools.h"
-#include "KQNavigationController.h"
 #include "KQTabBarViewController.h"
-#include "KQUser.h"
 #include "StartVC.h"
 #include "account/LoginVC.h"
+#include "kit/DownLoadTools.h"
+#include "kit/KQNavigationController.h"
+#include "kit/KQUser.h"
+#include "kit/ShellHooks.h"
 #include "platform/foundation/BundleInfo.h"
 #include "platform/foundation/Config.h"
 #include "platform/foundation/Json.h"
@@ -14,10 +15,10 @@
 #include "platform/services/Analytics.h"
 #include "platform/services/PushClient.h"
 #include "platform/services/ShareKit.h"
-#include "platform/ui/AlertView.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/WebView.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/containers/Application.h"
+#include "platform/ui/containers/Window.h"
+#include "platform/ui/views/AlertView.h"
+#include "platform/ui/web/WebView.h"
 #include "tasks/MsgCenterVC.h"
 #include "tasks/TaskDetailVC.h"
 
@@ -67,8 +68,25 @@ KQTabBarViewController *AppDelegate::tabBarVC() const
     return m_tabBarVC;
 }
 
+void AppDelegate::installShellHooks()
+{
+    auto &hooks = kit::ShellHooks::shared();
+    hooks.makeLoginVC = [](kit::LoginVCDelegate *delegate) {
+        auto *login = new account::LoginVC;
+        login->setIsSHowBack(true);
+        login->setLoginDelegate(delegate);
+        return login;
+    };
+    hooks.rebuildTabs = [] {
+        AppDelegate *app = AppDelegate::shared();
+        if (app && app->tabBarVC())
+            app->tabBarVC()->initViewControllers();
+    };
+}
+
 bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap &launchOptions)
 {
+    installShellHooks();
     loadMyTaskModelInfor();
     ui::Application::shared().setApplicationIconBadgeNumber(0);
 
@@ -76,7 +94,7 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap &launchOptions
     ui::Application::shared().setWindow(m_window);
     if (defaults().hasKey(QStringLiteral("myName"))) {
         if (defaults().hasKey(QStringLiteral("password")))
-            KQUser::share()->setIsLogin(true);
+            kit::KQUser::share()->setIsLogin(true);
         settabBarRootVC();
     } else {
         setStartRootVC();
@@ -86,7 +104,8 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap &launchOptions
 
     services::ShareKit::shared().setAppKey(setting("share_app_key"));
     auto &analytics = services::Analytics::shared();
-    analytics.start(setting("analytics_app_key"), kAnalyticsReportPolicy, foundation::BundleInfo::shortVersion());
+    analytics.start(setting("analytics_app_key"), kAnalyticsReportPolicy,
+                    foundation::BundleInfo::shortVersion());
     analytics.setLogEnabled(true);
 
     auto &push = services::PushClient::shared();
@@ -130,8 +149,8 @@ void AppDelegate::didReceiveRemoteNotificationFetchCompletionHandler(
     if (!notification.hasAps)
         return;
     // A notification without an id can't be told from another one: each is new.
-    if (!notification.messageId.isEmpty()
-        && defaults().stringForKey(QStringLiteral("_j_msgid")) == notification.messageId)
+    if (!notification.messageId.isEmpty() &&
+        defaults().stringForKey(QStringLiteral("_j_msgid")) == notification.messageId)
         return;
 
     defaults().setObject(QStringLiteral("remoteContent"), notification.content);
@@ -166,7 +185,7 @@ void AppDelegate::alertViewClickedButtonAtIndex(const RemoteNotification &announ
 {
     if (buttonIndex != 1)
         return;
-    if (KQUser::share()->isLogin()) {
+    if (kit::KQUser::share()->isLogin()) {
         presentFromRoot(screenFor(announced));
         return;
     }
@@ -177,7 +196,7 @@ void AppDelegate::alertViewClickedButtonAtIndex(const RemoteNotification &announ
     presentFromRoot(login);
 }
 
-void AppDelegate::isLoginSucceed(bool succeeded, account::LoginVC *loginVC)
+void AppDelegate::isLoginSucceed(bool succeeded, kit::KQBaseViewContrller *loginVC)
 {
     if (!succeeded)
         return;
@@ -214,7 +233,7 @@ void AppDelegate::presentFromRoot(ui::ViewController *screen)
         delete screen;
         return;
     }
-    root->presentViewController(new KQNavigationController(screen), true);
+    root->presentViewController(new kit::KQNavigationController(screen), true);
 }
 
 void AppDelegate::settabBarRootVC()
@@ -228,30 +247,31 @@ void AppDelegate::settabBarRootVC()
 void AppDelegate::setStartRootVC()
 {
     m_tabBarVC = nullptr;
-    m_window->setRootViewController(new KQNavigationController(new StartVC));
+    m_window->setRootViewController(new kit::KQNavigationController(new StartVC));
     setTabBarInforData();
 }
 
 void AppDelegate::setTabBarInforData()
 {
     if (m_tabBarVC)
-        m_tabBarVC->taskRedView()->setViewHidden(!KQUser::share()->taskPromptModel()->all());
+        m_tabBarVC->taskRedView()->setViewHidden(!kit::KQUser::share()->taskPromptModel()->all());
 }
 
 void AppDelegate::loadMyTaskModelInfor()
 {
-    if (!KQUser::share()->isLogin())
+    if (!kit::KQUser::share()->isLogin())
         return;
     const QString url = setting("api_base") + QStringLiteral("/Prompt/TaskPrompt");
-    const QVariantMap form{{QStringLiteral("access_token"), defaults().objectForKey(QStringLiteral("access_token"))}};
+    const QVariantMap form{
+        {QStringLiteral("access_token"), defaults().objectForKey(QStringLiteral("access_token"))}};
     // The reply is bound to this delegate: it never runs once the delegate is gone.
-    DownLoadTools::share()->postJsonDataWithUrlStr(
+    kit::DownLoadTools::share()->postJsonDataWithUrlStr(
         url, form,
         [this](quint64, const QVariant &reply) {
             const QVariantMap replyMap = foundation::mapValue(reply);
             if (foundation::boolValue(replyMap, QStringLiteral("status"))) {
                 const QVariantMap data = foundation::mapValue(replyMap, QStringLiteral("data"));
-                KQUser::share()->taskPromptModel()->setFromReplyData(data);
+                kit::KQUser::share()->taskPromptModel()->setFromReplyData(data);
             }
             setTabBarInforData();
         },

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "RemoteNotification.h"
-#include "account/LoginVCDelegate.h"
+#include "kit/LoginVCDelegate.h"
 
 #include <QObject>
 #include <QPointer>
@@ -20,7 +20,7 @@ class KQTabBarViewController;
 
 // The application's delegate: the launch sequence, the window and its root screen, the task-prompt flags,
 // remote notifications, URLs opened into the app and the memory-warning clean-up.
-class AppDelegate : public QObject, public account::LoginVCDelegate
+class AppDelegate : public QObject, public kit::LoginVCDelegate
 {
     Q_OBJECT
 public:
@@ -30,13 +30,17 @@ public:
     // The delegate of the running application (the one made last), or nullptr.
     static AppDelegate *shared();
 
+    // Lets the kit reach the login screen and rebuild the tabs (done by the launch).
+    static void installShellHooks();
+
     bool didFinishLaunchingWithOptions(const QVariantMap &launchOptions);
     void applicationDidReceiveMemoryWarning();
     bool handleOpenURL(const QUrl &url);
     void didReceiveRemoteNotification(const QVariantMap &payload);
     // The fetch result handed to `completionHandler` is 0, "new data".
-    void didReceiveRemoteNotificationFetchCompletionHandler(const QVariantMap &payload,
-                                                            const std::function<void(int)> &completionHandler);
+    void
+    didReceiveRemoteNotificationFetchCompletionHandler(const QVariantMap &payload,
+                                                       const std::function<void(int)> &completionHandler);
 
     ui::Window *window() const;
     KQTabBarViewController *tabBarVC() const;
@@ -48,7 +52,7 @@ public:
 
     // The answer to a notification alert: index 1 is "立即查看".
     void alertViewClickedButtonAtIndex(const RemoteNotification &announced, int buttonIndex);
-    void isLoginSucceed(bool succeeded, account::LoginVC *loginVC) override;
+    void isLoginSucceed(bool succeeded, kit::KQBaseViewContrller *loginVC) override;
 
 private:
     void announce(const RemoteNotification &notification);

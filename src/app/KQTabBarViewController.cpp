@@ -1,13 +1,13 @@
 #include "KQTabBarViewController.h"
 
-#include "KQNavigationController.h"
-#include "KQUser.h"
 #include "account/LoginVC.h"
-#include "platform/ui/Font.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/TabBar.h"
-#include "platform/ui/TabBarItem.h"
-#include "platform/ui/Window.h"
+#include "kit/KQNavigationController.h"
+#include "kit/KQUser.h"
+#include "platform/ui/containers/TabBar.h"
+#include "platform/ui/containers/TabBarItem.h"
+#include "platform/ui/containers/Window.h"
+#include "platform/ui/views/Font.h"
+#include "platform/ui/views/Image.h"
 #include "tasks/FindVc.h"
 #include "tasks/HomeNewVc.h"
 #include "tasks/TaskInforVC.h"
@@ -66,7 +66,7 @@ void KQTabBarViewController::initViewControllers()
     const QFont titleFont = ui::Font::fontWithName(QStringLiteral("HelveticaNeue-Bold"), 10);
     QList<ui::ViewController *> controllers;
     for (int i = 0; i < tabs.size(); ++i) {
-        auto *navigation = new KQNavigationController(rootScreens[i]());
+        auto *navigation = new kit::KQNavigationController(rootScreens[i]());
         const QVariantMap &tab = tabs[i];
         auto *item =
             new ui::TabBarItem(tab.value(QStringLiteral("btnTitle")).toString(),
@@ -105,19 +105,19 @@ bool KQTabBarViewController::shouldSelectViewController(ui::TabBarController *ta
                                                         ui::ViewController *controller)
 {
     Q_UNUSED(tabBarController);
-    if (KQUser::share()->isLogin())
+    if (kit::KQUser::share()->isLogin())
         return true;
     if (!needsLogin(int(viewControllers().indexOf(controller))))
         return true;
     auto *login = new account::LoginVC;
     login->setIsSHowBack(true);
     login->setLoginDelegate(this);
-    presentViewController(new KQNavigationController(login), true);
+    presentViewController(new kit::KQNavigationController(login), true);
     m_nextVC = controller;
     return false;
 }
 
-void KQTabBarViewController::isLoginSucceed(bool succeeded, account::LoginVC *loginVC)
+void KQTabBarViewController::isLoginSucceed(bool succeeded, kit::KQBaseViewContrller *loginVC)
 {
     if (!succeeded)
         return;

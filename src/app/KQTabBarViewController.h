@@ -1,8 +1,8 @@
 #pragma once
 
-#include "account/LoginVCDelegate.h"
-#include "platform/ui/TabBarController.h"
-#include "platform/ui/TabBarControllerDelegate.h"
+#include "kit/LoginVCDelegate.h"
+#include "platform/ui/containers/TabBarController.h"
+#include "platform/ui/containers/TabBarControllerDelegate.h"
 
 #include <QList>
 #include <QPointer>
@@ -14,12 +14,12 @@ class View;
 
 namespace velunto::app {
 
-// The four-tab frame of the app: "首页", "发现", "任务", "我的", each tab a KQNavigationController around a
-// new root screen. "任务" and "我的" need a signed-in user: tapped while logged out, they bring up the login
-// screen and are selected once the user has signed in. A red dot over "任务" tells of news there.
+// The four-tab frame of the app: "首页", "发现", "任务", "我的", each tab a kit::KQNavigationController
+// around a new root screen. "任务" and "我的" need a signed-in user: tapped while logged out, they bring up
+// the login screen and are selected once the user has signed in. A red dot over "任务" tells of news there.
 class KQTabBarViewController : public ui::TabBarController,
                                public ui::TabBarControllerDelegate,
-                               public account::LoginVCDelegate
+                               public kit::LoginVCDelegate
 {
     Q_OBJECT
 public:
@@ -40,8 +40,8 @@ public:
     // ui::TabBarControllerDelegate: the login gate.
     bool shouldSelectViewController(ui::TabBarController *tabBarController,
                                     ui::ViewController *controller) override;
-    // account::LoginVCDelegate: the end of a gate login.
-    void isLoginSucceed(bool succeeded, account::LoginVC *loginVC) override;
+    // kit::LoginVCDelegate: the end of a gate login.
+    void isLoginSucceed(bool succeeded, kit::KQBaseViewContrller *loginVC) override;
 
 protected:
     void viewDidLoad() override;

@@ -1,16 +1,16 @@
 #include "StartVC.h"
 
 #include "AppDelegate.h"
-#include "KQButton.h"
 #include "account/LoginVC.h"
 #include "account/RegistVC.h"
+#include "kit/KQButton.h"
 #include "platform/foundation/Timer.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Font.h"
-#include "platform/ui/ImageView.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/PageControl.h"
+#include "platform/ui/containers/Application.h"
+#include "platform/ui/containers/NavigationController.h"
+#include "platform/ui/views/Button.h"
+#include "platform/ui/views/Font.h"
+#include "platform/ui/views/ImageView.h"
+#include "platform/ui/views/PageControl.h"
 
 #include <cmath>
 
@@ -37,11 +37,11 @@ qreal buttonTop()
 
 } // namespace
 
-StartVC::StartVC(QObject *parent) : KQBaseViewContrller(parent) {}
+StartVC::StartVC(QObject *parent) : kit::KQBaseViewContrller(parent) {}
 
 void StartVC::viewDidLoad()
 {
-    KQBaseViewContrller::viewDidLoad();
+    kit::KQBaseViewContrller::viewDidLoad();
     hiddenNavi();
     addBodyScrollView();
     addNextBtn();
@@ -51,7 +51,7 @@ void StartVC::viewDidLoad()
 
 void StartVC::addBodyScrollView()
 {
-    m_bodyScrollView = new KQScrollView(viewContent()->bounds());
+    m_bodyScrollView = new kit::KQScrollView(viewContent()->bounds());
     m_bodyScrollView->setObjectName(QStringLiteral("bodyScrollView"));
     m_bodyScrollView->setPagingEnabled(true);
     m_bodyScrollView->setShowsHorizontalScrollIndicator(false);
@@ -64,8 +64,8 @@ void StartVC::addNextBtn()
 {
     const qreal width = screenSize().width();
     ui::Button *skip =
-        KQButton::buttonFrame(QRectF(width - 45, ui::Application::statusBarHeight() + 10, 35, 35),
-                              ui::Image::named(QStringLiteral("pussBtn")), ui::Image());
+        kit::KQButton::buttonFrame(QRectF(width - 45, ui::Application::statusBarHeight() + 10, 35, 35),
+                                   ui::Image::named(QStringLiteral("pussBtn")), ui::Image());
     skip->setObjectName(QStringLiteral("nextBtn"));
     skip->addTarget(this, [this](ui::Button *) { nextBtnClick(); });
     viewContent()->addSubview(skip);
@@ -78,15 +78,15 @@ void StartVC::addTwoBtn()
     const QFont font = ui::Font::systemFont(16);
 
     ui::Button *login =
-        KQButton::buttonFrame(QRectF(width / 9, top, width / 3, kButtonHeight), QStringLiteral("登录"),
-                              Qt::white, font, 4, QColor(255, 255, 255, 204), QColor());
+        kit::KQButton::buttonFrame(QRectF(width / 9, top, width / 3, kButtonHeight), QStringLiteral("登录"),
+                                   Qt::white, font, 4, QColor(255, 255, 255, 204), QColor());
     login->setObjectName(QStringLiteral("leftBtn"));
     login->addTarget(this, [this](ui::Button *) { leftBtnClick(); });
     viewContent()->addSubview(login);
 
-    ui::Button *regist =
-        KQButton::buttonFrame(QRectF(5 * width / 9, top, width / 3, kButtonHeight), QStringLiteral("新用户"),
-                              Qt::white, font, 4, QColor(), QColor(255, 255, 255, 102));
+    ui::Button *regist = kit::KQButton::buttonFrame(QRectF(5 * width / 9, top, width / 3, kButtonHeight),
+                                                    QStringLiteral("新用户"), Qt::white, font, 4, QColor(),
+                                                    QColor(255, 255, 255, 102));
     regist->setObjectName(QStringLiteral("rightBtn"));
     regist->addTarget(this, [this](ui::Button *) { rightBtnClick(); });
     viewContent()->addSubview(regist);
@@ -116,7 +116,7 @@ void StartVC::scrollViewAddImage()
 
 void StartVC::viewWillAppear(bool animated)
 {
-    KQBaseViewContrller::viewWillAppear(animated);
+    kit::KQBaseViewContrller::viewWillAppear(animated);
     stopAutoPlayTimer();
     m_autoPlayTimer = new foundation::Timer(this);
     m_autoPlayTimer->setInterval(kAutoPlayIntervalMs);
@@ -127,7 +127,7 @@ void StartVC::viewWillAppear(bool animated)
 
 void StartVC::viewWillDisappear(bool animated)
 {
-    KQBaseViewContrller::viewWillDisappear(animated);
+    kit::KQBaseViewContrller::viewWillDisappear(animated);
     stopAutoPlayTimer();
 }
 
@@ -187,7 +187,7 @@ void StartVC::rightBtnClick()
     navigation->pushViewController(regist, true);
 }
 
-void StartVC::isLoginSucceed(bool succeeded, account::LoginVC *loginVC)
+void StartVC::isLoginSucceed(bool succeeded, kit::KQBaseViewContrller *loginVC)
 {
     if (!succeeded)
         return;

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "KQBaseViewContrller.h"
-#include "account/LoginVCDelegate.h"
+#include "kit/KQBaseViewContrller.h"
+#include "kit/LoginVCDelegate.h"
 #include "platform/foundation/Timer.h"
-#include "platform/ui/PageControl.h"
-#include "platform/ui/ScrollViewDelegate.h"
+#include "platform/ui/scrolling/ScrollViewDelegate.h"
+#include "platform/ui/views/PageControl.h"
 
 #include <QPointer>
 
@@ -13,7 +13,7 @@ namespace velunto::app {
 // The start screen that greets a user who has never logged in: three full-screen guide pictures that turn
 // every 3 seconds while the screen shows, page dots, a skip button into the tab bar, and the buttons
 // "登录" and "新用户".
-class StartVC : public KQBaseViewContrller, public ui::ScrollViewDelegate, public account::LoginVCDelegate
+class StartVC : public kit::KQBaseViewContrller, public ui::ScrollViewDelegate, public kit::LoginVCDelegate
 {
     Q_OBJECT
 public:
@@ -21,7 +21,7 @@ public:
 
     explicit StartVC(QObject *parent = nullptr);
 
-    KQScrollView *bodyScrollView() const { return m_bodyScrollView; }
+    kit::KQScrollView *bodyScrollView() const { return m_bodyScrollView; }
     ui::PageControl *pager() const { return m_pager; }
     // The page timer while the screen shows, else nullptr.
     foundation::Timer *autoPlayTimer() const { return m_autoPlayTimer; }
@@ -35,8 +35,8 @@ public:
     // "新用户": pushes the registration screen.
     void rightBtnClick();
 
-    // account::LoginVCDelegate: a login from here that succeeds leads into the tab bar.
-    void isLoginSucceed(bool succeeded, account::LoginVC *loginVC) override;
+    // kit::LoginVCDelegate: a login from here that succeeds leads into the tab bar.
+    void isLoginSucceed(bool succeeded, kit::KQBaseViewContrller *loginVC) override;
     // ui::ScrollViewDelegate: the page dots follow the pictures.
     void scrollViewDidScroll(ui::ScrollView *scrollView) override;
 
@@ -53,7 +53,7 @@ private:
     void scrollViewAddImage();
     void stopAutoPlayTimer();
 
-    QPointer<KQScrollView> m_bodyScrollView;
+    QPointer<kit::KQScrollView> m_bodyScrollView;
     QPointer<ui::PageControl> m_pager;
     QPointer<foundation::Timer> m_autoPlayTimer;
 };

@@ -2,7 +2,7 @@
 
 namespace velunto::tasks {
 
-FindVc::FindVc(QObject *parent) : app::KQBaseViewContrller(parent)
+FindVc::FindVc(QObject *parent) : kit::KQBaseViewContrller(parent)
 {
     setTitle(QStringLiteral("发现"));
 }

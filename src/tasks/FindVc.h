@@ -1,11 +1,11 @@
 #pragma once
 
-#include "app/KQBaseViewContrller.h"
+#include "kit/KQBaseViewContrller.h"
 
 namespace velunto::tasks {
 
 // The discover tab (its content arrives with the task marketplace).
-class FindVc : public app::KQBaseViewContrller
+class FindVc : public kit::KQBaseViewContrller
 {
     Q_OBJECT
 public:

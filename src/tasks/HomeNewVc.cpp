@@ -2,7 +2,7 @@
 
 namespace velunto::tasks {
 
-HomeNewVc::HomeNewVc(QObject *parent) : app::KQBaseViewContrller(parent)
+HomeNewVc::HomeNewVc(QObject *parent) : kit::KQBaseViewContrller(parent)
 {
     setTitle(QStringLiteral("首页"));
 }

@@ -2,7 +2,7 @@
 
 namespace velunto::tasks {
 
-MsgCenterVC::MsgCenterVC(QObject *parent) : app::KQBaseViewContrller(parent)
+MsgCenterVC::MsgCenterVC(QObject *parent) : kit::KQBaseViewContrller(parent)
 {
     setTitle(QStringLiteral("消息中心"));
 }

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "app/KQBaseViewContrller.h"
+#include "kit/KQBaseViewContrller.h"
 
 namespace velunto::tasks {
 
 // The message centre (its list arrives with the task marketplace).
-class MsgCenterVC : public app::KQBaseViewContrller
+class MsgCenterVC : public kit::KQBaseViewContrller
 {
     Q_OBJECT
 public:

@@ -2,7 +2,7 @@
 
 namespace velunto::tasks {
 
-TaskDetailVC::TaskDetailVC(QObject *parent) : app::KQBaseViewContrller(parent)
+TaskDetailVC::TaskDetailVC(QObject *parent) : kit::KQBaseViewContrller(parent)
 {
     setTitle(QStringLiteral("任务详情"));
 }

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "app/KQBaseViewContrller.h"
+#include "kit/KQBaseViewContrller.h"
 
 namespace velunto::tasks {
 
 // A task's detail screen, opened with the task's id and step page (its content arrives with the task
 // marketplace).
-class TaskDetailVC : public app::KQBaseViewContrller
+class TaskDetailVC : public kit::KQBaseViewContrller
 {
     Q_OBJECT
 public:

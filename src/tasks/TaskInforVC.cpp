@@ -2,7 +2,7 @@
 
 namespace velunto::tasks {
 
-TaskInforVC::TaskInforVC(QObject *parent) : app::KQBaseViewContrller(parent)
+TaskInforVC::TaskInforVC(QObject *parent) : kit::KQBaseViewContrller(parent)
 {
     setTitle(QStringLiteral("我的任务"));
 }

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "app/KQBaseViewContrller.h"
+#include "kit/KQBaseViewContrller.h"
 
 namespace velunto::tasks {
 
 // My Tasks, the task tab (its content arrives with the task marketplace).
-class TaskInforVC : public app::KQBaseViewContrller
+class TaskInforVC : public kit::KQBaseViewContrller
 {
     Q_OBJECT
 public:

@@ -2,7 +2,7 @@
 
 namespace velunto::usercentre {
 
-MineNewVc::MineNewVc(QObject *parent) : app::KQBaseViewContrller(parent)
+MineNewVc::MineNewVc(QObject *parent) : kit::KQBaseViewContrller(parent)
 {
     setTitle(QStringLiteral("我的"));
 }

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "app/KQBaseViewContrller.h"
+#include "kit/KQBaseViewContrller.h"
 
 namespace velunto::usercentre {
 
 // The Mine tab (its content arrives with the user centre).
-class MineNewVc : public app::KQBaseViewContrller
+class MineNewVc : public kit::KQBaseViewContrller
 {
     Q_OBJECT
 public:

@@ -1,7 +1,7 @@
 // Every picture the screens ask for by name is compiled in, parses, has the size its place on screen
 // expects, and draws something. Each one is also saved as a PNG under test-artifacts/pictures for a person
 // to look at.
-#include "platform/ui/Image.h"
+#include "platform/ui/views/Image.h"
 
 #include <QDir>
 #include <QImage>

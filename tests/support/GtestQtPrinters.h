@@ -11,15 +11,30 @@
 #include <QVariant>
 #include <ostream>
 
-inline void PrintTo(const QString &value, std::ostream *os) { *os << '"' << value.toStdString() << '"'; }
-inline void PrintTo(const QByteArray &value, std::ostream *os) { *os << '"' << value.toStdString() << '"'; }
+inline void PrintTo(const QString &value, std::ostream *os)
+{
+    *os << '"' << value.toStdString() << '"';
+}
+inline void PrintTo(const QByteArray &value, std::ostream *os)
+{
+    *os << '"' << value.toStdString() << '"';
+}
 inline void PrintTo(const QStringList &value, std::ostream *os)
 {
     *os << '[' << value.join(QStringLiteral(", ")).toStdString() << ']';
 }
-inline void PrintTo(const QDateTime &value, std::ostream *os) { *os << value.toString(Qt::ISODateWithMs).toStdString(); }
-inline void PrintTo(const QPointF &p, std::ostream *os) { *os << '(' << p.x() << ", " << p.y() << ')'; }
-inline void PrintTo(const QSizeF &s, std::ostream *os) { *os << s.width() << 'x' << s.height(); }
+inline void PrintTo(const QDateTime &value, std::ostream *os)
+{
+    *os << value.toString(Qt::ISODateWithMs).toStdString();
+}
+inline void PrintTo(const QPointF &p, std::ostream *os)
+{
+    *os << '(' << p.x() << ", " << p.y() << ')';
+}
+inline void PrintTo(const QSizeF &s, std::ostream *os)
+{
+    *os << s.width() << 'x' << s.height();
+}
 inline void PrintTo(const QRectF &r, std::ostream *os)
 {
     *os << '(' << r.x() << ", " << r.y() << ' ' << r.width() << 'x' << r.height() << ')';

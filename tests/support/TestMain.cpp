@@ -1,6 +1,6 @@
 // The main() of every test executable: a QApplication on the offscreen platform with a fixed locale,
 // font and scale, so that what tests measure and the pictures they save are the same on every machine.
-#include "platform/ui/WebView.h"
+#include "platform/ui/web/WebView.h"
 
 #include <QApplication>
 #include <QFont>
@@ -10,7 +10,8 @@
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     qputenv("QT_FONT_DPI", "96");
     qputenv("QT_SCALE_FACTOR", "1");
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");

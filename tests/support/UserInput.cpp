@@ -1,7 +1,7 @@
 #include "UserInput.h"
 
-#include "platform/ui/TextField.h"
-#include "platform/ui/TextView.h"
+#include "platform/ui/views/TextField.h"
+#include "platform/ui/views/TextView.h"
 
 #include <QApplication>
 #include <QClipboard>

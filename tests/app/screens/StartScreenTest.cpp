@@ -1,19 +1,19 @@
 #include "account/LoginVC.h"
 #include "account/RegistVC.h"
 #include "app/AppDelegate.h"
-#include "app/KQNavigationController.h"
 #include "app/KQTabBarViewController.h"
-#include "app/KQUser.h"
 #include "app/StartVC.h"
+#include "kit/KQNavigationController.h"
+#include "kit/KQUser.h"
 #include "platform/foundation/Config.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/VirtualClock.h"
-#include "platform/ui/ImageView.h"
-#include "platform/ui/PageControl.h"
-#include "platform/ui/ScrollView.h"
-#include "platform/ui/ViewControllerTransition.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/containers/ViewControllerTransition.h"
+#include "platform/ui/containers/Window.h"
+#include "platform/ui/scrolling/ScrollView.h"
+#include "platform/ui/views/ImageView.h"
+#include "platform/ui/views/PageControl.h"
 #include "support/EventWait.h"
 #include "support/Screenshot.h"
 #include "support/UserInput.h"
@@ -41,7 +41,7 @@ public:
     {
         foundation::Paths::setDataDir(dataDir.path());
         foundation::UserDefaults::resetStandard();
-        KQUser::share()->setIsLogin(false);
+        kit::KQUser::share()->setIsLogin(false);
         // Nothing listens there: the push channel stays down.
         foundation::Config::shared().setValue(QStringLiteral("push_url"),
                                               QStringLiteral("ws://127.0.0.1:9/push"));
@@ -50,7 +50,8 @@ public:
         delegate->didFinishLaunchingWithOptions({});
         // The root appears at once; the page timer starts now.
         testing::processEvents();
-        auto *navigation = qobject_cast<KQNavigationController *>(delegate->window()->rootViewController());
+        auto *navigation =
+            qobject_cast<kit::KQNavigationController *>(delegate->window()->rootViewController());
         start = navigation ? qobject_cast<StartVC *>(navigation->viewControllers().value(0)) : nullptr;
     }
     ~StartScreen()
@@ -84,7 +85,7 @@ TEST(StartScreenTest, GuidePicturesFillThePagerAndFollowTheScreenHeight)
         ASSERT_TRUE(screen.start);
         const qreal w = c.size.width();
         const qreal h = c.size.height();
-        KQScrollView *pager = screen.start->bodyScrollView();
+        kit::KQScrollView *pager = screen.start->bodyScrollView();
         EXPECT_EQ(pager->frame(), QRectF(0, 0, w, h));
         EXPECT_EQ(pager->contentSize(), QSizeF(3 * w, h));
         EXPECT_TRUE(pager->isPagingEnabled());
@@ -149,7 +150,7 @@ TEST(StartScreenTest, TheLoginButtonPushesTheLoginAndStopsThePagerUntilTheStartS
     auto *login = qobject_cast<account::LoginVC *>(screen.top());
     ASSERT_TRUE(login);
     EXPECT_TRUE(login->isSHowBack());
-    EXPECT_EQ(login->loginDelegate(), static_cast<account::LoginVCDelegate *>(screen.start.data()));
+    EXPECT_EQ(login->loginDelegate(), static_cast<kit::LoginVCDelegate *>(screen.start.data()));
     EXPECT_EQ(screen.start->autoPlayTimer(), nullptr);
     advance(screen.clock, 3 * StartVC::kAutoPlayIntervalMs);
     EXPECT_EQ(screen.offset(), 0);
@@ -186,7 +187,7 @@ TEST(StartScreenTest, SkipAndASuccessfulLoginBothLeadIntoTheTabBar)
             advance(screen.clock, kTransitionMs);
             auto *login = qobject_cast<account::LoginVC *>(screen.top());
             ASSERT_TRUE(login);
-            KQUser::share()->setIsLogin(true);
+            kit::KQUser::share()->setIsLogin(true);
             screen.start->isLoginSucceed(true, login);
         } else {
             testing::tap(testing::findView<ui::View>(screen.start->view(), "nextBtn"));
@@ -198,7 +199,7 @@ TEST(StartScreenTest, SkipAndASuccessfulLoginBothLeadIntoTheTabBar)
         EXPECT_EQ(screen.delegate->tabBarVC(), tabs);
         EXPECT_EQ(tabs->selectedIndex(), 0);
         EXPECT_FALSE(screen.start);
-        KQUser::share()->setIsLogin(false);
+        kit::KQUser::share()->setIsLogin(false);
     }
 }
 

@@ -1,10 +1,10 @@
-#include "app/KQNavigationController.h"
+#include "kit/KQNavigationController.h"
 #include "platform/foundation/VirtualClock.h"
-#include "platform/ui/TabBar.h"
-#include "platform/ui/TabBarController.h"
-#include "platform/ui/View.h"
-#include "platform/ui/ViewControllerTransition.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/containers/TabBar.h"
+#include "platform/ui/containers/TabBarController.h"
+#include "platform/ui/containers/ViewControllerTransition.h"
+#include "platform/ui/containers/Window.h"
+#include "platform/ui/views/View.h"
 #include "support/EventWait.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +19,7 @@ using testing::advance;
 
 constexpr int kTransitionMs = ui::ViewControllerTransition::kDurationMs + 1;
 
-// Two tabs of plain screens, each in a KQNavigationController, so that only the navigation controller
+// Two tabs of plain screens, each in a kit::KQNavigationController, so that only the navigation controller
 // decides whether the tab bar shows.
 class TabBarStateTest : public ::testing::Test
 {
@@ -28,8 +28,8 @@ protected:
     {
         window = std::make_unique<ui::Window>();
         tabs = new ui::TabBarController;
-        home = new KQNavigationController(new ui::ViewController);
-        tabs->setViewControllers({home, new KQNavigationController(new ui::ViewController)});
+        home = new kit::KQNavigationController(new ui::ViewController);
+        tabs->setViewControllers({home, new kit::KQNavigationController(new ui::ViewController)});
         window->setRootViewController(tabs);
         window->makeKeyAndVisible();
         advance(clock, kTransitionMs);
@@ -40,12 +40,12 @@ protected:
     foundation::VirtualClock clock;
     std::unique_ptr<ui::Window> window;
     ui::TabBarController *tabs = nullptr;
-    KQNavigationController *home = nullptr;
+    kit::KQNavigationController *home = nullptr;
 };
 
 TEST_F(TabBarStateTest, TheBarHidesExactlyWhileAScreenLiesAboveTheTabsRoot)
 {
-    using Step = std::function<void(KQNavigationController *)>;
+    using Step = std::function<void(kit::KQNavigationController *)>;
     auto *root = home->viewControllers().first();
     struct Case
     {
@@ -111,7 +111,7 @@ TEST_F(TabBarStateTest, PopToRootShowsTheBarBeforeThePopBegins)
 
 TEST_F(TabBarStateTest, ANavigationControllerOutsideATabBarLeavesTheBarAlone)
 {
-    auto *modal = new KQNavigationController(new ui::ViewController);
+    auto *modal = new kit::KQNavigationController(new ui::ViewController);
     tabs->presentViewController(modal, false);
     modal->pushViewController(new ui::ViewController, false);
     EXPECT_FALSE(barHidden());

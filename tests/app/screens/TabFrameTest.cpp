@@ -1,13 +1,13 @@
 #include "app/KQTabBarViewController.h"
-#include "app/KQUser.h"
+#include "kit/KQUser.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/VirtualClock.h"
-#include "platform/ui/TabBar.h"
-#include "platform/ui/TabBarButton.h"
-#include "platform/ui/TabBarItem.h"
-#include "platform/ui/ViewControllerTransition.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/containers/TabBar.h"
+#include "platform/ui/containers/TabBarButton.h"
+#include "platform/ui/containers/TabBarItem.h"
+#include "platform/ui/containers/ViewControllerTransition.h"
+#include "platform/ui/containers/Window.h"
 #include "support/EventWait.h"
 #include "support/Screenshot.h"
 
@@ -28,7 +28,7 @@ TEST(TabFrameTest, LooksRightAtEachScreenSize)
     QTemporaryDir dataDir;
     foundation::Paths::setDataDir(dataDir.path());
     foundation::UserDefaults::resetStandard();
-    KQUser::share()->setIsLogin(false);
+    kit::KQUser::share()->setIsLogin(false);
     for (const QSizeF size : {QSizeF(375, 667), QSizeF(320, 568)}) {
         SCOPED_TRACE(size.width());
         ui::Window::setScreenSize(size);

@@ -1,15 +1,15 @@
 #include "account/LoginVC.h"
-#include "app/KQNavigationController.h"
 #include "app/KQTabBarViewController.h"
-#include "app/KQUser.h"
+#include "kit/KQNavigationController.h"
+#include "kit/KQUser.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/VirtualClock.h"
-#include "platform/ui/TabBar.h"
-#include "platform/ui/TabBarButton.h"
-#include "platform/ui/TabBarItem.h"
-#include "platform/ui/ViewControllerTransition.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/containers/TabBar.h"
+#include "platform/ui/containers/TabBarButton.h"
+#include "platform/ui/containers/TabBarItem.h"
+#include "platform/ui/containers/ViewControllerTransition.h"
+#include "platform/ui/containers/Window.h"
 #include "support/EventWait.h"
 #include "support/UserInput.h"
 
@@ -34,7 +34,7 @@ protected:
         ASSERT_TRUE(dataDir.isValid());
         foundation::Paths::setDataDir(dataDir.path());
         foundation::UserDefaults::resetStandard();
-        KQUser::share()->setIsLogin(false);
+        kit::KQUser::share()->setIsLogin(false);
         window = std::make_unique<ui::Window>();
         tabs = new KQTabBarViewController;
         window->setRootViewController(tabs);
@@ -45,7 +45,7 @@ protected:
     void TearDown() override
     {
         window.reset();
-        KQUser::share()->setIsLogin(false);
+        kit::KQUser::share()->setIsLogin(false);
         foundation::UserDefaults::resetStandard();
     }
 
@@ -58,7 +58,7 @@ protected:
     // The login screen that the gate presented, or nullptr.
     account::LoginVC *presentedLogin() const
     {
-        auto *navigation = qobject_cast<KQNavigationController *>(tabs->presentedViewController());
+        auto *navigation = qobject_cast<kit::KQNavigationController *>(tabs->presentedViewController());
         if (!navigation || navigation->viewControllers().size() != 1)
             return nullptr;
         return qobject_cast<account::LoginVC *>(navigation->viewControllers().first());
@@ -87,7 +87,7 @@ TEST_F(TabGateTest, SignedOutOnlyTheTaskAndMineTabsAskForALogin)
             EXPECT_EQ(tabs->selectedIndex(), 0);
             EXPECT_EQ(tabs->nextVC(), tabs->viewControllers()[c.tab]);
             EXPECT_TRUE(login->isSHowBack());
-            EXPECT_EQ(login->loginDelegate(), static_cast<account::LoginVCDelegate *>(tabs.data()));
+            EXPECT_EQ(login->loginDelegate(), static_cast<kit::LoginVCDelegate *>(tabs.data()));
             login->pullToLastVc();
             advance(clock, kTransitionMs);
             ASSERT_EQ(tabs->presentedViewController(), nullptr);
@@ -103,7 +103,7 @@ TEST_F(TabGateTest, ASuccessfulLoginClosesTheLoginAndSelectsTheTappedTab)
     QPointer<account::LoginVC> login = presentedLogin();
     ASSERT_TRUE(login);
 
-    KQUser::share()->setIsLogin(true);
+    kit::KQUser::share()->setIsLogin(true);
     tabs->isLoginSucceed(true, login);
     advance(clock, kTransitionMs);
 
@@ -128,7 +128,7 @@ TEST_F(TabGateTest, ALoginLeftWithoutSigningInChangesNothingAndALaterGateLoginWi
     tapTab(2);
     account::LoginVC *taskLogin = presentedLogin();
     ASSERT_TRUE(taskLogin);
-    KQUser::share()->setIsLogin(true);
+    kit::KQUser::share()->setIsLogin(true);
     tabs->isLoginSucceed(true, taskLogin);
     advance(clock, kTransitionMs);
     EXPECT_EQ(tabs->selectedIndex(), 2);
@@ -136,7 +136,7 @@ TEST_F(TabGateTest, ALoginLeftWithoutSigningInChangesNothingAndALaterGateLoginWi
 
 TEST_F(TabGateTest, SignedInEveryTabIsSelectedAtOnce)
 {
-    KQUser::share()->setIsLogin(true);
+    kit::KQUser::share()->setIsLogin(true);
     for (int tab : {3, 2, 1, 0}) {
         tapTab(tab);
         EXPECT_EQ(tabs->selectedIndex(), tab);
@@ -146,10 +146,10 @@ TEST_F(TabGateTest, SignedInEveryTabIsSelectedAtOnce)
 
 TEST_F(TabGateTest, RebuildingTheTabsGivesNewRootsSelectsHomeAndKeepsTheRedDot)
 {
-    KQUser::share()->setIsLogin(true);
+    kit::KQUser::share()->setIsLogin(true);
     ui::View *redDot = tabs->taskRedView();
     tapTab(3);
-    auto *mine = qobject_cast<KQNavigationController *>(tabs->selectedViewController());
+    auto *mine = qobject_cast<kit::KQNavigationController *>(tabs->selectedViewController());
     ASSERT_TRUE(mine);
     mine->pushViewController(new ui::ViewController, true);
     advance(clock, kTransitionMs);

@@ -1,16 +1,16 @@
 #include "StartupFixture.h"
 
 #include "app/AppDelegate.h"
-#include "app/DownLoadTools.h"
 #include "app/KQTabBarViewController.h"
-#include "app/KQUser.h"
 #include "app/StartVC.h"
+#include "kit/DownLoadTools.h"
+#include "kit/KQUser.h"
 #include "platform/foundation/BundleInfo.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/HttpClient.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/View.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/containers/NavigationController.h"
+#include "platform/ui/containers/Window.h"
+#include "platform/ui/views/View.h"
 #include "support/EventWait.h"
 
 #include <QJsonObject>
@@ -38,7 +38,7 @@ TEST_F(StartupFixture, StoredLoginFetchesTheTaskPromptWithTheVendorAcceptHeader)
     EXPECT_TRUE(logged.value("fields").toObject().contains("access_token"));
     EXPECT_EQ(logged.value("status").toInt(), 200);
 
-    EXPECT_TRUE(app::KQUser::share()->isLogin());
+    EXPECT_TRUE(kit::KQUser::share()->isLogin());
     ASSERT_NE(delegate->tabBarVC(), nullptr);
     EXPECT_EQ(delegate->window()->rootViewController(), delegate->tabBarVC());
     // The demo user has steps under review and rejected: the dot shows.
@@ -60,7 +60,7 @@ TEST_F(StartupFixture, RedDotFollowsTheAllFlagOfEachReply)
         {R"({"status":false,"errMessage":"x"})", false, true},
         {R"({"status":"1","data":{"all":"Y"}})", true, false},
     };
-    const auto idle = [] { return app::DownLoadTools::share()->manager()->requests().isEmpty(); };
+    const auto idle = [] { return kit::DownLoadTools::share()->manager()->requests().isEmpty(); };
     launch();
     ASSERT_TRUE(waitFor(idle, 15000));
     for (const auto &c : cases) {
@@ -69,15 +69,15 @@ TEST_F(StartupFixture, RedDotFollowsTheAllFlagOfEachReply)
         delegate->loadMyTaskModelInfor();
         ASSERT_TRUE(waitFor(idle, 15000));
         EXPECT_EQ(redDotShown(*delegate), c.dotShown);
-        EXPECT_EQ(app::KQUser::share()->taskPromptModel()->in_(), c.inProgress);
+        EXPECT_EQ(kit::KQUser::share()->taskPromptModel()->in_(), c.inProgress);
     }
 }
 
 TEST_F(StartupFixture, WithoutAStoredLoginNothingIsSentAndTheStartScreenIsTheRoot)
 {
     launch();
-    EXPECT_TRUE(app::DownLoadTools::share()->manager()->requests().isEmpty());
-    EXPECT_FALSE(app::KQUser::share()->isLogin());
+    EXPECT_TRUE(kit::DownLoadTools::share()->manager()->requests().isEmpty());
+    EXPECT_FALSE(kit::KQUser::share()->isLogin());
     EXPECT_EQ(delegate->tabBarVC(), nullptr);
     auto *root = qobject_cast<ui::NavigationController *>(delegate->window()->rootViewController());
     ASSERT_NE(root, nullptr);
@@ -91,6 +91,6 @@ TEST_F(StartupFixture, AUserWhoLoggedOutStartsOnTheTabsLoggedOut)
     foundation::UserDefaults::standard().setObject("myName", SandboxProcess::kDemoPhone);
     launch();
     EXPECT_NE(delegate->tabBarVC(), nullptr);
-    EXPECT_FALSE(app::KQUser::share()->isLogin());
-    EXPECT_TRUE(app::DownLoadTools::share()->manager()->requests().isEmpty());
+    EXPECT_FALSE(kit::KQUser::share()->isLogin());
+    EXPECT_TRUE(kit::DownLoadTools::share()->manager()->requests().isEmpty());
 }

@@ -2,12 +2,12 @@
 
 #include "account/LoginVC.h"
 #include "app/AppDelegate.h"
-#include "app/KQUser.h"
+#include "kit/KQUser.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/ui/AlertView.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/containers/Application.h"
+#include "platform/ui/containers/NavigationController.h"
+#include "platform/ui/containers/Window.h"
+#include "platform/ui/views/AlertView.h"
 #include "support/EventWait.h"
 #include "support/UserInput.h"
 #include "support/ViewQuery.h"
@@ -51,7 +51,8 @@ protected:
     void receive(const QVariantMap &p)
     {
         int fetchResult = -1;
-        delegate->didReceiveRemoteNotificationFetchCompletionHandler(p, [&](int result) { fetchResult = result; });
+        delegate->didReceiveRemoteNotificationFetchCompletionHandler(
+            p, [&](int result) { fetchResult = result; });
         EXPECT_EQ(fetchResult, 0) << "the completion runs at once with new data";
     }
 
@@ -112,7 +113,7 @@ TEST_F(NotificationFixture, LookingNowOpensTheAnnouncedTaskForASignedInUser)
 {
     foundation::UserDefaults::standard().setObject("myName", SandboxProcess::kDemoPhone);
     launch();
-    app::KQUser::share()->setIsLogin(true);
+    kit::KQUser::share()->setIsLogin(true);
 
     receive(payload("新任务", 1));
     // A later notification overwrites the stored keys; the open alert still acts on what it announced.
@@ -135,7 +136,7 @@ TEST_F(NotificationFixture, LookingNowAsksASignedOutUserToLogInFirst)
 {
     foundation::UserDefaults::standard().setObject("myName", SandboxProcess::kDemoPhone);
     launch();
-    ASSERT_FALSE(app::KQUser::share()->isLogin());
+    ASSERT_FALSE(kit::KQUser::share()->isLogin());
 
     receive(payload("新消息", 2, "msg"));
     tap(findByText(delegate->window(), "立即查看"));
@@ -149,7 +150,8 @@ TEST_F(NotificationFixture, LookingNowAsksASignedOutUserToLogInFirst)
     processEvents();
     EXPECT_EQ(presentedScreen(*delegate), login);
 
-    app::KQUser::share()->setIsLogin(true);
+    kit::KQUser::share()->setIsLogin(true);
     delegate->isLoginSucceed(true, login);
-    ASSERT_TRUE(waitFor([&] { return qobject_cast<tasks::MsgCenterVC *>(presentedScreen(*delegate)) != nullptr; }));
+    ASSERT_TRUE(
+        waitFor([&] { return qobject_cast<tasks::MsgCenterVC *>(presentedScreen(*delegate)) != nullptr; }));
 }

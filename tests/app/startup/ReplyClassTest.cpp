@@ -1,8 +1,8 @@
 #include "StartupFixture.h"
 
-#include "app/DownLoadTools.h"
-#include "platform/foundation/VirtualClock.h"
+#include "kit/DownLoadTools.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/foundation/VirtualClock.h"
 #include "platform/net/HttpClient.h"
 #include "support/EventWait.h"
 
@@ -36,7 +36,7 @@ TEST_F(StartupFixture, RepliesAreClassedAsTheRequestToolPromises)
         {"dropped connection", {{"drop", true}}, Outcome::Failure},
         {"time-out", {{"hang", true}}, Outcome::Failure},
     };
-    auto *tools = app::DownLoadTools::share();
+    auto *tools = kit::DownLoadTools::share();
     for (const ReplyCase &c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(sandbox->clearFaults());
@@ -65,7 +65,8 @@ TEST_F(StartupFixture, RepliesAreClassedAsTheRequestToolPromises)
         switch (c.outcome) {
         case Outcome::SuccessWithObject:
             EXPECT_EQ(successes, 1);
-            EXPECT_TRUE(reply.typeId() == QMetaType::QVariantMap || reply.typeId() == QMetaType::QVariantList);
+            EXPECT_TRUE(reply.typeId() == QMetaType::QVariantMap ||
+                        reply.typeId() == QMetaType::QVariantList);
             break;
         case Outcome::SuccessWithNil:
             EXPECT_EQ(successes, 1);
@@ -83,8 +84,9 @@ TEST_F(StartupFixture, ATokenWordInASuccessfulReplyIsJustData)
     ASSERT_TRUE(sandbox->setFault("/Prompt/TaskPrompt", {{"body", R"({"error":"invalid_token"})"}}));
     foundation::UserDefaults::standard().setObject("password", "1");
     bool succeeded = false;
-    app::DownLoadTools::share()->postJsonDataWithUrlStr(sandbox->apiBase() + "/Prompt/TaskPrompt", {},
-                                                       [&](quint64, const QVariant &) { succeeded = true; }, nullptr);
+    kit::DownLoadTools::share()->postJsonDataWithUrlStr(
+        sandbox->apiBase() + "/Prompt/TaskPrompt", {}, [&](quint64, const QVariant &) { succeeded = true; },
+        nullptr);
     ASSERT_TRUE(waitFor([&] { return succeeded; }, 15000));
     EXPECT_TRUE(foundation::UserDefaults::standard().hasKey("password"));
 }
@@ -94,13 +96,13 @@ TEST_F(StartupFixture, AClosedScreensRequestRunsNoBlock)
     ASSERT_TRUE(sandbox->setFault("/Prompt/TaskPrompt", {{"delay_ms", 300}}));
     int blocksRun = 0;
     {
-        app::DownLoadTools screenTools;
-        screenTools.postJsonDataWithUrlStr(sandbox->apiBase() + "/Prompt/TaskPrompt", {},
-                                           [&](quint64, const QVariant &) { ++blocksRun; },
-                                           [&](quint64, const net::HttpResult &) { ++blocksRun; });
+        kit::DownLoadTools screenTools;
+        screenTools.postJsonDataWithUrlStr(
+            sandbox->apiBase() + "/Prompt/TaskPrompt", {}, [&](quint64, const QVariant &) { ++blocksRun; },
+            [&](quint64, const net::HttpResult &) { ++blocksRun; });
         // A request sent after it and answered at once: by then the first one is with the server.
         bool later = false;
-        app::DownLoadTools::share()->postJsonDataWithUrlStr(
+        kit::DownLoadTools::share()->postJsonDataWithUrlStr(
             sandbox->apiBase() + "/User/GetUserInfo?", {}, [&](quint64, const QVariant &) { later = true; },
             [&](quint64, const net::HttpResult &) { later = true; });
         ASSERT_TRUE(waitFor([&] { return later; }, 15000));

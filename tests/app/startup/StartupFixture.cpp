@@ -1,15 +1,15 @@
 #include "StartupFixture.h"
 
 #include "app/AppDelegate.h"
-#include "app/DownLoadTools.h"
-#include "app/KQUser.h"
+#include "kit/DownLoadTools.h"
+#include "kit/KQUser.h"
 #include "platform/foundation/Config.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/HttpClient.h"
-#include "platform/ui/AlertView.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/containers/Window.h"
+#include "platform/ui/views/AlertView.h"
 #include "support/EventWait.h"
 #include "support/ViewQuery.h"
 
@@ -33,12 +33,12 @@ void StartupFixture::SetUp()
     config.setValue("client_secret", SandboxProcess::clientSecret());
 
     // The process-wide pieces start over too, so that the tests also run one after another in one process.
-    auto *user = app::KQUser::share();
+    auto *user = kit::KQUser::share();
     user->setIsLogin(false);
     user->setLogoImg(QImage());
     user->taskPromptModel()->setFromReplyData({});
-    app::DownLoadTools::share()->manager()->cancelAll();
-    app::DownLoadTools::share()->manager()->setCaFile(sandbox->caFile());
+    kit::DownLoadTools::share()->manager()->cancelAll();
+    kit::DownLoadTools::share()->manager()->setCaFile(sandbox->caFile());
 }
 
 void StartupFixture::TearDown()
@@ -68,10 +68,13 @@ QString StartupFixture::demoAccessToken()
                 });
     if (!waitFor([&] { return answered; }, 15000))
         return {};
-    const QString code = foundation::stringValue(foundation::mapValue(foundation::mapValue(loginReply), "data"), "code");
+    const QString code =
+        foundation::stringValue(foundation::mapValue(foundation::mapValue(loginReply), "data"), "code");
     QVariant tokenReply;
     answered = false;
-    client.post(sandbox->apiBase() + "/site/GetAccessToken?", credentials + net::HttpClient::FormFields{{"grant_type", "authorization_code"}, {"code", code}},
+    client.post(sandbox->apiBase() + "/site/GetAccessToken?",
+                credentials +
+                    net::HttpClient::FormFields{{"grant_type", "authorization_code"}, {"code", code}},
                 nullptr, [&](const net::HttpResult &result) {
                     tokenReply = result.json;
                     answered = true;

@@ -1,16 +1,16 @@
 #include "StartupFixture.h"
 
 #include "app/AppDelegate.h"
-#include "app/DownLoadTools.h"
-#include "app/KQUser.h"
-#include "app/ReLoginAlertView.h"
-#include "platform/ui/Window.h"
-#include "support/UserInput.h"
-#include "support/ViewQuery.h"
+#include "kit/DownLoadTools.h"
+#include "kit/KQUser.h"
+#include "kit/ReLoginAlertView.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/HttpClient.h"
+#include "platform/ui/containers/Window.h"
 #include "support/EventWait.h"
+#include "support/UserInput.h"
+#include "support/ViewQuery.h"
 
 using namespace velunto;
 using namespace velunto::testing;
@@ -19,7 +19,7 @@ TEST_F(StartupFixture, AnExpiredTokenSignsOutAndPutsUpOnePrompt)
 {
     storeLogin("no-such-token");
     launch();
-    const auto idle = [] { return app::DownLoadTools::share()->manager()->requests().isEmpty(); };
+    const auto idle = [] { return kit::DownLoadTools::share()->manager()->requests().isEmpty(); };
     ASSERT_TRUE(waitFor(idle, 15000));
     // A second rejected request while the prompt is up.
     delegate->loadMyTaskModelInfor();
@@ -28,11 +28,12 @@ TEST_F(StartupFixture, AnExpiredTokenSignsOutAndPutsUpOnePrompt)
     EXPECT_EQ(sandbox->requests("/Prompt/TaskPrompt").size(), 1)
         << "the second fetch is not sent: the user is signed out by then";
     EXPECT_EQ(visibleAlertMessages(), QStringList{"提示/请重新登录"});
-    EXPECT_FALSE(app::KQUser::share()->isLogin());
+    EXPECT_FALSE(kit::KQUser::share()->isLogin());
     auto &defaults = foundation::UserDefaults::standard();
     EXPECT_FALSE(defaults.hasKey("password"));
     defaults.synchronize();
-    const QVariantMap stored = foundation::PropertyList::readFile(defaults.filePath()).value_or(QVariant()).toMap();
+    const QVariantMap stored =
+        foundation::PropertyList::readFile(defaults.filePath()).value_or(QVariant()).toMap();
     EXPECT_FALSE(stored.contains("password"));
     EXPECT_TRUE(stored.contains("access_token"));
 }
@@ -42,13 +43,13 @@ TEST_F(StartupFixture, TwoTokenFailuresInARowKeepOnePrompt)
     storeLogin("no-such-token");
     foundation::UserDefaults::standard().removeObjectForKey("myName");
     launch();
-    const auto idle = [] { return app::DownLoadTools::share()->manager()->requests().isEmpty(); };
+    const auto idle = [] { return kit::DownLoadTools::share()->manager()->requests().isEmpty(); };
     ASSERT_TRUE(waitFor(idle, 15000));
     // Signed in again by hand, so that the next request goes out and fails the same way.
     for (int i = 0; i < 2; ++i) {
         foundation::UserDefaults::standard().setObject("password", "1");
-        app::DownLoadTools::share()->postJsonDataWithUrlStr(sandbox->apiBase() + "/Prompt/TaskPrompt",
-                                                           {{"access_token", "no-such-token"}}, nullptr, nullptr);
+        kit::DownLoadTools::share()->postJsonDataWithUrlStr(
+            sandbox->apiBase() + "/Prompt/TaskPrompt", {{"access_token", "no-such-token"}}, nullptr, nullptr);
         ASSERT_TRUE(waitFor(idle, 15000));
         EXPECT_FALSE(foundation::UserDefaults::standard().hasKey("password"));
     }
@@ -75,7 +76,7 @@ TEST(TokenExpiryWords, OnlyTheExactWordsInAnObjectCount)
     for (const auto &c : cases) {
         net::HttpResult result;
         result.json = c.json;
-        EXPECT_EQ(app::DownLoadTools::isTokenExpiry(result), c.expiry) << c.json.toString().toStdString();
+        EXPECT_EQ(kit::DownLoadTools::isTokenExpiry(result), c.expiry) << c.json.toString().toStdString();
     }
 }
 
@@ -83,10 +84,10 @@ TEST_F(StartupFixture, ATokenFailureRightAfterTheLoginButtonPutsUpANewPrompt)
 {
     foundation::UserDefaults::standard().setObject("myName", SandboxProcess::kDemoPhone);
     launch();
-    app::ReLoginAlertView::share()->show();
+    kit::ReLoginAlertView::share()->show();
     tap(findByText(delegate->window(), "登录"));
     // In the same turn, before the tapped alert is gone: the prompt must show again.
-    app::ReLoginAlertView::share()->show();
+    kit::ReLoginAlertView::share()->show();
     processEvents();
     EXPECT_EQ(visibleAlertMessages(), QStringList{"提示/请重新登录"});
 }

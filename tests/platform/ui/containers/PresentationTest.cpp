@@ -1,11 +1,11 @@
 #include "RecordingController.h"
 
 #include "platform/foundation/VirtualClock.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/TabBarController.h"
-#include "platform/ui/View.h"
-#include "platform/ui/ViewControllerTransition.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/containers/NavigationController.h"
+#include "platform/ui/containers/TabBarController.h"
+#include "platform/ui/containers/ViewControllerTransition.h"
+#include "platform/ui/containers/Window.h"
+#include "platform/ui/views/View.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 #include "RecordingController.h"
 
 #include "platform/foundation/VirtualClock.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/TabBar.h"
-#include "platform/ui/TabBarButton.h"
-#include "platform/ui/TabBarController.h"
-#include "platform/ui/TabBarControllerDelegate.h"
-#include "platform/ui/TabBarItem.h"
-#include "platform/ui/View.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/containers/NavigationController.h"
+#include "platform/ui/containers/TabBar.h"
+#include "platform/ui/containers/TabBarButton.h"
+#include "platform/ui/containers/TabBarController.h"
+#include "platform/ui/containers/TabBarControllerDelegate.h"
+#include "platform/ui/containers/TabBarItem.h"
+#include "platform/ui/containers/Window.h"
+#include "platform/ui/views/View.h"
 
 #include <QTest>
 #include <gtest/gtest.h>

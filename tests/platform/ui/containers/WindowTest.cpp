@@ -2,10 +2,10 @@
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/VirtualClock.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/View.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/containers/Application.h"
+#include "platform/ui/containers/NavigationController.h"
+#include "platform/ui/containers/Window.h"
+#include "platform/ui/views/View.h"
 
 #include <QApplication>
 #include <QLineEdit>

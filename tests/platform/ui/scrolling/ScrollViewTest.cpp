@@ -1,4 +1,4 @@
-#include "platform/ui/ScrollView.h"
+#include "platform/ui/scrolling/ScrollView.h"
 #include "platform/foundation/VirtualClock.h"
 #include "support/Drag.h"
 

@@ -1,5 +1,5 @@
 #include "platform/foundation/VirtualClock.h"
-#include "platform/ui/ScrollView.h"
+#include "platform/ui/scrolling/ScrollView.h"
 
 #include <QObject>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "platform/ui/TableViewLayout.h"
+#include "platform/ui/scrolling/TableViewLayout.h"
 
 #include <QRandomGenerator>
 #include <gtest/gtest.h>

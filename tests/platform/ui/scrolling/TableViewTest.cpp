@@ -1,7 +1,7 @@
-#include "platform/ui/TableView.h"
+#include "platform/ui/scrolling/TableView.h"
 #include "platform/foundation/VirtualClock.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/TableViewCell.h"
+#include "platform/ui/scrolling/TableViewCell.h"
+#include "platform/ui/views/Label.h"
 #include "support/Drag.h"
 
 #include <QObject>

@@ -1,6 +1,6 @@
 #include "platform/foundation/VirtualClock.h"
-#include "platform/ui/ActivityIndicator.h"
-#include "platform/ui/PageControl.h"
+#include "platform/ui/views/ActivityIndicator.h"
+#include "platform/ui/views/PageControl.h"
 #include "support/EventWait.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "platform/ui/Image.h"
-#include "platform/ui/ImageView.h"
+#include "platform/ui/views/Image.h"
+#include "platform/ui/views/ImageView.h"
 
 #include <QBuffer>
 #include <QPainter>

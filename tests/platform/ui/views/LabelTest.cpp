@@ -1,6 +1,6 @@
-#include "platform/ui/Label.h"
-#include "platform/ui/Font.h"
-#include "platform/ui/TextMeasure.h"
+#include "platform/ui/views/Label.h"
+#include "platform/ui/views/Font.h"
+#include "platform/ui/views/TextMeasure.h"
 
 #include <QFontInfo>
 #include <gtest/gtest.h>

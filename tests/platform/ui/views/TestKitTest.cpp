@@ -1,5 +1,5 @@
-#include "platform/ui/Button.h"
-#include "platform/ui/Label.h"
+#include "platform/ui/views/Button.h"
+#include "platform/ui/views/Label.h"
 #include "support/EventWait.h"
 #include "support/Screenshot.h"
 #include "support/ViewQuery.h"

@@ -1,5 +1,5 @@
-#include "platform/ui/TextField.h"
-#include "platform/ui/TextView.h"
+#include "platform/ui/views/TextField.h"
+#include "platform/ui/views/TextView.h"
 #include "support/UserInput.h"
 
 #include <QLineEdit>

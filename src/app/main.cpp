@@ -1,0 +1,134 @@
+// velunto: the application. Settings come from resources/velunto.conf, --config FILE, VELUNTO_<KEY>
+// environment variables and --key-with-dashes options (see README.md).
+#include "app/AppDelegate.h"
+#include "platform/foundation/BundleInfo.h"
+#include "platform/foundation/Config.h"
+#include "platform/foundation/Paths.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/containers/Application.h"
+#include "platform/ui/containers/Window.h"
+#include "platform/ui/web/WebView.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QFont>
+#include <QTimer>
+
+#include <cstdio>
+
+using namespace velunto;
+
+namespace {
+
+struct Options
+{
+    QString dataDir;
+    QSizeF screen;
+    QString screenshot;
+    int quitAfterMs = -1;
+};
+
+bool parseOptions(const QStringList &arguments, Options &options)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Velunto, the marketplace of small paid tasks."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addOption(
+        {QStringLiteral("data-dir"), QStringLiteral("Folder of the app's data."), QStringLiteral("DIR")});
+    parser.addOption({QStringLiteral("config"), QStringLiteral("Settings file over the defaults."),
+                      QStringLiteral("FILE")});
+    for (const QString &key : foundation::Config::knownKeys()) {
+        QString name = key;
+        name.replace(QLatin1Char('_'), QLatin1Char('-'));
+        parser.addOption({name, QStringLiteral("The %1 setting.").arg(key), QStringLiteral("VALUE")});
+    }
+    parser.addOption({QStringLiteral("screen"), QStringLiteral("Screen size in points (default 375x667)."),
+                      QStringLiteral("WxH")});
+    parser.addOption(
+        {QStringLiteral("screenshot"),
+         QStringLiteral("Write the window as PNG once the app is idle after start, and again on exit "
+                        "when --quit-after is given."),
+         QStringLiteral("FILE")});
+    parser.addOption({QStringLiteral("quit-after"), QStringLiteral("Quit after this many milliseconds."),
+                      QStringLiteral("MS")});
+    parser.process(arguments);
+
+    options.dataDir = parser.value(QStringLiteral("data-dir"));
+    options.screenshot = parser.value(QStringLiteral("screenshot"));
+    if (parser.isSet(QStringLiteral("screen"))) {
+        const QStringList parts = parser.value(QStringLiteral("screen")).split(QLatin1Char('x'));
+        const int width = parts.value(0).toInt();
+        const int height = parts.value(1).toInt();
+        if (parts.size() != 2 || width < 200 || height < 300) {
+            std::fprintf(stderr, "velunto: --screen wants WxH, e.g. 320x568\n");
+            return false;
+        }
+        options.screen = QSizeF(width, height);
+    }
+    if (parser.isSet(QStringLiteral("quit-after"))) {
+        bool ok = false;
+        options.quitAfterMs = parser.value(QStringLiteral("quit-after")).toInt(&ok);
+        if (!ok || options.quitAfterMs < 0) {
+            std::fprintf(stderr, "velunto: --quit-after wants a number of milliseconds\n");
+            return false;
+        }
+    }
+    return true;
+}
+
+void saveScreenshot(const QString &path)
+{
+    ui::Window *window = ui::Window::keyWindow();
+    if (!window || path.isEmpty())
+        return;
+    if (!window->grab().save(path, "PNG"))
+        std::fprintf(stderr, "velunto: could not write %s\n", qPrintable(path));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    ui::WebView::registerSchemes();
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Velunto"));
+    QApplication::setApplicationVersion(foundation::BundleInfo::shortVersion());
+    QApplication::setFont(QFont(QStringLiteral("Noto Sans CJK SC"), 12));
+
+    Options options;
+    if (!parseOptions(QApplication::arguments(), options))
+        return 2;
+    if (!options.dataDir.isEmpty())
+        foundation::Paths::setDataDir(options.dataDir);
+    foundation::Config::shared().load(QStringLiteral(":/velunto.conf"), QApplication::arguments());
+    if (!options.screen.isEmpty())
+        ui::Window::setScreenSize(options.screen);
+
+    app::AppDelegate delegate;
+    delegate.didFinishLaunchingWithOptions({});
+
+    if (!options.screenshot.isEmpty()) {
+        // Once the event loop first runs out of work, the first screen is laid out and painted.
+        QTimer::singleShot(0, &application, [path = options.screenshot] {
+            auto *dispatcher = QAbstractEventDispatcher::instance();
+            auto connection = std::make_shared<QMetaObject::Connection>();
+            *connection =
+                QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, [connection, path] {
+                    QObject::disconnect(*connection);
+                    saveScreenshot(path);
+                });
+        });
+    }
+    if (options.quitAfterMs >= 0) {
+        QTimer::singleShot(options.quitAfterMs, &application, [path = options.screenshot] {
+            saveScreenshot(path);
+            QApplication::quit();
+        });
+    }
+    const int status = QApplication::exec();
+    foundation::UserDefaults::standard().synchronize();
+    return status;
+}

@@ -1,0 +1,111 @@
+#include "DownLoadTools.h"
+
+#include "KQUser.h"
+#include "ReLoginAlertView.h"
+#include "platform/foundation/BundleInfo.h"
+#include "platform/foundation/Config.h"
+#include "platform/foundation/Json.h"
+#include "platform/net/HttpClient.h"
+
+namespace velunto::kit {
+
+namespace {
+constexpr int kTimeoutMs = 60000;
+
+net::HttpClient::FormFields formFields(const QVariantMap &dict)
+{
+    net::HttpClient::FormFields fields;
+    for (auto it = dict.cbegin(); it != dict.cend(); ++it)
+        fields.append({it.key(), foundation::stringValue(it.value())});
+    return fields;
+}
+} // namespace
+
+DownLoadTools::DownLoadTools(QObject *parent) : QObject(parent) {}
+
+DownLoadTools::~DownLoadTools() = default;
+
+DownLoadTools *DownLoadTools::share()
+{
+    static DownLoadTools *tools = new DownLoadTools;
+    return tools;
+}
+
+net::HttpClient *DownLoadTools::manager()
+{
+    if (!m_manager) {
+        m_manager = new net::HttpClient(this);
+        m_manager->setTimeoutMs(kTimeoutMs);
+        m_manager->setAcceptableContentTypes(net::HttpClient::defaultAcceptableContentTypes());
+        m_manager->setCaFile(foundation::Config::shared().value(QStringLiteral("ca_file")));
+        m_manager->setDefaultHeader("Accept", acceptHeader());
+    }
+    return m_manager;
+}
+
+void DownLoadTools::postJsonDataWithUrlStr(const QString &urlStr, const QVariantMap &postDict,
+                                           SucceedBlock succeedBD, FailedBlock failedBD, QObject *context)
+{
+    manager()->post(urlStr, formFields(postDict), this,
+                    completion(context, std::move(succeedBD), std::move(failedBD)));
+}
+
+void DownLoadTools::getJsonDataWithUrlStr(const QString &urlStr, SucceedBlock succeedBD, FailedBlock failedBD,
+                                          QObject *context)
+{
+    manager()->get(urlStr, this, completion(context, std::move(succeedBD), std::move(failedBD)));
+}
+
+std::function<void(const net::HttpResult &)>
+DownLoadTools::completion(QObject *context, SucceedBlock succeedBD, FailedBlock failedBD)
+{
+    // The client drops the completion with the tool; the guard drops it with the caller's context too.
+    QPointer<QObject> guard(context);
+    const bool guarded = context != nullptr;
+    return [this, guard, guarded, succeedBD = std::move(succeedBD),
+            failedBD = std::move(failedBD)](const net::HttpResult &result) {
+        if (guarded && !guard)
+            return;
+        deliver(result, succeedBD, failedBD);
+    };
+}
+
+void DownLoadTools::deliver(const net::HttpResult &result, const SucceedBlock &succeedBD,
+                            const FailedBlock &failedBD)
+{
+    if (result.succeeded) {
+        if (succeedBD)
+            succeedBD(result.requestId, result.json);
+        return;
+    }
+    if (isTokenExpiry(result)) {
+        KQUser::share()->setIsLogin(false);
+        ReLoginAlertView::share()->show();
+    }
+    if (failedBD)
+        failedBD(result.requestId, result);
+}
+
+bool DownLoadTools::isTokenExpiry(const net::HttpResult &error)
+{
+    return isTokenExpiryBody(error.json);
+}
+
+bool DownLoadTools::isTokenExpiryBody(const QVariant &body)
+{
+    if (body.typeId() != QMetaType::QVariantMap)
+        return false;
+    const QVariant word = body.toMap().value(QStringLiteral("error"));
+    if (word.typeId() != QMetaType::QString)
+        return false;
+    static const QStringList words{QStringLiteral("invalid_token"), QStringLiteral("expired_token"),
+                                   QStringLiteral("malformed_token")};
+    return words.contains(word.toString());
+}
+
+QByteArray DownLoadTools::acceptHeader()
+{
+    return "vnd.velunto-net.site+json; version=" + foundation::BundleInfo::version().toUtf8();
+}
+
+} // namespace velunto::kit

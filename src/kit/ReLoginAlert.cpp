@@ -1,0 +1,19 @@
+#include "ReLoginAlert.h"
+
+#include "KQBaseViewContrller.h"
+
+namespace velunto::kit {
+
+ReLoginAlert *ReLoginAlert::share()
+{
+    static ReLoginAlert *prompt = new ReLoginAlert;
+    return prompt;
+}
+
+bool ReLoginAlert::rebuildsTabsWhenLoginLeft() const
+{
+    // The home screen keeps its tabs; from anywhere else the user starts again on the first tab.
+    return !m_delegateVC || !m_delegateVC->keepsTabsWhenLoginLeft();
+}
+
+} // namespace velunto::kit

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <functional>
+
+namespace velunto::kit {
+
+class KQBaseViewContrller;
+class LoginVCDelegate;
+
+// What the kit needs of the app shell and the account screens without including them: the shell installs
+// these once at launch (tests install them through the screen-test harness). An unset hook does nothing.
+class ShellHooks
+{
+public:
+    static ShellHooks &shared();
+
+    // A new login screen with its back button shown, reporting to `delegate`.
+    std::function<KQBaseViewContrller *(LoginVCDelegate *delegate)> makeLoginVC;
+    // Rebuilds the tab bar's screens, which puts the user on the first tab; nothing when no tab bar is up.
+    std::function<void()> rebuildTabs;
+
+    KQBaseViewContrller *loginVC(LoginVCDelegate *delegate) const
+    {
+        return makeLoginVC ? makeLoginVC(delegate) : nullptr;
+    }
+    void rebuildTabBar() const
+    {
+        if (rebuildTabs)
+            rebuildTabs();
+    }
+};
+
+} // namespace velunto::kit

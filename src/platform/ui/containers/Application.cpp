@@ -1,0 +1,83 @@
+#include "Application.h"
+
+#include "platform/ui/containers/Window.h"
+
+#include <QCoreApplication>
+#include <QFileOpenEvent>
+
+namespace velunto::ui {
+
+Application &Application::shared()
+{
+    static Application *application = new Application;
+    return *application;
+}
+
+Application::Application()
+{
+    // Desktops deliver "open this URL" requests to the application object.
+    if (QCoreApplication *core = QCoreApplication::instance())
+        core->installEventFilter(this);
+}
+
+Window *Application::window() const
+{
+    return m_window ? m_window.data() : Window::keyWindow();
+}
+
+void Application::setWindow(Window *window)
+{
+    m_window = window;
+    updateWindowTitle();
+}
+
+void Application::setApplicationIconBadgeNumber(int number)
+{
+    m_badgeNumber = qMax(0, number);
+    updateWindowTitle();
+}
+
+QString Application::windowTitle() const
+{
+    const QString name = QStringLiteral("Velunto");
+    return m_badgeNumber ? QStringLiteral("%1 (%2)").arg(name).arg(m_badgeNumber) : name;
+}
+
+void Application::updateWindowTitle()
+{
+    if (Window *w = window())
+        w->setWindowTitle(windowTitle());
+}
+
+void Application::simulateMemoryWarning()
+{
+    emit memoryWarning();
+}
+
+bool Application::openUrl(const QUrl &url)
+{
+    return m_openUrlHandler ? m_openUrlHandler(url) : false;
+}
+
+qreal Application::statusBarHeight()
+{
+    return Window::kStatusBarHeight;
+}
+
+QRectF Application::screenBounds()
+{
+    return QRectF(QPointF(0, 0), Window::screenSize());
+}
+
+bool Application::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == QCoreApplication::instance() && event->type() == QEvent::FileOpen) {
+        const QUrl url = static_cast<QFileOpenEvent *>(event)->url();
+        if (url.isValid())
+            openUrl(url);
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace velunto::ui

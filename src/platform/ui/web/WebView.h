@@ -1,0 +1,81 @@
+#pragma once
+
+#include "platform/ui/views/View.h"
+#include "platform/ui/views/WeakDelegate.h"
+
+#include <QPointer>
+#include <QUrl>
+#include <QVariant>
+#include <functional>
+
+class QWebEngineLoadingInfo;
+class QWebEngineProfile;
+class QWebEngineView;
+
+namespace velunto::foundation {
+class Timer;
+}
+
+namespace velunto::ui {
+
+class WebPage;
+class WebViewDelegate;
+
+// A view showing a web page. Inside the view only http, https, about and data addresses load. "myweb:"
+// addresses (the pages' way of signalling the app) go to the delegate's veto and are never loaded; every
+// other scheme (file, ftp, tel, app links...) is refused without reaching the veto and is never handed to
+// another program. Certificates are always verified. All web views share one profile: its HTTP cache
+// lives in <caches dir>/web, its cookies and storage in <data dir>/web.
+class WebView : public View
+{
+    Q_OBJECT
+public:
+    using ScriptCallback = std::function<void(const QVariant &result)>;
+
+    explicit WebView(QWidget *parent = nullptr);
+    explicit WebView(const QRectF &frame, QWidget *parent = nullptr);
+    ~WebView() override;
+
+    // Registers the "myweb" scheme with the web engine; must run before the application object is made.
+    static void registerSchemes();
+    // The memory warning: empties the shared HTTP cache and deletes every cookie.
+    static void clearSharedCachesAndCookies();
+    // http, https, about and data.
+    static bool isAllowedInside(const QUrl &url);
+
+    WebViewDelegate *delegate() const;
+    void setDelegate(WebViewDelegate *delegate);
+
+    // Loads `url` (an address of another scheme loads nothing). With `timeoutMs` > 0, a load that has not
+    // finished by then (on the app's clock) is stopped and reported as failed.
+    void loadUrl(const QUrl &url, int timeoutMs = 0);
+    // Shows `html` as if it came from `baseUrl` (links and pictures resolve against it).
+    void loadHtml(const QString &html, const QUrl &baseUrl);
+    void stop();
+    bool isLoading() const { return m_loading; }
+    QUrl url() const;
+
+    // Runs `script` in the page. The result comes later, to `callback`, unless `context` has been destroyed
+    // by then. Scripts run in the page's own world, so functions they define are visible to the page.
+    void evaluateJavaScript(const QString &script, QObject *context, ScriptCallback callback = {});
+
+protected:
+    void layoutSubviews() override;
+
+private:
+    static QWebEngineProfile *sharedProfile();
+
+    void setUp();
+    bool decideNavigation(const QUrl &url);
+    void loadingChanged(const QWebEngineLoadingInfo &info);
+    void timedOut();
+
+    QWebEngineView *m_view = nullptr;
+    WebPage *m_page = nullptr;
+    foundation::Timer *m_timeout = nullptr;
+    WeakDelegate<WebViewDelegate> m_delegate;
+    QUrl m_refusedUrl;
+    bool m_loading = false;
+};
+
+} // namespace velunto::ui
