@@ -18,8 +18,9 @@ function(velunto_library name)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
     list(APPEND sources ${found})
   endforeach()
-  foreach(file IN LISTS ARG_EXCLUDE)
-    list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${file})
+  foreach(excluded IN LISTS ARG_EXCLUDE)
+    # A file, or a folder with everything below it.
+    list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${excluded}(/.*)?$")
   endforeach()
   if(NOT sources)
     # A folder whose classes have not arrived yet: an empty target keeps its dependents linking.

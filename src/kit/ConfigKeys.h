@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+// The app's settings (resources/velunto.conf, --config, VELUNTO_* variables, command-line options), in one
+// place. Read them with kit::setting().
+namespace velunto::kit::config {
+
+inline const QString kApiBase = QStringLiteral("api_base");
+inline const QString kSecureApiBase = QStringLiteral("secure_api_base");
+inline const QString kCdnBase = QStringLiteral("cdn_base");
+inline const QString kUploadUrl = QStringLiteral("upload_url");
+inline const QString kPushUrl = QStringLiteral("push_url");
+inline const QString kCaFile = QStringLiteral("ca_file");
+inline const QString kClientId = QStringLiteral("client_id");
+inline const QString kClientSecret = QStringLiteral("client_secret");
+inline const QString kShareAppKey = QStringLiteral("share_app_key");
+inline const QString kAnalyticsAppKey = QStringLiteral("analytics_app_key");
+
+} // namespace velunto::kit::config

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "platform/foundation/VirtualClock.h"
+#include "support/SandboxProcess.h"
+
+#include <QSizeF>
+#include <QString>
+#include <QTemporaryDir>
+#include <QVariantMap>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace velunto::ui {
+class ViewController;
+class Window;
+} // namespace velunto::ui
+
+namespace velunto::testing {
+
+// The base of screen tests. Each test gets a fresh data folder and user defaults, every stateful
+// singleton of the app reset, the settings pointed at the test binary's one sandbox, the shell's hooks
+// installed (the kit opens the real login screen), the virtual clock and a phone window of the chosen size.
+//
+//     TEST_F(MyScreenTest, ...) { storeLogin(); show(new MyScreen); tap(findByText(window(), "…")); ... }
+class ScreenTest : public ::testing::Test
+{
+public:
+    // The sandbox shared by every test of this binary, started on first use; tests that need a pristine
+    // database start a SandboxProcess of their own.
+    static SandboxProcess &sandbox();
+
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The window, made on first use at screenSize() (375 x 667 unless setScreenSize was called first).
+    ui::Window &window();
+    // Changes the size of the window made next; call before window() or show().
+    void setScreenSize(const QSizeF &size);
+    QSizeF screenSize() const { return m_screenSize; }
+
+    // Makes `screen` the window's root inside a navigation stack (as a tab root) and lets it appear.
+    void show(ui::ViewController *screen);
+    // Makes `controller` the window's root as it is.
+    void showRoot(ui::ViewController *controller);
+
+    foundation::VirtualClock &clock() { return *m_clock; }
+    // Moves the virtual clock and handles what became due (animations, timers, deletions).
+    void advance(int ms);
+
+    // Logs `phone` in over the wire (login and token exchange) and stores the token reply as the login
+    // screen does: every key of the flat reply (null removes), `qiniuToken` restored, `myName`, the
+    // `password` marker, and KQUser signed in. False when the sandbox refused.
+    bool storeLogin(const QString &phone = SandboxProcess::kDemoPhone,
+                    const QString &password = SandboxProcess::kDemoPassword);
+    // The flat token reply of the last storeLogin.
+    QVariantMap lastTokenReply() const { return m_tokenReply; }
+
+    // Writes the window as "<suite>_<name>_<W>x<H>.png" into the artifacts folder; the file's path.
+    QString screenshot(const QString &name);
+
+    QString dataDir() const { return m_dataDir.path(); }
+
+private:
+    QTemporaryDir m_dataDir;
+    std::unique_ptr<foundation::VirtualClock> m_clock;
+    std::unique_ptr<ui::Window> m_window;
+    QSizeF m_screenSize{375, 667};
+    QVariantMap m_tokenReply;
+};
+
+} // namespace velunto::testing
