@@ -75,7 +75,7 @@ protected:
                        !bannerInFlight();
             },
             10000));
-        advance(0);
+        advance(ui::RefreshControl::kEndAnimationMs + 20);
     }
     bool bannerInFlight() { return home->hasOperationWithUrl(kBannerPath); }
 
@@ -107,7 +107,7 @@ protected:
                 return home->dataSource().contains(num) && !home->listAt(index)->header()->isRefreshing();
             },
             10000));
-        advance(HomeNewVc::kTitleMoveMs);
+        advance(ui::RefreshControl::kEndAnimationMs + 20);
     }
     // Takes the home off screen and back (a screen pushed over it, then popped).
     void leaveAndComeBack()
