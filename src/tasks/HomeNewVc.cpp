@@ -20,6 +20,7 @@
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/services/UrlOpener.h"
 #include "platform/ui/containers/Application.h"
 #include "platform/ui/containers/NavigationController.h"
 #include "platform/ui/scrolling/TableView.h"
@@ -45,12 +46,6 @@ const QString kBannerPath = QStringLiteral("/Spread/BannerDataList?");
 const QString kListPath = QStringLiteral("/Task/List?");
 constexpr int kAnimationFrameMs = 16;
 
-HomeNewVc::UrlOpenerFunction &urlOpener()
-{
-    static HomeNewVc::UrlOpenerFunction opener;
-    return opener;
-}
-
 foundation::UserDefaults &defaults()
 {
     return foundation::UserDefaults::standard();
@@ -75,11 +70,6 @@ HomeNewVc::HomeNewVc(QObject *parent) : kit::KQBaseViewContrller(parent)
 }
 
 HomeNewVc::~HomeNewVc() = default;
-
-void HomeNewVc::setUrlOpener(UrlOpenerFunction opener)
-{
-    urlOpener() = std::move(opener);
-}
 
 QVariantList HomeNewVc::classifyList()
 {
@@ -391,8 +381,7 @@ void HomeNewVc::headerScrollTap(const QPointF &)
             delete detail;
     } else if (type == QLatin1String("wap")) {
         const QUrl link(foundation::stringValue(banner, QStringLiteral("link")));
-        const bool opened = urlOpener() && urlOpener()(link);
-        if (!opened)
+        if (!services::UrlOpener::shared().openUrl(link))
             kit::KQToastView::showText(QStringLiteral("链接无效"));
     }
 }

@@ -13,7 +13,6 @@
 #include <QHash>
 #include <QPointer>
 #include <QVariantList>
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -62,10 +61,6 @@ public:
     foundation::Timer *autoPlayTimer() const { return m_autoPlayTimer; }
     // The list of the category at `index`.
     PagedCachedList *listAt(int index) const;
-
-    // Opens an address outside the app; answers whether it opened. Until set, nothing opens.
-    using UrlOpenerFunction = std::function<bool(const QUrl &url)>;
-    static void setUrlOpener(UrlOpenerFunction opener);
 
     void getheaderScrollViewData();
     void startPlayImage();

@@ -46,21 +46,6 @@ foundation::UserDefaults &defaults()
 class HomeNewVcTest : public testing::ScreenTest
 {
 protected:
-    void SetUp() override
-    {
-        testing::ScreenTest::SetUp();
-        // Addresses outside the app reach this fake, which opens http and https ones only.
-        HomeNewVc::setUrlOpener([this](const QUrl &url) {
-            opened << url;
-            return (url.scheme() == "http" || url.scheme() == "https") && !url.host().isEmpty();
-        });
-    }
-    void TearDown() override
-    {
-        HomeNewVc::setUrlOpener({});
-        testing::ScreenTest::TearDown();
-    }
-
     // Shows the home tab and waits for its banners and its first list.
     void openHome()
     {
@@ -135,7 +120,6 @@ protected:
     }
 
     QPointer<HomeNewVc> home;
-    QList<QUrl> opened;
     qsizetype listsBefore = 0;
     qsizetype bannersBefore = 0;
 };
@@ -241,12 +225,12 @@ TEST_F(HomeNewVcTest, BannerTapsOpenTheTaskOrTheLinkOrNothing)
     advance(kTransitionMs);
 
     tapBanner(1);
-    ASSERT_EQ(opened.size(), 1);
-    EXPECT_EQ(opened.first().path(), "/pages/activity/summer");
+    ASSERT_EQ(urlOpener().openedUrls().size(), 1);
+    EXPECT_EQ(urlOpener().openedUrls().first().path(), "/pages/activity/summer");
     EXPECT_EQ(top(), home.data());
 
     tapBanner(2);
-    EXPECT_EQ(opened.size(), 1);
+    EXPECT_EQ(urlOpener().openedUrls().size(), 1);
     EXPECT_EQ(top(), home.data());
 }
 
@@ -256,7 +240,7 @@ TEST_F(HomeNewVcTest, ALinkThatDoesNotOpenToastsLinkInvalid)
         {"data_type", "wap"}, {"link", "javascript:alert(1)"}, {"image_url", "http://127.0.0.1:1/x.jpg"}}});
     openHome();
     tapBanner(0);
-    EXPECT_EQ(opened.size(), 1);
+    EXPECT_TRUE(urlOpener().openedUrls().isEmpty());
     EXPECT_TRUE(testing::findByText(&window(), "链接无效"));
 }
 
