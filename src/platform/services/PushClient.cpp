@@ -106,6 +106,15 @@ void PushClient::setTags(const QStringList &tags, TagsCallback callback)
     sendRegistration();
 }
 
+void PushClient::setTagsWithAlias(const QStringList &tags, const QString &alias, TagsCallback callback)
+{
+    m_tags = tags;
+    m_alias = alias;
+    if (callback)
+        m_tagsCallbacks.append(std::move(callback));
+    sendRegistration();
+}
+
 void PushClient::connectToChannel()
 {
     if (m_pushUrl.isValid())

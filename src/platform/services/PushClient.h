@@ -49,6 +49,8 @@ public:
     // Registers `tags` (with the current alias); `callback`, if any, runs when the channel acknowledges.
     void setTags(const QStringList &tags, TagsCallback callback = {});
     QStringList tags() const { return m_tags; }
+    // Sets the tags and the alias together and registers both in one message.
+    void setTagsWithAlias(const QStringList &tags, const QString &alias, TagsCallback callback = {});
 
     // Where each payload from the channel goes (besides notificationReceived).
     void setNotificationHandler(NotificationHandler handler) { m_handler = std::move(handler); }
