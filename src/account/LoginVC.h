@@ -2,8 +2,7 @@
 
 #include "kit/KQBaseViewContrller.h"
 #include "kit/LoginVCDelegate.h"
-
-#include <QPointer>
+#include "platform/ui/views/WeakDelegate.h"
 
 namespace velunto::account {
 
@@ -20,9 +19,7 @@ public:
     void setLoginDelegate(kit::LoginVCDelegate *delegate);
 
 private:
-    kit::LoginVCDelegate *m_loginDelegate = nullptr;
-    QPointer<QObject> m_loginDelegateObject;
-    bool m_isDelegateObject = false;
+    ui::WeakDelegate<kit::LoginVCDelegate> m_loginDelegate;
 };
 
 } // namespace velunto::account

@@ -12,6 +12,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/ImageLoader.h"
+#include "platform/net/TrustStore.h"
 #include "platform/ui/containers/Window.h"
 #include "support/EventWait.h"
 #include "support/Screenshot.h"
@@ -92,7 +93,7 @@ void ScreenTest::SetUp()
     user->setLogoImg(QImage());
     user->taskPromptModel()->setFromReplyData({});
     kit::DownLoadTools::share()->manager()->cancelAll();
-    kit::DownLoadTools::share()->manager()->setCaFile(server.caFile());
+    net::TrustStore::setAppCaFile(server.caFile());
     net::ImageLoader::shared().cancelAllAndClearMemory();
     app::AppDelegate::installShellHooks();
 }
