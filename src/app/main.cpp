@@ -26,6 +26,7 @@ struct Options
     QString dataDir;
     QSizeF screen;
     QString screenshot;
+    QString photos;
     int quitAfterMs = -1;
 };
 
@@ -51,12 +52,16 @@ bool parseOptions(const QStringList &arguments, Options &options)
          QStringLiteral("Write the window as PNG once the app is idle after start, and again on exit "
                         "when --quit-after is given."),
          QStringLiteral("FILE")});
+    parser.addOption({QStringLiteral("photos"),
+                      QStringLiteral("Folder of pictures the photo picker shows (default: your Pictures)."),
+                      QStringLiteral("DIR")});
     parser.addOption({QStringLiteral("quit-after"), QStringLiteral("Quit after this many milliseconds."),
                       QStringLiteral("MS")});
     parser.process(arguments);
 
     options.dataDir = parser.value(QStringLiteral("data-dir"));
     options.screenshot = parser.value(QStringLiteral("screenshot"));
+    options.photos = parser.value(QStringLiteral("photos"));
     if (parser.isSet(QStringLiteral("screen"))) {
         const QStringList parts = parser.value(QStringLiteral("screen")).split(QLatin1Char('x'));
         const int width = parts.value(0).toInt();
@@ -104,6 +109,8 @@ int main(int argc, char **argv)
     if (!options.dataDir.isEmpty())
         foundation::Paths::setDataDir(options.dataDir);
     foundation::Config::shared().load(QStringLiteral(":/velunto.conf"), QApplication::arguments());
+    if (!options.photos.isEmpty())
+        foundation::Config::shared().setValue(QStringLiteral("photos_dir"), options.photos);
     if (!options.screen.isEmpty())
         ui::Window::setScreenSize(options.screen);
 
