@@ -50,7 +50,7 @@ TEST_F(StartupFixture, RepliesAreClassedAsTheRequestToolPromises)
                 ++successes;
                 reply = value;
             },
-            [&](quint64, const net::HttpResult &) { ++failures; });
+            [&](quint64, const net::HttpResult &) { ++failures; }, tools);
         const auto answered = [&] { return successes + failures > 0; };
         if (c.fault.contains("hang")) {
             ASSERT_TRUE(waitFor([&] { return !sandbox->requests("/Prompt/TaskPrompt").isEmpty(); }, 15000));
@@ -86,7 +86,7 @@ TEST_F(StartupFixture, ATokenWordInASuccessfulReplyIsJustData)
     bool succeeded = false;
     kit::DownLoadTools::share()->postJsonDataWithUrlStr(
         sandbox->apiBase() + "/Prompt/TaskPrompt", {}, [&](quint64, const QVariant &) { succeeded = true; },
-        nullptr);
+        nullptr, kit::DownLoadTools::share());
     ASSERT_TRUE(waitFor([&] { return succeeded; }, 15000));
     EXPECT_TRUE(foundation::UserDefaults::standard().hasKey("password"));
 }
@@ -99,12 +99,12 @@ TEST_F(StartupFixture, AClosedScreensRequestRunsNoBlock)
         kit::DownLoadTools screenTools;
         screenTools.postJsonDataWithUrlStr(
             sandbox->apiBase() + "/Prompt/TaskPrompt", {}, [&](quint64, const QVariant &) { ++blocksRun; },
-            [&](quint64, const net::HttpResult &) { ++blocksRun; });
+            [&](quint64, const net::HttpResult &) { ++blocksRun; }, &screenTools);
         // A request sent after it and answered at once: by then the first one is with the server.
         bool later = false;
         kit::DownLoadTools::share()->postJsonDataWithUrlStr(
             sandbox->apiBase() + "/User/GetUserInfo?", {}, [&](quint64, const QVariant &) { later = true; },
-            [&](quint64, const net::HttpResult &) { later = true; });
+            [&](quint64, const net::HttpResult &) { later = true; }, kit::DownLoadTools::share());
         ASSERT_TRUE(waitFor([&] { return later; }, 15000));
     }
     // The sandbox logs the delayed request once it has answered it, when a late reply would arrive. (Under

@@ -124,6 +124,24 @@ void Window::presentOverlay(QWidget *overlay)
     if (!overlay)
         return;
     addSubview(overlay);
+    m_overlays.removeAll(nullptr);
+    m_overlays.append(overlay);
+    raiseFloatingLayers();
+}
+
+void Window::presentToast(QWidget *toast)
+{
+    if (!toast)
+        return;
+    addSubview(toast);
+    // Children are in stacking order: the first overlay still in the window is the lowest.
+    for (QObject *child : children()) {
+        auto *widget = qobject_cast<QWidget *>(child);
+        if (widget && widget != toast && m_overlays.contains(widget)) {
+            toast->stackUnder(widget);
+            break;
+        }
+    }
     raiseFloatingLayers();
 }
 
