@@ -12,6 +12,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/ImageLoader.h"
+#include "platform/services/PushClient.h"
 #include "platform/ui/containers/Window.h"
 #include "support/EventWait.h"
 #include "support/Screenshot.h"
@@ -94,6 +95,7 @@ void ScreenTest::SetUp()
     kit::DownLoadTools::share()->manager()->cancelAll();
     kit::DownLoadTools::share()->manager()->setCaFile(server.caFile());
     net::ImageLoader::shared().cancelAllAndClearMemory();
+    services::PushClient::shared().reset();
     app::AppDelegate::installShellHooks();
 }
 

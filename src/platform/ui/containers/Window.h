@@ -70,6 +70,8 @@ private:
     WindowStatusBand *m_statusBand;
     View *m_keyboardPanel;
     QPointer<ViewController> m_rootViewController;
+    // The application's focus changes; cut in ~Window, before QWidget's destructor moves the focus away.
+    QMetaObject::Connection m_focusConnection;
     bool m_keyboardVisible = false;
 };
 
