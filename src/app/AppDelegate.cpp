@@ -82,6 +82,18 @@ void AppDelegate::installShellHooks()
         if (app && app->tabBarVC())
             app->tabBarVC()->initViewControllers();
     };
+    hooks.openStoredNotification = [] {
+        AppDelegate *app = AppDelegate::shared();
+        if (!app)
+            return;
+        RemoteNotification stored;
+        stored.content = defaults().stringForKey(QStringLiteral("remoteContent"));
+        stored.type = defaults().stringForKey(QStringLiteral("remoteType"));
+        stored.stepUrl = defaults().stringForKey(QStringLiteral("remoteStepUrl"));
+        stored.businessId = defaults().stringForKey(QStringLiteral("remoteBusinessId"));
+        stored.hasAps = true;
+        app->alertViewClickedButtonAtIndex(stored, 1);
+    };
 }
 
 bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap &launchOptions)

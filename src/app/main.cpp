@@ -29,6 +29,7 @@ struct Options
     QSizeF screen;
     QString screenshot;
     QString exitScreenshot;
+    QString photos;
     int quitAfterMs = -1;
 };
 
@@ -60,6 +61,9 @@ void addOptions(QCommandLineParser &parser)
                       QStringLiteral("FILE")});
     parser.addOption({QStringLiteral("exit-screenshot"),
                       QStringLiteral("Write the window as PNG when the app quits."), QStringLiteral("FILE")});
+    parser.addOption({QStringLiteral("photos"),
+                      QStringLiteral("Folder of pictures the photo picker shows (default: your Pictures)."),
+                      QStringLiteral("DIR")});
     parser.addOption({QStringLiteral("quit-after"), QStringLiteral("Quit after this many milliseconds."),
                       QStringLiteral("MS")});
 }
@@ -116,6 +120,7 @@ bool parseOptions(const QStringList &arguments, Options &options)
     options.dataDir = parser.value(QStringLiteral("data-dir"));
     options.screenshot = parser.value(QStringLiteral("screenshot"));
     options.exitScreenshot = parser.value(QStringLiteral("exit-screenshot"));
+    options.photos = parser.value(QStringLiteral("photos"));
     if (parser.isSet(QStringLiteral("screen"))) {
         const QStringList parts = parser.value(QStringLiteral("screen")).split(QLatin1Char('x'));
         const int width = parts.value(0).toInt();
@@ -166,6 +171,8 @@ int main(int argc, char **argv)
     if (!options.dataDir.isEmpty())
         foundation::Paths::setDataDir(options.dataDir);
     foundation::Config::shared().load(QStringLiteral(":/velunto.conf"), QApplication::arguments());
+    if (!options.photos.isEmpty())
+        foundation::Config::shared().setValue(QStringLiteral("photos_dir"), options.photos);
     if (!options.screen.isEmpty())
         ui::Window::setScreenSize(options.screen);
 

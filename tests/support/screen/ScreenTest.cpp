@@ -13,6 +13,7 @@
 #include "platform/net/HttpClient.h"
 #include "platform/net/ImageLoader.h"
 #include "platform/services/PushClient.h"
+#include "platform/services/RecordingUrlOpener.h"
 #include "platform/ui/containers/Window.h"
 #include "support/EventWait.h"
 #include "support/Screenshot.h"
@@ -87,6 +88,8 @@ void ScreenTest::SetUp()
     config.setValue(kit::config::kClientSecret, SandboxProcess::clientSecret());
 
     m_clock = std::make_unique<foundation::VirtualClock>();
+    m_urlOpener = std::make_unique<services::RecordingUrlOpener>();
+    services::UrlOpener::setShared(m_urlOpener.get());
 
     auto *user = kit::KQUser::share();
     user->setIsLogin(false);
@@ -106,6 +109,8 @@ void ScreenTest::TearDown()
     kit::DownLoadTools::share()->manager()->cancelAll();
     net::ImageLoader::shared().cancelAllAndClearMemory();
     foundation::UserDefaults::resetStandard();
+    services::UrlOpener::setShared(nullptr);
+    m_urlOpener.reset();
     m_clock.reset();
 }
 
