@@ -93,23 +93,20 @@ TEST_F(StartupFixture, ATokenWordInASuccessfulReplyIsJustData)
 
 TEST_F(StartupFixture, AClosedScreensRequestRunsNoBlock)
 {
-    ASSERT_TRUE(sandbox->setFault("/Prompt/TaskPrompt", {{"delay_ms", 300}}));
+    foundation::VirtualClock clock;
+    // The server holds the request open; only the tool's time-out could end it now.
+    ASSERT_TRUE(sandbox->setFault("/Prompt/TaskPrompt", {{"hang", true}}));
     int blocksRun = 0;
     {
         kit::DownLoadTools screenTools;
         screenTools.postJsonDataWithUrlStr(
             sandbox->apiBase() + "/Prompt/TaskPrompt", {}, [&](quint64, const QVariant &) { ++blocksRun; },
             [&](quint64, const net::HttpResult &) { ++blocksRun; }, &screenTools);
-        // A request sent after it and answered at once: by then the first one is with the server.
-        bool later = false;
-        kit::DownLoadTools::share()->postJsonDataWithUrlStr(
-            sandbox->apiBase() + "/User/GetUserInfo?", {}, [&](quint64, const QVariant &) { later = true; },
-            [&](quint64, const net::HttpResult &) { later = true; }, kit::DownLoadTools::share());
-        ASSERT_TRUE(waitFor([&] { return later; }, 15000));
+        // The sandbox logs a held request as it arrives: from here on it is with the server.
+        ASSERT_TRUE(waitFor([&] { return !sandbox->requests("/Prompt/TaskPrompt").isEmpty(); }, 15000));
     }
-    // The sandbox logs the delayed request once it has answered it, when a late reply would arrive. (Under
-    // load the request may not have left before the tool went; then there is nothing to wait for.)
-    waitFor([&] { return !sandbox->requests("/Prompt/TaskPrompt").isEmpty(); }, 3000);
+    // The screen has closed. Past the time-out a request still alive would have failed by now.
+    clock.advance(120'000);
     processEvents();
     EXPECT_EQ(blocksRun, 0);
 }

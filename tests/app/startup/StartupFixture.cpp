@@ -9,6 +9,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/TrustStore.h"
+#include "platform/services/PushClient.h"
 #include "platform/ui/containers/Window.h"
 #include "platform/ui/views/AlertView.h"
 #include "support/EventWait.h"
@@ -40,11 +41,13 @@ void StartupFixture::SetUp()
     user->taskPromptModel()->setFromReplyData({});
     kit::DownLoadTools::share()->manager()->cancelAll();
     net::TrustStore::setAppCaFile(sandbox->caFile());
+    services::PushClient::shared().reset();
 }
 
 void StartupFixture::TearDown()
 {
     delegate.reset();
+    services::PushClient::shared().reset();
     foundation::UserDefaults::resetStandard();
 }
 

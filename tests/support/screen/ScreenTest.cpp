@@ -76,7 +76,7 @@ void ScreenTest::SetUp()
     kit::DownLoadTools::share()->manager()->cancelAll();
     net::TrustStore::setAppCaFile(server.caFile());
     net::ImageLoader::shared().cancelAllAndClearMemory();
-    services::PushClient::shared().setTagsWithAlias({}, {});
+    services::PushClient::shared().reset();
     app::AppDelegate::installShellHooks();
 }
 

@@ -49,13 +49,18 @@ Window::Window(QWidget *parent)
     setFrame(QRectF(QPointF(0, 0), g_screenSize));
     setFixedSize(size());
 
-    connect(qApp, &QApplication::focusChanged, this, &Window::focusChanged);
+    m_focusConnection = connect(qApp, &QApplication::focusChanged, this, &Window::focusChanged);
     auto *memoryWarning = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M), this);
     connect(memoryWarning, &QShortcut::activated, this,
             [] { Application::shared().simulateMemoryWarning(); });
 }
 
-Window::~Window() = default;
+Window::~Window()
+{
+    // QWidget's destructor takes the focus from the window's inputs; by then this is no Window any more
+    // and must hear nothing of it.
+    disconnect(m_focusConnection);
+}
 
 void Window::makeKeyAndVisible()
 {

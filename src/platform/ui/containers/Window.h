@@ -76,6 +76,8 @@ private:
     QPointer<ViewController> m_rootViewController;
     // The overlays presented so far (gone ones drop out); toasts go under the lowest of them.
     QList<QPointer<QWidget>> m_overlays;
+    // The application's focus changes; cut in ~Window, before QWidget's destructor moves the focus away.
+    QMetaObject::Connection m_focusConnection;
     bool m_keyboardVisible = false;
 };
 
