@@ -82,6 +82,15 @@ void AppDelegate::installShellHooks()
         if (app && app->tabBarVC())
             app->tabBarVC()->initViewControllers();
     };
+    hooks.loadTaskPrompt = [] {
+        if (AppDelegate *app = AppDelegate::shared())
+            app->loadMyTaskModelInfor();
+    };
+    hooks.showTabBarRoot = [] {
+        AppDelegate *app = AppDelegate::shared();
+        if (app && app->window())
+            app->settabBarRootVC();
+    };
     hooks.openStoredNotification = [] {
         AppDelegate *app = AppDelegate::shared();
         if (!app)

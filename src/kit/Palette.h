@@ -41,4 +41,18 @@ inline QColor background()
     return QColor(240, 240, 240);
 }
 
+// The account forms: hairlines under the fields, the text typed, the small grey links.
+inline QColor hairline()
+{
+    return QColor(228, 228, 228);
+}
+inline QColor inputText()
+{
+    return QColor(48, 48, 48);
+}
+inline QColor linkGrey()
+{
+    return QColor(151, 151, 151);
+}
+
 } // namespace velunto::kit::palette
