@@ -42,16 +42,12 @@ LoginVC::LoginVC(QObject *parent) : kit::KQBaseViewContrller(parent)
 
 kit::LoginVCDelegate *LoginVC::loginDelegate() const
 {
-    if (m_loginDelegateObject.isNull() && m_isDelegateObject)
-        return nullptr;
-    return m_loginDelegate;
+    return m_loginDelegate.get();
 }
 
 void LoginVC::setLoginDelegate(kit::LoginVCDelegate *delegate)
 {
     m_loginDelegate = delegate;
-    m_loginDelegateObject = dynamic_cast<QObject *>(delegate);
-    m_isDelegateObject = !m_loginDelegateObject.isNull();
 }
 
 void LoginVC::viewDidLoad()

@@ -6,6 +6,7 @@
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/ImageView.h"
 #include "platform/ui/views/TextField.h"
+#include "platform/ui/views/WeakDelegate.h"
 
 #include <QPointer>
 
@@ -42,9 +43,7 @@ private:
     void registBtnClick();
     void exchangeEnded(LoginExchange::Outcome outcome, const QString &message);
 
-    kit::LoginVCDelegate *m_loginDelegate = nullptr;
-    QPointer<QObject> m_loginDelegateObject;
-    bool m_isDelegateObject = false;
+    ui::WeakDelegate<kit::LoginVCDelegate> m_loginDelegate;
 
     QPointer<ui::ImageView> m_iconImageView;
     QPointer<ui::TextField> m_nameTextField;

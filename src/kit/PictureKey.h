@@ -30,7 +30,7 @@ public:
     static QString extension(Encoding encoding);
     // The time text of a key made now.
     static QString timeText();
-    // The value the next call of next() will use, minus one (0 before the first picture).
+    // The counter value next() used last (0 before the first picture).
     static int counter();
 
 private:

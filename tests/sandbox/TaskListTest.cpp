@@ -17,7 +17,7 @@ protected:
 
     static Fields credentials(Fields fields)
     {
-        fields.append({"client_id", "ios"});
+        fields.append({QStringLiteral("client_id"), QStringLiteral("ios")});
         fields.append({"client_secret", SandboxProcess::clientSecret()});
         return fields;
     }

@@ -11,6 +11,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/ImageLoader.h"
+#include "platform/net/TrustStore.h"
 #include "platform/services/PushClient.h"
 #include "platform/services/RecordingUrlOpener.h"
 #include "platform/ui/containers/Window.h"
@@ -73,9 +74,9 @@ void ScreenTest::SetUp()
     user->setLogoImg(QImage());
     user->taskPromptModel()->setFromReplyData({});
     kit::DownLoadTools::share()->manager()->cancelAll();
-    kit::DownLoadTools::share()->manager()->setCaFile(server.caFile());
+    net::TrustStore::setAppCaFile(server.caFile());
     net::ImageLoader::shared().cancelAllAndClearMemory();
-    services::PushClient::shared().setTagsWithAlias({}, {});
+    services::PushClient::shared().reset();
     app::AppDelegate::installShellHooks();
 }
 
