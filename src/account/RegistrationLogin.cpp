@@ -61,8 +61,10 @@ void RegistrationLogin::postAnswers()
 {
     QVariantMap form = *m_answers;
     form.insert(kit::keys::kAccessToken, m_accessToken);
-    kit::DownLoadTools::share()->postJsonDataWithUrlStr(
-        kit::setting(kit::config::kApiBase) + QStringLiteral("/User/Perfect?"), form, {}, {});
+    // No blocks: the reply is not read.
+    kit::DownLoadTools *tool = kit::DownLoadTools::share();
+    tool->postJsonDataWithUrlStr(kit::setting(kit::config::kApiBase) + QStringLiteral("/User/Perfect?"), form,
+                                 {}, {}, tool);
     deleteLater();
 }
 
