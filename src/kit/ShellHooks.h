@@ -31,6 +31,23 @@ public:
         if (rebuildTabs)
             rebuildTabs();
     }
+
+    // Fetches the task-prompt flags of the signed-in user again.
+    std::function<void()> loadTaskPrompt;
+    // Makes a new tab bar the window root; every screen shown before goes.
+    std::function<void()> showTabBarRoot;
+
+    void loadMyTaskModelInfor() const
+    {
+        if (loadTaskPrompt)
+            loadTaskPrompt();
+    }
+    void settabBarRootVC() const
+    {
+        if (showTabBarRoot)
+            showTabBarRoot();
+    }
+
     void openStoredNotificationTarget() const
     {
         if (openStoredNotification)

@@ -17,8 +17,8 @@ protected:
 
     static Fields credentials(Fields fields)
     {
-        fields.append(qMakePair(QStringLiteral("client_id"), QStringLiteral("ios")));
-        fields.append(qMakePair(QStringLiteral("client_secret"), SandboxProcess::clientSecret()));
+        fields.append({QStringLiteral("client_id"), QStringLiteral("ios")});
+        fields.append({"client_secret", SandboxProcess::clientSecret()});
         return fields;
     }
     HttpResult list(const Fields &fields) { return client.post(sandbox.apiBase() + "/Task/List?", fields); }

@@ -49,8 +49,8 @@ protected:
     // Moves the virtual clock and handles what became due (animations, timers, deletions).
     void advance(int ms);
 
-    // Logs `phone` in over the wire (login and token exchange) and stores the token reply as the login
-    // screen does: every key of the flat reply (null removes), `qiniuToken` restored, `myName`, the
+    // Logs `phone` in over the wire with the login screen's own token exchange: every key of the flat
+    // reply stored (null removes), `qiniuToken` restored, the push tags and alias, `myName`, the
     // `password` marker, and KQUser signed in. False when the sandbox refused.
     bool storeLogin(const QString &phone = SandboxProcess::kDemoPhone,
                     const QString &password = SandboxProcess::kDemoPassword);
