@@ -59,6 +59,12 @@ QPair<QString, QJsonObject> adminRequest(const QStringList &command)
         return {"faults/clear", count == 2 ? QJsonObject{{"path", command[1]}} : QJsonObject{}};
     if (name == QLatin1String("advance-clock") && count == 2)
         return {"clock", QJsonObject{{"seconds", command[1].toLongLong()}}};
+    if (name == QLatin1String("set-clock") && count == 2)
+        return {"clock/set", QJsonObject{{"time", command[1]}}};
+    if (name == QLatin1String("withdrawal") && count == 4)
+        return {"withdrawal", QJsonObject{{"phone", command[1]},
+                                          {"id", command[2].toLongLong()},
+                                          {"status", command[3].toInt()}}};
     return {};
 }
 
