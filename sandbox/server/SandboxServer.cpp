@@ -4,6 +4,7 @@
 #include "server/AdminHandlers.h"
 #include "server/GuardedTcpServer.h"
 #include "server/ObjectStore.h"
+#include "server/MyTaskHandlers.h"
 #include "server/PromptHandlers.h"
 #include "server/PushChannel.h"
 #include "server/RandomText.h"
@@ -69,6 +70,9 @@ bool SandboxServer::start(QString &error)
     m_groups.push_back(std::make_unique<AccountHandlers>(m_db, m_users, m_tokens, m_smsCodes, m_credentials));
     m_groups.push_back(std::make_unique<PromptHandlers>(m_db, m_tokens));
     m_groups.push_back(std::make_unique<TaskHandlers>(m_db, m_tokens, m_credentials, [this] {
+        return QStringLiteral("http://127.0.0.1:%1").arg(m_httpPort);
+    }));
+    m_groups.push_back(std::make_unique<MyTaskHandlers>(m_db, m_tokens, [this] {
         return QStringLiteral("http://127.0.0.1:%1").arg(m_httpPort);
     }));
     m_groups.push_back(std::move(objectStore));
