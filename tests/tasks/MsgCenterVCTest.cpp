@@ -210,5 +210,19 @@ TEST_F(MsgCenterVCTest, BackClosesAStackItWasPresentedAloneIn)
     EXPECT_FALSE(root->navigationController()->presentedViewController());
 }
 
+TEST_F(MsgCenterVCTest, NarrowScreen)
+{
+    setScreenSize(QSizeF(320, 568));
+    ASSERT_TRUE(storeLogin());
+    open();
+    EXPECT_EQ(rows(), 10);
+    screenshot("full");
+    delete screen.data();
+    ASSERT_TRUE(storeLogin("13800138003", "linxi666"));
+    open();
+    EXPECT_TRUE(testing::findByText(&window(), "您没有任何消息"));
+    screenshot("empty");
+}
+
 } // namespace
 } // namespace velunto::tasks

@@ -10,6 +10,7 @@
 #include "platform/ui/scrolling/RefreshControlFooter.h"
 #include "platform/ui/scrolling/TableView.h"
 #include "platform/ui/views/Button.h"
+#include "platform/ui/views/Font.h"
 #include "platform/ui/views/Label.h"
 #include "support/Drag.h"
 #include "support/EventWait.h"
@@ -253,6 +254,21 @@ TEST_F(TaskInforVCTest, TheMessageButtonOpensTheMessageCentre)
     auto *messages = qobject_cast<MsgCenterVC *>(screen->navigationController()->topViewController());
     ASSERT_TRUE(messages);
     EXPECT_TRUE(messages->isSHowBack());
+}
+
+TEST_F(TaskInforVCTest, OnANarrowScreenTheTitlesTakeTheSmallerFont)
+{
+    setScreenSize(QSizeF(320, 568));
+    ASSERT_TRUE(storeLogin());
+    kit::KQUser::share()->taskPromptModel()->setWait(true);
+    open();
+    auto *title =
+        qobject_cast<ui::Button *>(screen->titleScrollView()->viewWithTag(TaskInforVC::kTitleButtonTag));
+    EXPECT_EQ(title->titleLabel()->font(), ui::Font::systemFont(15));
+    EXPECT_TRUE(dotShown(1));
+    screenshot("dots");
+    tapTitle(2);
+    screenshot("rejected");
 }
 
 } // namespace
