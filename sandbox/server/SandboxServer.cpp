@@ -2,6 +2,7 @@
 
 #include "server/AccountHandlers.h"
 #include "server/AdminHandlers.h"
+#include "server/CircleHandlers.h"
 #include "server/GuardedTcpServer.h"
 #include "server/ObjectStore.h"
 #include "server/PromptHandlers.h"
@@ -67,6 +68,7 @@ bool SandboxServer::start(QString &error)
 
     m_groups.push_back(std::make_unique<AccountHandlers>(m_db, m_users, m_tokens, m_smsCodes, m_credentials));
     m_groups.push_back(std::make_unique<PromptHandlers>(m_db, m_tokens));
+    m_groups.push_back(std::make_unique<CircleHandlers>(m_db, m_tokens, m_credentials));
     m_groups.push_back(std::move(objectStore));
     m_groups.push_back(
         std::make_unique<AdminHandlers>(m_adminToken, m_db, m_faults, m_users, m_smsCodes, *m_push));
