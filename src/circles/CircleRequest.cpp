@@ -24,7 +24,9 @@ void CircleRequest::post(kit::DownLoadTools *tool, const QString &path, const QV
                          kit::DownLoadTools::SucceedBlock succeed, kit::DownLoadTools::FailedBlock failed,
                          QObject *context)
 {
-    tool->postJsonDataWithUrlStr(url(path), fields, std::move(succeed), std::move(failed), context);
+    // Without a screen to bind them to, the blocks live as long as the tool.
+    tool->postJsonDataWithUrlStr(url(path), fields, std::move(succeed), std::move(failed),
+                                 context ? context : tool);
 }
 
 } // namespace velunto::circles
