@@ -60,6 +60,12 @@ const char *const kSchema[] = {
     "CREATE TABLE IF NOT EXISTS circle_events (id INTEGER PRIMARY KEY, owner_id INTEGER NOT NULL,"
     " actor_id INTEGER NOT NULL, topic_id INTEGER NOT NULL, kind TEXT NOT NULL, comment_id INTEGER,"
     " created_at INTEGER NOT NULL, unseen INTEGER NOT NULL DEFAULT 1)",
+    "CREATE TABLE IF NOT EXISTS sign_ins (user_id INTEGER NOT NULL, day TEXT NOT NULL, points INTEGER NOT "
+    "NULL,"
+    " created_at INTEGER NOT NULL, PRIMARY KEY (user_id, day))",
+    "CREATE TABLE IF NOT EXISTS about_info (id INTEGER PRIMARY KEY, record TEXT NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS feedback (id INTEGER PRIMARY KEY, user_id INTEGER NOT NULL, phone_model TEXT,"
+    " content TEXT NOT NULL, desc_image TEXT, created_at INTEGER NOT NULL)",
 };
 
 } // namespace
