@@ -4,6 +4,7 @@
 #include "server/Money.h"
 #include "server/ObjectStore.h"
 #include "server/SeedPictures.h"
+#include "server/UserCentreHandlers.h"
 #include "server/UserStore.h"
 
 #include <QDateTime>
@@ -75,6 +76,8 @@ bool Seeder::seed(const QString &seedDir, QString &error)
         {"topics.json", &Seeder::seedTopics},
         {"messages.json", &Seeder::seedMessages},
         {"withdrawals.json", &Seeder::seedWithdrawals},
+        {"signins.json", &Seeder::seedSignIns},
+        {"about.json", &Seeder::seedAbout},
     };
     m_db.transaction();
     for (const auto &[fileName, step] : steps) {
@@ -134,6 +137,9 @@ bool Seeder::seedUsers(const QJsonArray &users)
         const std::optional<qint64> id = m_users.create(user);
         if (!id)
             return false;
+        // A seeded user may be left without a nickname ("nick_name": "").
+        if (record.contains("nick_name") && user.nickName.isEmpty())
+            m_users.setProfileField(*id, "nick_name", QString());
         if (!user.location.isEmpty()) {
             const QVariant writing =
                 m_db.value(QStringLiteral("SELECT writing FROM regions WHERE code = ?"), {user.location});
@@ -239,20 +245,39 @@ bool Seeder::seedTopics(const QJsonArray &topics)
                 "INSERT INTO topics (id, circle_id, user_id, created_at, record) VALUES (?, ?, ?, ?, ?)"),
             {topicId, topic.value("circle_id").toInteger(), *author, seedTime(topic.value("created")),
              recordText(topic, {"id", "circle_id", "author", "created", "comments", "likes"})});
+        QList<qint64> commentIds;
         for (const QJsonValue &commentValue : topic.value("comments").toArray()) {
             const QJsonObject comment = commentValue.toObject();
             const std::optional<qint64> commenter = userId(comment.value("author").toString());
             if (!commenter)
                 return false;
-            m_db.run(QStringLiteral(
-                         "INSERT INTO comments (topic_id, user_id, created_at, content) VALUES (?, ?, ?, ?)"),
-                     {topicId, *commenter, seedTime(comment.value("created")),
-                      comment.value("content").toString()});
+            QSqlQuery insert = m_db.run(
+                QStringLiteral(
+                    "INSERT INTO comments (topic_id, user_id, created_at, content) VALUES (?, ?, ?, ?)"),
+                {topicId, *commenter, seedTime(comment.value("created")),
+                 comment.value("content").toString()});
+            commentIds << insert.lastInsertId().toLongLong();
+            // "reply_to": the index of an earlier comment of the same topic that this one answers.
+            const int replyTo = comment.value("reply_to").toInt(-1);
+            if (replyTo >= 0 && replyTo < commentIds.size() - 1)
+                m_db.run(QStringLiteral("INSERT INTO comment_targets (comment_id, target_id) VALUES (?, ?)"),
+                         {commentIds.last(), commentIds.at(replyTo)});
+            if (*commenter != *author)
+                m_db.run(QStringLiteral(
+                             "INSERT INTO circle_events (owner_id, actor_id, topic_id, kind, comment_id,"
+                             " created_at, unseen) VALUES (?, ?, ?, 'comment', ?, ?, ?)"),
+                         {*author, *commenter, topicId, commentIds.last(), seedTime(comment.value("created")),
+                          comment.value("unseen").toBool() ? 1 : 0});
         }
         for (const QJsonValue &liker : topic.value("likes").toArray()) {
-            if (const std::optional<qint64> likerId = userId(liker.toString()))
+            if (const std::optional<qint64> likerId = userId(liker.toString())) {
                 m_db.run(QStringLiteral("INSERT INTO topic_likes (topic_id, user_id) VALUES (?, ?)"),
                          {topicId, *likerId});
+                if (*likerId != *author)
+                    m_db.run(QStringLiteral("INSERT INTO circle_events (owner_id, actor_id, topic_id, kind,"
+                                            " created_at, unseen) VALUES (?, ?, ?, 'like', ?, 0)"),
+                             {*author, *likerId, topicId, seedTime(topic.value("created"))});
+            }
         }
     }
     return true;
@@ -284,6 +309,34 @@ bool Seeder::seedWithdrawals(const QJsonArray &withdrawals)
                  {*user, fen, withdrawal.value("status").toString(), seedTime(withdrawal.value("created")),
                   recordText(withdrawal, {"user", "amount", "status", "created"})});
     }
+    return true;
+}
+
+// Sign-ins are given in days before the sandbox's today (China time), so the demo always shows a live run.
+bool Seeder::seedSignIns(const QJsonArray &signIns)
+{
+    const QDate today = UserCentreHandlers::chinaToday();
+    for (const QJsonValue &value : signIns) {
+        const QJsonObject entry = value.toObject();
+        const std::optional<qint64> user = userId(entry.value("user").toString());
+        if (!user)
+            return false;
+        for (const QJsonValue &daysAgo : entry.value("days_ago").toArray()) {
+            const QDate day = today.addDays(-daysAgo.toInteger());
+            m_db.run(QStringLiteral("INSERT OR IGNORE INTO sign_ins (user_id, day, points, created_at)"
+                                    " VALUES (?, ?, ?, ?)"),
+                     {*user, day.toString(QStringLiteral("yyyy-MM-dd")),
+                      UserCentreHandlers::rewardAfterRun(0), QDateTime(day, QTime(9, 0)).toSecsSinceEpoch()});
+        }
+    }
+    return true;
+}
+
+bool Seeder::seedAbout(const QJsonArray &about)
+{
+    for (const QJsonValue &value : about)
+        m_db.run(QStringLiteral("INSERT INTO about_info (record) VALUES (?)"),
+                 {recordText(value.toObject(), {})});
     return true;
 }
 

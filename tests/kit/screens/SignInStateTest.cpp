@@ -117,7 +117,14 @@ TEST_F(SignInStateTest, TheBlockPathPromptOpensTheLoginOnTopAndActsOnItsAnswer)
         ASSERT_FALSE(login.isNull()) << "presented over the covering screen, the top of the chain";
         EXPECT_EQ(login->loginDelegate(), kit::ReLoginAlertView::share());
 
-        login->loginDelegate()->isLoginSucceed(signedIn, login);
+        if (signedIn) {
+            // The login screen signs in, then tells its delegate.
+            ASSERT_TRUE(storeLogin());
+            login->loginDelegate()->isLoginSucceed(true, login);
+        } else {
+            // Back on the login screen while signed out: it tells its delegate NO.
+            login->pullToLastVc();
+        }
         advance(kTransitionMs);
         processEvents();
         if (signedIn) {
@@ -126,8 +133,6 @@ TEST_F(SignInStateTest, TheBlockPathPromptOpensTheLoginOnTopAndActsOnItsAnswer)
             EXPECT_EQ(rebuilds, 0);
         } else {
             EXPECT_EQ(rebuilds, 1) << "left without signing in: back to the first tab";
-            login->pullToLastVc();
-            advance(kTransitionMs);
         }
     }
 }
