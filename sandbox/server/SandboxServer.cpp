@@ -8,6 +8,7 @@
 #include "server/PushChannel.h"
 #include "server/RandomText.h"
 #include "server/Seeder.h"
+#include "server/TaskDetailHandlers.h"
 
 #include <QDir>
 #include <QFile>
@@ -67,6 +68,7 @@ bool SandboxServer::start(QString &error)
 
     m_groups.push_back(std::make_unique<AccountHandlers>(m_db, m_users, m_tokens, m_smsCodes, m_credentials));
     m_groups.push_back(std::make_unique<PromptHandlers>(m_db, m_tokens));
+    m_groups.push_back(std::make_unique<TaskDetailHandlers>(m_db, m_tokens, m_credentials));
     m_groups.push_back(std::move(objectStore));
     m_groups.push_back(
         std::make_unique<AdminHandlers>(m_adminToken, m_db, m_faults, m_users, m_smsCodes, *m_push));

@@ -72,9 +72,27 @@ void ScreenTest::SetUp()
     SandboxProcess &server = sandbox();
     ASSERT_TRUE(server.isReady()) << server.errorText().toStdString();
     server.clearFaults();
+    m_server = nullptr;
 
     foundation::Paths::setDataDir(m_dataDir.path());
     foundation::UserDefaults::resetStandard();
+    useSandbox(server);
+    m_server = nullptr;
+
+    m_clock = std::make_unique<foundation::VirtualClock>();
+
+    auto *user = kit::KQUser::share();
+    user->setIsLogin(false);
+    user->setLogoImg(QImage());
+    user->taskPromptModel()->setFromReplyData({});
+    kit::DownLoadTools::share()->manager()->cancelAll();
+    net::ImageLoader::shared().cancelAllAndClearMemory();
+    app::AppDelegate::installShellHooks();
+}
+
+void ScreenTest::useSandbox(SandboxProcess &server)
+{
+    m_server = &server;
     auto &config = foundation::Config::shared();
     config.setValue(kit::config::kApiBase, server.apiBase());
     config.setValue(kit::config::kSecureApiBase, server.secureApiBase());
@@ -84,17 +102,7 @@ void ScreenTest::SetUp()
     config.setValue(kit::config::kCaFile, server.caFile());
     config.setValue(kit::config::kClientId, QStringLiteral("ios"));
     config.setValue(kit::config::kClientSecret, SandboxProcess::clientSecret());
-
-    m_clock = std::make_unique<foundation::VirtualClock>();
-
-    auto *user = kit::KQUser::share();
-    user->setIsLogin(false);
-    user->setLogoImg(QImage());
-    user->taskPromptModel()->setFromReplyData({});
-    kit::DownLoadTools::share()->manager()->cancelAll();
     kit::DownLoadTools::share()->manager()->setCaFile(server.caFile());
-    net::ImageLoader::shared().cancelAllAndClearMemory();
-    app::AppDelegate::installShellHooks();
 }
 
 void ScreenTest::TearDown()
@@ -142,11 +150,12 @@ void ScreenTest::advance(int ms)
 bool ScreenTest::storeLogin(const QString &phone, const QString &password)
 {
     net::HttpClient client;
-    client.setCaFile(sandbox().caFile());
+    SandboxProcess &server = activeSandbox();
+    client.setCaFile(server.caFile());
     const net::HttpClient::FormFields credentials{{"client_id", "ios"},
                                                   {"client_secret", SandboxProcess::clientSecret()}};
     const QVariant loginReply =
-        postAndWait(client, sandbox().secureApiBase() + "/site/login",
+        postAndWait(client, server.secureApiBase() + "/site/login",
                     credentials + net::HttpClient::FormFields{{"grant_type", "client_credentials"},
                                                               {"authorized", "yes"},
                                                               {"response_type", "code"},
@@ -158,7 +167,7 @@ bool ScreenTest::storeLogin(const QString &phone, const QString &password)
     if (code.isEmpty())
         return false;
     m_tokenReply = foundation::mapValue(postAndWait(
-        client, sandbox().apiBase() + "/site/GetAccessToken?",
+        client, server.apiBase() + "/site/GetAccessToken?",
         credentials + net::HttpClient::FormFields{{"grant_type", "authorization_code"}, {"code", code}}));
     if (foundation::stringValue(m_tokenReply, kit::keys::kAccessToken).isEmpty())
         return false;

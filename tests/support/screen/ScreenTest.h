@@ -39,6 +39,11 @@ protected:
     void setScreenSize(const QSizeF &size);
     QSizeF screenSize() const { return m_screenSize; }
 
+    // Points the app's settings and storeLogin at `server` (a sandbox the test started, e.g. with its own
+    // seed) instead of the shared one, for the rest of the test.
+    void useSandbox(SandboxProcess &server);
+    SandboxProcess &activeSandbox() { return m_server ? *m_server : sandbox(); }
+
     // Makes `screen` the window's root inside a navigation stack (as a tab root) and lets it appear.
     void show(ui::ViewController *screen);
     // Makes `controller` the window's root as it is.
@@ -67,6 +72,7 @@ private:
     std::unique_ptr<ui::Window> m_window;
     QSizeF m_screenSize{375, 667};
     QVariantMap m_tokenReply;
+    SandboxProcess *m_server = nullptr;
 };
 
 } // namespace velunto::testing

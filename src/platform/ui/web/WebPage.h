@@ -11,7 +11,7 @@ class WebPage : public QWebEnginePage
 {
     Q_OBJECT
 public:
-    using NavigationDecision = std::function<bool(const QUrl &url)>;
+    using NavigationDecision = std::function<bool(const QUrl &url, bool isMainFrame)>;
 
     WebPage(QWebEngineProfile *profile, NavigationDecision decision, QObject *parent = nullptr);
 

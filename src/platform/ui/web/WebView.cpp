@@ -81,7 +81,8 @@ void WebView::setUp()
 {
     m_view = new QWebEngineView(this);
     m_page = new WebPage(
-        sharedProfile(), [this](const QUrl &url) { return decideNavigation(url); }, m_view);
+        sharedProfile(),
+        [this](const QUrl &url, bool isMainFrame) { return decideNavigation(url, isMainFrame); }, m_view);
     m_view->setPage(m_page);
     connect(m_page, &QWebEnginePage::loadingChanged, this, &WebView::loadingChanged);
     m_timeout = new foundation::Timer(this);
@@ -141,13 +142,13 @@ void WebView::layoutSubviews()
     setWidgetFrame(m_view, bounds());
 }
 
-bool WebView::decideNavigation(const QUrl &url)
+bool WebView::decideNavigation(const QUrl &url, bool isMainFrame)
 {
     const bool bridge = url.scheme().compare(QLatin1String(kBridgeScheme), Qt::CaseInsensitive) == 0;
     bool allowed = false;
     if (bridge || isAllowedInside(url)) {
         WebViewDelegate *listener = delegate();
-        allowed = listener ? listener->shouldStartLoad(this, url) : true;
+        allowed = listener ? listener->shouldStartLoad(this, url, isMainFrame) : true;
     }
     allowed = allowed && !bridge;
     if (!allowed)
