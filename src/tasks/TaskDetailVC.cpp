@@ -267,10 +267,9 @@ void TaskDetailVC::reloadSubViewData()
         });
 
     m_titleLabel->setText(stringValue(m_taskData, QStringLiteral("title")));
-    const QVariant applicants = m_taskData.value(QStringLiteral("application_number_virtual"));
-    m_applyLabel->setText(applicants.isValid() && !applicants.isNull()
-                              ? QStringLiteral("%1人申请").arg(stringValue(applicants))
-                              : QString());
+    // An absent or null count reads as empty text.
+    m_applyLabel->setText(QStringLiteral("%1人申请")
+                              .arg(stringValue(m_taskData, QStringLiteral("application_number_virtual"))));
 
     // A money reward of at least one yuan shows as the server sent it; else a coin reward shows its name.
     const QVariant amount = m_taskData.value(QStringLiteral("amount"));

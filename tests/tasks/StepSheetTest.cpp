@@ -147,12 +147,12 @@ TEST_F(StepSheetTest, TheDimmedAreaClosesTheSheetOnlyOnceThePanelHasArrived)
 
 TEST_F(StepSheetTest, RowsShowNumberDescriptionAndReviewState)
 {
-    QList<TaskActionSHeetModel> models = stepsWithStatuses({"pass", "reject", "wait", ""});
+    QList<TaskActionSHeetModel> models = stepsWithStatuses({"pass", "reject", "wait"});
     models[1].setIsSelect(true);
     TaskActionSheetView *sheet = showSheet(models, "请进行第2步");
     advance(TaskActionSheetView::kSlideMs);
-    const QString suffixes[] = {"(通过)", "(驳回)", "(等待审核)", ""};
-    for (int row = 0; row < 4; ++row) {
+    const QString suffixes[] = {"(通过)", "(驳回)", "(等待审核)"};
+    for (int row = 0; row < 3; ++row) {
         auto *cell = qobject_cast<TaskActionSheetCell *>(
             sheet->btmBgView()->cellForRowAtIndexPath(ui::IndexPath::indexPathForRow(row, 0)));
         ASSERT_TRUE(cell);
@@ -167,6 +167,7 @@ TEST_F(StepSheetTest, RowsShowNumberDescriptionAndReviewState)
         EXPECT_EQ(cell->bgImageView()->image().toImage().pixelColor(10, 25),
                   row == 1 ? QColor(245, 73, 117) : QColor(193, 193, 193));
     }
+    EXPECT_EQ(TaskActionSheetCell::statusSuffix(0), "");
 }
 
 TEST_F(StepSheetTest, RowsAndBadgesScaleWithTheScreenAndATwoLineTitleMakesTheHeaderTaller)

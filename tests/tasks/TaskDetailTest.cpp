@@ -38,11 +38,27 @@ const QString kPassword = QStringLiteral("steps2024");
 constexpr int kReplyWait = 15000;
 
 // A sandbox seeded with tasks whose steps stand in the states the tests need (for the user kPhone).
+SandboxProcess *g_stepsSandbox = nullptr;
+
+// Stops the fixture sandbox after the last test.
+class StepsSandboxEnvironment : public ::testing::Environment
+{
+public:
+    void TearDown() override
+    {
+        delete g_stepsSandbox;
+        g_stepsSandbox = nullptr;
+    }
+};
+
 SandboxProcess &stepsSandbox()
 {
-    static SandboxProcess *server = new SandboxProcess(
-        {QStringLiteral("--seed"), QStringLiteral(VELUNTO_SOURCE_DIR "/tests/tasks/fixtures/steps")});
-    return *server;
+    if (!g_stepsSandbox) {
+        g_stepsSandbox = new SandboxProcess(
+            {QStringLiteral("--seed"), QStringLiteral(VELUNTO_SOURCE_DIR "/tests/tasks/fixtures/steps")});
+        ::testing::AddGlobalTestEnvironment(new StepsSandboxEnvironment);
+    }
+    return *g_stepsSandbox;
 }
 
 class TaskDetailTest : public testing::ScreenTest
@@ -303,7 +319,7 @@ TEST_F(TaskDetailTest, ShareAndProofStepsOpenTheirScreens)
 
 TEST_F(TaskDetailTest, AFailedDetailCannotStartAndADroppedOneChangesNothing)
 {
-    for (const char *body : {"{\"status\":false}", "garbage"}) {
+    for (const char *body : {"{\"status\":false}", "empty", "[1]"}) {
         stepsSandbox().setFault("/Task/taskDetail", {{"body", body}, {"times", 1}});
         auto *screen = new TaskDetailVC;
         screen->setTaskData({{"id", 2003}});
@@ -320,14 +336,16 @@ TEST_F(TaskDetailTest, AFailedDetailCannotStartAndADroppedOneChangesNothing)
         EXPECT_EQ(screen->bottomBtn()->backgroundColor(), QColor(0, 0, 0, 34));
     }
 
-    stepsSandbox().setFault("/Task/taskDetail", {{"drop", true}, {"times", 1}});
+    stepsSandbox().setFault("/Task/taskDetail", {{"drop", true}, {"times", 2}});
     const int before = detailRequests();
     auto *dropped = new TaskDetailVC;
     dropped->setTaskData({{"id", 2003}});
     show(dropped);
-    ASSERT_TRUE(
-        waitFor([&] { return detailRequests() == before + 1 && kit::HeaderRereshView::share()->isStop(); },
-                kReplyWait));
+    // (The network layer may try a dropped request once more: both attempts are dropped.)
+    ASSERT_TRUE(waitFor(
+        [&] { return detailRequests() > before && !dropped->hasOperationWithUrl("/Task/taskDetail"); },
+        kReplyWait));
+    EXPECT_TRUE(kit::HeaderRereshView::share()->isStop());
     EXPECT_EQ(dropped->bottomBtn()->currentTitle(), "开始任务");
     EXPECT_EQ(dropped->bottomBtn()->backgroundColor(), QColor(48, 193, 220));
 }
