@@ -4,12 +4,17 @@
 #include "server/SandboxOptions.h"
 #include "server/SandboxServer.h"
 
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QJsonDocument>
 #include <QSocketNotifier>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -36,10 +41,31 @@ void quitOnSignals(QCoreApplication &app)
     sigaction(SIGTERM, &action, nullptr);
 }
 
+// Qt warns on every start when XDG_RUNTIME_DIR is not set (containers, CI, ssh): give the process a
+// folder of this user's own with mode 0700, never one that is a link or that someone else owns.
+void ensureRuntimeDir()
+{
+    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+        return;
+    QByteArray path =
+        QFile::encodeName(QDir::tempPath()) + "/velunto-runtime-" + QByteArray::number(::geteuid());
+    struct stat info = {};
+    const bool made = ::mkdir(path.constData(), 0700) == 0 || errno == EEXIST;
+    if (!made || ::lstat(path.constData(), &info) != 0 || !S_ISDIR(info.st_mode) ||
+        info.st_uid != ::geteuid() ||
+        ((info.st_mode & 0777) != 0700 && ::chmod(path.constData(), 0700) != 0)) {
+        path = QFile::encodeName(QDir::tempPath()) + "/velunto-runtime-XXXXXX";
+        if (!::mkdtemp(path.data()))
+            return;
+    }
+    qputenv("XDG_RUNTIME_DIR", path);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    ensureRuntimeDir();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
@@ -50,6 +76,10 @@ int main(int argc, char **argv)
     if (!velunto::sandbox::SandboxOptions::parse(QCoreApplication::arguments().mid(1), options, error)) {
         std::fprintf(stderr, "velunto-sandbox: %s\n", qPrintable(error));
         return 2;
+    }
+    if (!options.helpText.isEmpty()) {
+        std::fputs(qPrintable(options.helpText), stdout);
+        return 0;
     }
     if (!options.command.isEmpty())
         return velunto::sandbox::OperatorCommand::run(options);

@@ -186,6 +186,8 @@ ApiReply AccountHandlers::passwordChange(const ApiRequest &request)
     if (!isAcceptablePassword(password))
         return ApiReply::refusal(QStringLiteral("密码长度不能小于6位"));
     m_users.setPassword(*userId, password);
+    // Every login of the old password ends, the one that asked included.
+    m_tokens.revokeAccessTokens(*userId);
     return ApiReply::successResult(QStringLiteral("密码修改成功"));
 }
 

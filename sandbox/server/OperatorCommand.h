@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 namespace velunto::sandbox {
 
 struct SandboxOptions;
@@ -14,7 +16,10 @@ struct SandboxOptions;
 class OperatorCommand
 {
 public:
+    // Checks the command and its arguments (a wrong one is named on stderr, exit status 2), then sends it.
     static int run(const SandboxOptions &options);
+    // One line per command, for --help.
+    static QString usage();
 };
 
 } // namespace velunto::sandbox

@@ -5,7 +5,8 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QRegularExpression>
+#include <QSet>
+#include <QSqlQuery>
 #include <QWebSocket>
 #include <QWebSocketServer>
 
@@ -54,11 +55,10 @@ void PushChannel::acceptConnection()
             continue;
         }
         socket->setMaxAllowedIncomingMessageSize(kMaxMessageSize);
-        m_registrations.insert(socket, Registration{});
         connect(socket, &QWebSocket::textMessageReceived, this,
                 [this, socket](const QString &message) { handleMessage(socket, message); });
         connect(socket, &QWebSocket::disconnected, this, [this, socket]() {
-            m_registrations.remove(socket);
+            m_deviceTokens.remove(socket);
             socket->deleteLater();
         });
     }
@@ -66,51 +66,75 @@ void PushChannel::acceptConnection()
 
 void PushChannel::handleMessage(QWebSocket *socket, const QString &message)
 {
+    const auto send = [socket](const QJsonObject &frame) {
+        socket->sendTextMessage(QString::fromUtf8(QJsonDocument(frame).toJson(QJsonDocument::Compact)));
+    };
     const QJsonObject object = QJsonDocument::fromJson(message.toUtf8()).object();
     if (object.value("type").toString() != QLatin1String("register")) {
-        socket->sendTextMessage(
-            QString::fromUtf8(QJsonDocument(QJsonObject{{"type", "error"}, {"message", "unknown message"}})
-                                  .toJson(QJsonDocument::Compact)));
+        send({{"type", "error"}, {"message", "unknown message"}});
         return;
     }
-    Registration registration;
-    registration.deviceToken = bounded(object.value("device_token").toString());
-    registration.alias = bounded(object.value("alias").toString());
+    const QString deviceToken = bounded(object.value("device_token").toString());
+    if (deviceToken.isEmpty()) {
+        send({{"type", "error"}, {"message", "device_token is required"}});
+        return;
+    }
+    // What is stored for the token, changed by the fields the message carries.
+    QSqlQuery stored = m_db.run(QStringLiteral("SELECT alias, tags FROM push_devices WHERE device_token = ?"),
+                                {deviceToken});
+    QString alias;
     QJsonArray tags;
-    for (const QJsonValue &tag : object.value("tags").toArray()) {
-        if (tag.isString() && registration.tags.size() < kMaxTags &&
-            !registration.tags.contains(tag.toString())) {
-            registration.tags.append(bounded(tag.toString()));
-            tags.append(registration.tags.last());
+    if (stored.next()) {
+        alias = stored.value(0).toString();
+        tags = QJsonDocument::fromJson(stored.value(1).toString().toUtf8()).array();
+    }
+    stored.finish();
+    if (object.contains("alias"))
+        alias = bounded(object.value("alias").toString());
+    if (object.contains("tags")) {
+        QStringList accepted;
+        for (const QJsonValue &tag : object.value("tags").toArray()) {
+            const QString text = bounded(tag.toString());
+            if (tag.isString() && accepted.size() < kMaxTags && !accepted.contains(text))
+                accepted.append(text);
+        }
+        tags = QJsonArray::fromStringList(accepted);
+    }
+    m_db.run(QStringLiteral("INSERT OR REPLACE INTO push_devices (device_token, alias, tags, updated_at)"
+                            " VALUES (?, ?, ?, ?)"),
+             {deviceToken, alias, QString::fromUtf8(QJsonDocument(tags).toJson(QJsonDocument::Compact)),
+              SandboxClock::now()});
+    // A device has one connection: a newer one replaces those it left behind.
+    for (auto it = m_deviceTokens.begin(); it != m_deviceTokens.end();) {
+        if (it.key() != socket && it.value() == deviceToken) {
+            QWebSocket *previous = it.key();
+            it = m_deviceTokens.erase(it);
+            previous->close(QWebSocketProtocol::CloseCodeNormal, QStringLiteral("replaced"));
+        } else {
+            ++it;
         }
     }
-    m_registrations.insert(socket, registration);
-    if (!registration.deviceToken.isEmpty()) {
-        m_db.run(QStringLiteral("INSERT OR REPLACE INTO push_devices (device_token, alias, tags, updated_at)"
-                                " VALUES (?, ?, ?, ?)"),
-                 {registration.deviceToken, registration.alias,
-                  QString::fromUtf8(QJsonDocument(tags).toJson(QJsonDocument::Compact)),
-                  SandboxClock::now()});
-    }
-    const QJsonObject acknowledgement{{"type", "registered"},
-                                      {"device_token", registration.deviceToken},
-                                      {"alias", registration.alias},
-                                      {"tags", tags}};
-    socket->sendTextMessage(QString::fromUtf8(QJsonDocument(acknowledgement).toJson(QJsonDocument::Compact)));
+    m_deviceTokens.insert(socket, deviceToken);
+    send({{"type", "registered"}, {"device_token", deviceToken}, {"alias", alias}, {"tags", tags}});
 }
 
 int PushChannel::sendToAlias(const QString &alias, QJsonObject payload)
 {
     if (alias.isEmpty())
         return 0;
+    QSet<QString> deviceTokens;
+    QSqlQuery bound =
+        m_db.run(QStringLiteral("SELECT device_token FROM push_devices WHERE alias = ?"), {alias});
+    while (bound.next())
+        deviceTokens.insert(bound.value(0).toString());
     if (!payload.contains("_j_msgid"))
         payload.insert("_j_msgid", QString::number(++m_nextMessageId));
     const QString frame =
         QString::fromUtf8(QJsonDocument(QJsonObject{{"type", "notification"}, {"payload", payload}})
                               .toJson(QJsonDocument::Compact));
     int delivered = 0;
-    for (auto it = m_registrations.begin(); it != m_registrations.end(); ++it) {
-        if (it->alias == alias) {
+    for (auto it = m_deviceTokens.cbegin(); it != m_deviceTokens.cend(); ++it) {
+        if (deviceTokens.contains(it.value())) {
             it.key()->sendTextMessage(frame);
             ++delivered;
         }

@@ -1,5 +1,7 @@
 #include "server/SandboxOptions.h"
 
+#include "server/OperatorCommand.h"
+
 #include <QCommandLineParser>
 #include <QFile>
 
@@ -52,14 +54,24 @@ bool SandboxOptions::parse(const QStringList &arguments, SandboxOptions &options
                                     QStringLiteral(VELUNTO_DEFAULT_CONF));
     const QCommandLineOption clientSecret("client-secret", "The OAuth client secret.", "SECRET");
     const QCommandLineOption fault("fault", "A fault switch PATH=SPEC (JSON or key=value,...).", "PATH=SPEC");
+    parser.setApplicationDescription("The API server, object store, image CDN and push channel of Velunto on "
+                                     "this machine. With an operator\n"
+                                     "command it acts on the sandbox already running on --data-dir instead.");
+    const QCommandLineOption help = parser.addHelpOption();
     parser.addOptions({dataDir, httpPort, httpsPort, pushPort, seed, log, config, clientSecret, fault});
-    parser.addPositionalArgument("command", "An operator command for the running sandbox (see README).");
+    parser.addPositionalArgument("command", "An operator command for the running sandbox (below).",
+                                 "[command [arguments]]");
     QStringList withProgram = arguments;
     if (withProgram.isEmpty() || withProgram.first().startsWith(QLatin1Char('-')))
         withProgram.prepend(QStringLiteral("velunto-sandbox"));
     if (!parser.parse(withProgram)) {
         error = parser.errorText();
         return false;
+    }
+    if (parser.isSet(help)) {
+        options.helpText =
+            parser.helpText() + QStringLiteral("\nOperator commands:\n") + OperatorCommand::usage();
+        return true;
     }
     options.dataDir = parser.value(dataDir);
     if (options.dataDir.isEmpty()) {

@@ -28,6 +28,7 @@ struct SandboxOptions
     QString clientSecret;
     QList<QPair<QString, Fault>> faults;
     QStringList command; // an operator command and its arguments; empty to run the server
+    QString helpText;    // set when --help was asked for: print it and do nothing else
 
     // Parses arguments (argv without the program name is fine too); false with a message in error.
     static bool parse(const QStringList &arguments, SandboxOptions &options, QString &error);

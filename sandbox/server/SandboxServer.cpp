@@ -9,6 +9,7 @@
 #include "server/RandomText.h"
 #include "server/Seeder.h"
 #include "server/TaskDetailHandlers.h"
+#include "server/TaskHandlers.h"
 
 #include <QDir>
 #include <QFile>
@@ -68,6 +69,9 @@ bool SandboxServer::start(QString &error)
 
     m_groups.push_back(std::make_unique<AccountHandlers>(m_db, m_users, m_tokens, m_smsCodes, m_credentials));
     m_groups.push_back(std::make_unique<PromptHandlers>(m_db, m_tokens));
+    m_groups.push_back(std::make_unique<TaskHandlers>(m_db, m_tokens, m_credentials, [this] {
+        return QStringLiteral("http://127.0.0.1:%1").arg(m_httpPort);
+    }));
     m_groups.push_back(std::make_unique<TaskDetailHandlers>(m_db, m_tokens, m_credentials));
     m_groups.push_back(std::move(objectStore));
     m_groups.push_back(

@@ -1,14 +1,20 @@
 #pragma once
 
+#include "LoginExchange.h"
 #include "kit/KQBaseViewContrller.h"
 #include "kit/LoginVCDelegate.h"
+#include "platform/ui/views/Button.h"
+#include "platform/ui/views/ImageView.h"
+#include "platform/ui/views/TextField.h"
+#include "platform/ui/views/WeakDelegate.h"
 
 #include <QPointer>
 
 namespace velunto::account {
 
-// The login screen (its form and token exchange arrive with the account screens). It tells its delegate
-// whether the user signed in.
+// The phone-and-password login. A successful login is stored by the token exchange, then the delegate
+// hears YES and the task-prompt flags are fetched again. Leaving with the back button while nobody is
+// signed in tells the delegate NO.
 class LoginVC : public kit::KQBaseViewContrller
 {
     Q_OBJECT
@@ -19,10 +25,30 @@ public:
     kit::LoginVCDelegate *loginDelegate() const;
     void setLoginDelegate(kit::LoginVCDelegate *delegate);
 
+    ui::ImageView *iconImageView() const { return m_iconImageView; }
+    ui::TextField *nameTextField() const { return m_nameTextField; }
+    ui::TextField *passWordTextField() const { return m_passWordTextField; }
+
+    void loginBtnClick();
+    void pullToLastVc() override;
+
+protected:
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+
 private:
-    kit::LoginVCDelegate *m_loginDelegate = nullptr;
-    QPointer<QObject> m_loginDelegateObject;
-    bool m_isDelegateObject = false;
+    void buildViews();
+    void eyeBtnClick(ui::Button *eye);
+    void forgetBtnClick();
+    void registBtnClick();
+    void exchangeEnded(LoginExchange::Outcome outcome, const QString &message);
+
+    ui::WeakDelegate<kit::LoginVCDelegate> m_loginDelegate;
+
+    QPointer<ui::ImageView> m_iconImageView;
+    QPointer<ui::TextField> m_nameTextField;
+    QPointer<ui::TextField> m_passWordTextField;
+    LoginExchange *m_exchange = nullptr;
 };
 
 } // namespace velunto::account

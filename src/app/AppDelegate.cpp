@@ -3,15 +3,19 @@
 #include "KQTabBarViewController.h"
 #include "StartVC.h"
 #include "account/LoginVC.h"
+#include "kit/ConfigKeys.h"
+#include "kit/DefaultsKeys.h"
 #include "kit/DownLoadTools.h"
 #include "kit/KQNavigationController.h"
 #include "kit/KQUser.h"
+#include "kit/Settings.h"
 #include "kit/ShellHooks.h"
 #include "platform/foundation/BundleInfo.h"
-#include "platform/foundation/Config.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/ImageLoader.h"
+#include "platform/net/TrustStore.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/PushClient.h"
 #include "platform/services/ShareKit.h"
@@ -21,6 +25,8 @@
 #include "platform/ui/web/WebView.h"
 #include "tasks/MsgCenterVC.h"
 #include "tasks/TaskDetailVC.h"
+
+#include <utility>
 
 namespace velunto::app {
 
@@ -34,16 +40,14 @@ foundation::UserDefaults &defaults()
 {
     return foundation::UserDefaults::standard();
 }
-
-QString setting(const char *key)
-{
-    return foundation::Config::shared().value(QLatin1String(key));
-}
 } // namespace
 
 AppDelegate::AppDelegate(QObject *parent) : QObject(parent)
 {
     g_shared = this;
+    // Signing out takes the red dot away at once.
+    foundation::NotificationCenter::defaultCenter().addObserver(
+        this, kit::kUserSignedOutNotification, [this](const QVariantMap &) { setTabBarInforData(); });
 }
 
 AppDelegate::~AppDelegate()
@@ -82,19 +86,42 @@ void AppDelegate::installShellHooks()
         if (app && app->tabBarVC())
             app->tabBarVC()->initViewControllers();
     };
+    hooks.loadTaskPrompt = [] {
+        if (AppDelegate *app = AppDelegate::shared())
+            app->loadMyTaskModelInfor();
+    };
+    hooks.showTabBarRoot = [] {
+        AppDelegate *app = AppDelegate::shared();
+        if (app && app->window())
+            app->settabBarRootVC();
+    };
+    hooks.openStoredNotification = [] {
+        AppDelegate *app = AppDelegate::shared();
+        if (!app)
+            return;
+        RemoteNotification stored;
+        stored.content = defaults().stringForKey(QStringLiteral("remoteContent"));
+        stored.type = defaults().stringForKey(QStringLiteral("remoteType"));
+        stored.stepUrl = defaults().stringForKey(QStringLiteral("remoteStepUrl"));
+        stored.businessId = defaults().stringForKey(QStringLiteral("remoteBusinessId"));
+        stored.hasAps = true;
+        app->alertViewClickedButtonAtIndex(stored, 1);
+    };
 }
 
 bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap &launchOptions)
 {
     installShellHooks();
+    // Every connection of the app trusts the configured CA file from here on.
+    net::TrustStore::setAppCaFile(kit::setting(kit::config::kCaFile));
     loadMyTaskModelInfor();
     ui::Application::shared().setApplicationIconBadgeNumber(0);
 
     m_window = new ui::Window;
     ui::Application::shared().setWindow(m_window);
-    if (defaults().hasKey(QStringLiteral("myName"))) {
-        if (defaults().hasKey(QStringLiteral("password")))
-            kit::KQUser::share()->setIsLogin(true);
+    // A user who logged in before starts on the tabs; signed in only when KQUser's rule says so (the token,
+    // the user name and the password marker all stored), as the task-prompt fetch above decided.
+    if (defaults().hasKey(kit::keys::kMyName)) {
         settabBarRootVC();
     } else {
         setStartRootVC();
@@ -102,9 +129,9 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap &launchOptions
     m_window->setBackgroundColor(Qt::white);
     m_window->makeKeyAndVisible();
 
-    services::ShareKit::shared().setAppKey(setting("share_app_key"));
+    services::ShareKit::shared().setAppKey(kit::setting(kit::config::kShareAppKey));
     auto &analytics = services::Analytics::shared();
-    analytics.start(setting("analytics_app_key"), kAnalyticsReportPolicy,
+    analytics.start(kit::setting(kit::config::kAnalyticsAppKey), kAnalyticsReportPolicy,
                     foundation::BundleInfo::shortVersion());
     analytics.setLogEnabled(true);
 
@@ -112,7 +139,7 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap &launchOptions
     push.setNotificationHandler([this](const QVariantMap &payload) {
         didReceiveRemoteNotificationFetchCompletionHandler(payload, [](int) {});
     });
-    push.setUp(QUrl(setting("push_url")));
+    push.setUp(QUrl(kit::setting(kit::config::kPushUrl)));
     Q_UNUSED(launchOptions);
 
     connect(&ui::Application::shared(), &ui::Application::memoryWarning, this,
@@ -150,20 +177,22 @@ void AppDelegate::didReceiveRemoteNotificationFetchCompletionHandler(
         return;
     // A notification without an id can't be told from another one: each is new.
     if (!notification.messageId.isEmpty() &&
-        defaults().stringForKey(QStringLiteral("_j_msgid")) == notification.messageId)
+        defaults().stringForKey(kit::keys::kPushMessageId) == notification.messageId)
         return;
 
-    defaults().setObject(QStringLiteral("remoteContent"), notification.content);
-    defaults().setObject(QStringLiteral("remoteType"), notification.type);
-    defaults().setObject(QStringLiteral("remoteStepUrl"), notification.stepUrl);
-    defaults().setObject(QStringLiteral("remoteBusinessId"), notification.businessId);
+    defaults().setObject(kit::keys::kRemoteContent, notification.content);
+    defaults().setObject(kit::keys::kRemoteType, notification.type);
+    defaults().setObject(kit::keys::kRemoteStepUrl, notification.stepUrl);
+    defaults().setObject(kit::keys::kRemoteBusinessId, notification.businessId);
 
     if (m_window && m_tabBarVC && m_window->rootViewController() == m_tabBarVC) {
-        if (!notification.messageId.isEmpty())
-            defaults().setObject(QStringLiteral("_j_msgid"), notification.messageId);
+        if (!notification.messageId.isEmpty()) {
+            m_previousMessageId = defaults().objectForKey(kit::keys::kPushMessageId);
+            defaults().setObject(kit::keys::kPushMessageId, notification.messageId);
+        }
         announce(notification);
     } else {
-        defaults().setObject(QStringLiteral("hasNotification"), QStringLiteral("YES"));
+        defaults().setObject(kit::keys::kHasNotification, QStringLiteral("YES"));
     }
 }
 
@@ -186,14 +215,19 @@ void AppDelegate::alertViewClickedButtonAtIndex(const RemoteNotification &announ
     if (buttonIndex != 1)
         return;
     if (kit::KQUser::share()->isLogin()) {
-        presentFromRoot(screenFor(announced));
+        ui::ViewController *target = screenFor(announced);
+        if (target && !presentFromTop(target))
+            unmarkSeen(announced);
         return;
     }
     auto *login = new account::LoginVC;
     login->setIsSHowBack(true);
     login->setLoginDelegate(this);
     m_awaitingLogin = announced;
-    presentFromRoot(login);
+    if (!presentFromTop(login)) {
+        m_awaitingLogin = RemoteNotification();
+        unmarkSeen(announced);
+    }
 }
 
 void AppDelegate::isLoginSucceed(bool succeeded, kit::KQBaseViewContrller *loginVC)
@@ -202,9 +236,22 @@ void AppDelegate::isLoginSucceed(bool succeeded, kit::KQBaseViewContrller *login
         return;
     if (loginVC)
         loginVC->pullToLastVc();
-    // Presented once the login screen has closed (the window root queues it behind the dismissal).
-    presentFromRoot(screenFor(m_awaitingLogin));
-    m_awaitingLogin = RemoteNotification();
+    // Presented once the login screen has closed (its presenter queues it behind the dismissal).
+    const RemoteNotification announced = std::exchange(m_awaitingLogin, RemoteNotification());
+    ui::ViewController *target = screenFor(announced);
+    if (target && !presentFromTop(target))
+        unmarkSeen(announced);
+}
+
+void AppDelegate::unmarkSeen(const RemoteNotification &notification)
+{
+    if (notification.messageId.isEmpty() ||
+        defaults().stringForKey(kit::keys::kPushMessageId) != notification.messageId)
+        return;
+    if (m_previousMessageId.isNull())
+        defaults().removeObjectForKey(kit::keys::kPushMessageId);
+    else
+        defaults().setObject(kit::keys::kPushMessageId, m_previousMessageId);
 }
 
 ui::ViewController *AppDelegate::screenFor(const RemoteNotification &notification) const
@@ -224,16 +271,16 @@ ui::ViewController *AppDelegate::screenFor(const RemoteNotification &notificatio
     return nullptr;
 }
 
-void AppDelegate::presentFromRoot(ui::ViewController *screen)
+bool AppDelegate::presentFromTop(ui::ViewController *screen)
 {
-    if (!screen)
-        return;
     ui::ViewController *root = m_window ? m_window->rootViewController() : nullptr;
     if (!root) {
         delete screen;
-        return;
+        return false;
     }
-    root->presentViewController(new kit::KQNavigationController(screen), true);
+    // From the top of the chain: a root that already presents a screen would refuse.
+    return root->topOfPresentationChain()->presentViewController(new kit::KQNavigationController(screen),
+                                                                 true);
 }
 
 void AppDelegate::settabBarRootVC()
@@ -253,17 +300,18 @@ void AppDelegate::setStartRootVC()
 
 void AppDelegate::setTabBarInforData()
 {
+    // A signed-out user has nothing new waiting: no dot, whatever flags are left.
+    kit::KQUser *user = kit::KQUser::share();
     if (m_tabBarVC)
-        m_tabBarVC->taskRedView()->setViewHidden(!kit::KQUser::share()->taskPromptModel()->all());
+        m_tabBarVC->taskRedView()->setViewHidden(!(user->isLogin() && user->taskPromptModel()->all()));
 }
 
 void AppDelegate::loadMyTaskModelInfor()
 {
     if (!kit::KQUser::share()->isLogin())
         return;
-    const QString url = setting("api_base") + QStringLiteral("/Prompt/TaskPrompt");
-    const QVariantMap form{
-        {QStringLiteral("access_token"), defaults().objectForKey(QStringLiteral("access_token"))}};
+    const QString url = kit::setting(kit::config::kApiBase) + QStringLiteral("/Prompt/TaskPrompt");
+    const QVariantMap form{{kit::keys::kAccessToken, kit::storedAccessToken()}};
     // The reply is bound to this delegate: it never runs once the delegate is gone.
     kit::DownLoadTools::share()->postJsonDataWithUrlStr(
         url, form,

@@ -58,12 +58,18 @@ private:
     void announce(const RemoteNotification &notification);
     // The screen a notification opens ("task_spread": the task; "msg": the message centre), or nullptr.
     ui::ViewController *screenFor(const RemoteNotification &notification) const;
-    void presentFromRoot(ui::ViewController *screen);
+    // Presents `screen` in a new navigation controller from the top of the window's presentation chain;
+    // false (the screen deleted) when there is nothing to present from or the presentation was refused.
+    bool presentFromTop(ui::ViewController *screen);
+    // Forgets that `notification` was announced, so that it is announced again when it comes back.
+    void unmarkSeen(const RemoteNotification &notification);
 
     QPointer<ui::Window> m_window;
     QPointer<KQTabBarViewController> m_tabBarVC;
     // The notification whose "立即查看" is waiting for a login.
     RemoteNotification m_awaitingLogin;
+    // The id stored under `_j_msgid` before the last announcement (null when there was none).
+    QVariant m_previousMessageId;
 };
 
 } // namespace velunto::app

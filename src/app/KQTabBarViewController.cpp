@@ -3,6 +3,7 @@
 #include "account/LoginVC.h"
 #include "kit/KQNavigationController.h"
 #include "kit/KQUser.h"
+#include "kit/Palette.h"
 #include "platform/ui/containers/TabBar.h"
 #include "platform/ui/containers/TabBarItem.h"
 #include "platform/ui/containers/Window.h"
@@ -19,12 +20,8 @@ namespace velunto::app {
 
 namespace {
 
-const QColor kTitleColor(48, 48, 48);
-const QColor kSelectedTitleColor(48, 193, 220);
 const QColor kBarTintColor(Qt::white);
-const QColor kTintColor(81, 70, 71);
 const QPointF kTitleOffset(0, -5);
-const QColor kRedDotColor(245, 73, 117);
 constexpr qreal kRedDotSize = 10;
 
 // The tabs that need a signed-in user: "任务" and "我的".
@@ -73,15 +70,15 @@ void KQTabBarViewController::initViewControllers()
                                ui::Image::named(tab.value(QStringLiteral("btnImage")).toString()),
                                ui::Image::named(tab.value(QStringLiteral("btnImage_select")).toString()));
         item->setTitleFont(titleFont);
-        item->setTitleColor(kTitleColor);
-        item->setSelectedTitleColor(kSelectedTitleColor);
+        item->setTitleColor(kit::palette::textDark());
+        item->setSelectedTitleColor(kit::palette::brand());
         item->setTitlePositionAdjustment(kTitleOffset);
         navigation->setTabBarItem(item);
         controllers.append(navigation);
     }
     setViewControllers(controllers);
     tabBar()->setBarTintColor(kBarTintColor);
-    tabBar()->setTintColor(kTintColor);
+    tabBar()->setTintColor(kit::palette::tabTint());
     setDelegate(this);
     setSelectedIndex(0);
 }
@@ -92,7 +89,7 @@ ui::View *KQTabBarViewController::taskRedView()
         const qreal screenWidth = ui::Window::screenSize().width();
         m_taskRedView = new ui::View(QRectF(0, 0, kRedDotSize, kRedDotSize));
         m_taskRedView->setObjectName(QStringLiteral("taskRedView"));
-        m_taskRedView->setBackgroundColor(kRedDotColor);
+        m_taskRedView->setBackgroundColor(kit::palette::red());
         m_taskRedView->setCornerRadius(kRedDotSize / 2);
         m_taskRedView->setClipsToBounds(true);
         m_taskRedView->setCenter(QPointF(screenWidth * 0.625 + 15, 10));

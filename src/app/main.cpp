@@ -4,6 +4,7 @@
 #include "platform/foundation/BundleInfo.h"
 #include "platform/foundation/Config.h"
 #include "platform/foundation/Paths.h"
+#include "platform/foundation/RuntimeDir.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/containers/Application.h"
 #include "platform/ui/containers/Window.h"
@@ -12,6 +13,7 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QFileInfo>
 #include <QFont>
 #include <QTimer>
 
@@ -26,13 +28,21 @@ struct Options
     QString dataDir;
     QSizeF screen;
     QString screenshot;
+    QString exitScreenshot;
+    QString photos;
     int quitAfterMs = -1;
 };
 
-bool parseOptions(const QStringList &arguments, Options &options)
+QString applicationDescription()
 {
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Velunto, the marketplace of small paid tasks."));
+    return QStringLiteral("Velunto, the marketplace of small paid tasks.");
+}
+
+void addOptions(QCommandLineParser &parser)
+{
+    parser.setApplicationDescription(applicationDescription());
+    // Qt's own options are single-dash words (-platform, -reverse): never letters run together.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addOption(
@@ -46,17 +56,71 @@ bool parseOptions(const QStringList &arguments, Options &options)
     }
     parser.addOption({QStringLiteral("screen"), QStringLiteral("Screen size in points (default 375x667)."),
                       QStringLiteral("WxH")});
-    parser.addOption(
-        {QStringLiteral("screenshot"),
-         QStringLiteral("Write the window as PNG once the app is idle after start, and again on exit "
-                        "when --quit-after is given."),
-         QStringLiteral("FILE")});
+    parser.addOption({QStringLiteral("screenshot"),
+                      QStringLiteral("Write the window as PNG once the app is idle after start."),
+                      QStringLiteral("FILE")});
+    parser.addOption({QStringLiteral("exit-screenshot"),
+                      QStringLiteral("Write the window as PNG when the app quits."), QStringLiteral("FILE")});
+    parser.addOption({QStringLiteral("photos"),
+                      QStringLiteral("Folder of pictures the photo picker shows (default: your Pictures)."),
+                      QStringLiteral("DIR")});
     parser.addOption({QStringLiteral("quit-after"), QStringLiteral("Quit after this many milliseconds."),
                       QStringLiteral("MS")});
-    parser.process(arguments);
+}
+
+// What needs no display: --help, --version and a settings file that cannot be read. Runs before the
+// application object, on the command line as given. Answers the exit status, or -1 to go on.
+int handleEarlyOptions(int argc, char **argv)
+{
+    QStringList arguments;
+    for (int index = 0; index < argc; ++index)
+        arguments << QString::fromLocal8Bit(argv[index]);
+    QCommandLineParser parser;
+    addOptions(parser);
+    // Unknown options (Qt's own among them) are judged once the application has taken Qt's away.
+    parser.parse(arguments);
+    const bool help = parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"));
+    if (help || parser.isSet(QStringLiteral("version"))) {
+        QCoreApplication core(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("velunto"));
+        QCoreApplication::setApplicationVersion(foundation::BundleInfo::shortVersion());
+        const QString text = help
+                                 ? parser.helpText()
+                                 : QStringLiteral("velunto %1\n").arg(QCoreApplication::applicationVersion());
+        std::fputs(qPrintable(text), stdout);
+        return 0;
+    }
+    if (parser.isSet(QStringLiteral("config"))) {
+        const QString path = parser.value(QStringLiteral("config"));
+        const QFileInfo file(path);
+        QString problem;
+        if (!file.exists())
+            problem = QStringLiteral("there is no such file");
+        else if (file.isDir())
+            problem = QStringLiteral("it is a folder");
+        else if (!file.isReadable())
+            problem = QStringLiteral("it cannot be read (permission denied)");
+        if (!problem.isEmpty()) {
+            std::fprintf(stderr, "velunto: --config %s: %s\n", qPrintable(path), qPrintable(problem));
+            return 2;
+        }
+    }
+    return -1;
+}
+
+bool parseOptions(const QStringList &arguments, Options &options)
+{
+    QCommandLineParser parser;
+    addOptions(parser);
+    if (!parser.parse(arguments)) {
+        std::fprintf(stderr, "velunto: %s\n", qPrintable(parser.errorText()));
+        return false;
+    }
 
     options.dataDir = parser.value(QStringLiteral("data-dir"));
     options.screenshot = parser.value(QStringLiteral("screenshot"));
+    options.exitScreenshot = parser.value(QStringLiteral("exit-screenshot"));
+    options.photos = parser.value(QStringLiteral("photos"));
     if (parser.isSet(QStringLiteral("screen"))) {
         const QStringList parts = parser.value(QStringLiteral("screen")).split(QLatin1Char('x'));
         const int width = parts.value(0).toInt();
@@ -91,6 +155,9 @@ void saveScreenshot(const QString &path)
 
 int main(int argc, char **argv)
 {
+    foundation::RuntimeDir::ensure();
+    if (const int status = handleEarlyOptions(argc, argv); status >= 0)
+        return status;
     ui::WebView::registerSchemes();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
@@ -104,6 +171,8 @@ int main(int argc, char **argv)
     if (!options.dataDir.isEmpty())
         foundation::Paths::setDataDir(options.dataDir);
     foundation::Config::shared().load(QStringLiteral(":/velunto.conf"), QApplication::arguments());
+    if (!options.photos.isEmpty())
+        foundation::Config::shared().setValue(QStringLiteral("photos_dir"), options.photos);
     if (!options.screen.isEmpty())
         ui::Window::setScreenSize(options.screen);
 
@@ -122,13 +191,10 @@ int main(int argc, char **argv)
                 });
         });
     }
-    if (options.quitAfterMs >= 0) {
-        QTimer::singleShot(options.quitAfterMs, &application, [path = options.screenshot] {
-            saveScreenshot(path);
-            QApplication::quit();
-        });
-    }
+    if (options.quitAfterMs >= 0)
+        QTimer::singleShot(options.quitAfterMs, &application, &QApplication::quit);
     const int status = QApplication::exec();
+    saveScreenshot(options.exitScreenshot);
     foundation::UserDefaults::standard().synchronize();
     return status;
 }

@@ -16,5 +16,6 @@ inline const QString kClientId = QStringLiteral("client_id");
 inline const QString kClientSecret = QStringLiteral("client_secret");
 inline const QString kShareAppKey = QStringLiteral("share_app_key");
 inline const QString kAnalyticsAppKey = QStringLiteral("analytics_app_key");
+inline const QString kPhotosDir = QStringLiteral("photos_dir");
 
 } // namespace velunto::kit::config

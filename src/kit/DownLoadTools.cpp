@@ -3,7 +3,6 @@
 #include "KQUser.h"
 #include "ReLoginAlertView.h"
 #include "platform/foundation/BundleInfo.h"
-#include "platform/foundation/Config.h"
 #include "platform/foundation/Json.h"
 #include "platform/net/HttpClient.h"
 
@@ -37,7 +36,6 @@ net::HttpClient *DownLoadTools::manager()
         m_manager = new net::HttpClient(this);
         m_manager->setTimeoutMs(kTimeoutMs);
         m_manager->setAcceptableContentTypes(net::HttpClient::defaultAcceptableContentTypes());
-        m_manager->setCaFile(foundation::Config::shared().value(QStringLiteral("ca_file")));
         m_manager->setDefaultHeader("Accept", acceptHeader());
     }
     return m_manager;
@@ -60,11 +58,11 @@ std::function<void(const net::HttpResult &)>
 DownLoadTools::completion(QObject *context, SucceedBlock succeedBD, FailedBlock failedBD)
 {
     // The client drops the completion with the tool; the guard drops it with the caller's context too.
+    Q_ASSERT_X(context, "DownLoadTools", "a request needs the context its blocks act on");
     QPointer<QObject> guard(context);
-    const bool guarded = context != nullptr;
-    return [this, guard, guarded, succeedBD = std::move(succeedBD),
+    return [this, guard, succeedBD = std::move(succeedBD),
             failedBD = std::move(failedBD)](const net::HttpResult &result) {
-        if (guarded && !guard)
+        if (!guard)
             return;
         deliver(result, succeedBD, failedBD);
     };

@@ -36,13 +36,14 @@ public:
     // The tool's HTTP client, configured on first use.
     net::HttpClient *manager();
 
-    // A form POST of `postDict` (values sent as text) to the full, unescaped `urlStr`. `context` (optional)
-    // bounds the blocks' lifetime besides the tool's own.
+    // A form POST of `postDict` (values sent as text) to the full, unescaped `urlStr`. `context` (never
+    // null) is what the blocks act on: they never run once it is gone. Pass the screen, model or delegate the
+    // blocks touch; a block that touches nothing but the app's singletons may pass the tool itself.
     void postJsonDataWithUrlStr(const QString &urlStr, const QVariantMap &postDict, SucceedBlock succeedBD,
-                                FailedBlock failedBD, QObject *context = nullptr);
-    // A GET of the full, unescaped `urlStr`, query included.
+                                FailedBlock failedBD, QObject *context);
+    // A GET of the full, unescaped `urlStr`, query included; `context` as for the POST.
     void getJsonDataWithUrlStr(const QString &urlStr, SucceedBlock succeedBD, FailedBlock failedBD,
-                               QObject *context = nullptr);
+                               QObject *context);
 
     // True when `error` is a token-expiry reply ("invalid_token", "expired_token", "malformed_token",
     // compared exactly with the `error` of a JSON object body).

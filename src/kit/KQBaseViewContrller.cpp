@@ -1,5 +1,6 @@
 #include "KQBaseViewContrller.h"
 
+#include "ConfigKeys.h"
 #include "DownLoadTools.h"
 #include "HeaderRereshView.h"
 #include "KQButton.h"
@@ -7,8 +8,9 @@
 #include "KQNavigationController.h"
 #include "KQScrollView.h"
 #include "KQUser.h"
+#include "Palette.h"
 #include "ReLoginAlert.h"
-#include "platform/foundation/Config.h"
+#include "Settings.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/UrlCoding.h"
 #include "platform/net/FormPostClient.h"
@@ -31,14 +33,7 @@ namespace velunto::kit {
 
 namespace {
 
-const QColor kBarColor(48, 193, 220);
-const QColor kContentColor(245, 245, 245);
 const QString kLoginPath = QStringLiteral("/site/login");
-
-QString setting(const char *key)
-{
-    return foundation::Config::shared().value(QLatin1String(key));
-}
 
 // Where a form request goes: the login to the secure API base (any query dropped), whether it comes as the
 // path or as a full address; another full "http://" or "https://" address as it is; every other address is a
@@ -49,8 +44,8 @@ QString formRequestAddress(const QString &url)
     const bool full = url.startsWith(QLatin1String("http://")) || url.startsWith(QLatin1String("https://"));
     const QString path = full ? QUrl(url).path() : url.section(QLatin1Char('?'), 0, 0);
     if (path == kLoginPath)
-        return setting("secure_api_base") + kLoginPath;
-    return full ? url : setting("api_base") + url;
+        return setting(config::kSecureApiBase) + kLoginPath;
+    return full ? url : setting(config::kApiBase) + url;
 }
 
 // A reply body read as JSON: an object or an array, else null.
@@ -105,9 +100,14 @@ void KQBaseViewContrller::viewDidLoad()
     m_isBaseVCFirstAppear = true;
     addNvView();
     view()->addSubview(viewContent());
-    viewContent()->setBackgroundColor(kContentColor);
+    viewContent()->setBackgroundColor(palette::background());
     addNVLeftBtn();
     addNVRightBtn();
+    // A screen that names itself with setTitle shows that name in its bar, and keeps it in step.
+    if (!title().isEmpty())
+        nvTitleLabel()->setText(title());
+    connect(this, &ui::ViewController::titleChanged, this,
+            [this](const QString &text) { nvTitleLabel()->setText(text); });
 }
 
 void KQBaseViewContrller::viewWillAppear(bool animated)
@@ -158,7 +158,7 @@ void KQBaseViewContrller::addNvView()
     const qreal width = ui::Application::screenBounds().width();
     m_nvView = new ui::View(QRectF(0, 0, width, ui::Application::statusBarHeight() + kNavigationBarHeight));
     m_nvView->setObjectName(QStringLiteral("nvView"));
-    m_nvView->setBackgroundColor(kBarColor);
+    m_nvView->setBackgroundColor(palette::brand());
     screen->addSubview(m_nvView);
 }
 
@@ -215,7 +215,7 @@ KQScrollView *KQBaseViewContrller::viewContent()
     if (!m_viewContent) {
         m_viewContent = new KQScrollView;
         m_viewContent->setObjectName(QStringLiteral("viewContent"));
-        m_viewContent->setBackgroundColor(kContentColor);
+        m_viewContent->setBackgroundColor(palette::background());
         m_viewContent->setBounces(false);
         m_viewContent->setShowsHorizontalScrollIndicator(false);
         m_viewContent->setShowsVerticalScrollIndicator(false);
@@ -315,10 +315,8 @@ bool KQBaseViewContrller::hasOperationWithUrl(const QString &text) const
 
 net::FormPostClient *KQBaseViewContrller::formPostClient()
 {
-    if (!m_formPostClient) {
+    if (!m_formPostClient)
         m_formPostClient = new net::FormPostClient(this);
-        m_formPostClient->setCaFile(setting("ca_file"));
-    }
     return m_formPostClient;
 }
 

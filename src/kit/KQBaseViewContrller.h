@@ -57,7 +57,8 @@ public:
     ui::View *nvView() const { return m_nvView; }
     // Makes the bar band if it is missing.
     void addNvView();
-    // The title label, made and placed in the bar on first use.
+    // The title label, made and placed in the bar on first use. A screen with a title (setTitle) shows it
+    // here from its loading on.
     ui::Label *nvTitleLabel();
     ui::Button *nvLeftBackBtn() const { return m_nvLeftBackBtn; }
     // Hides the bar and lets the content area start at the top of the screen.

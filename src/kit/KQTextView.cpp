@@ -1,5 +1,6 @@
 #include "KQTextView.h"
 
+#include "Palette.h"
 #include "platform/ui/views/Font.h"
 #include "platform/ui/views/Label.h"
 #include "platform/ui/views/TextMeasure.h"
@@ -8,14 +9,13 @@ namespace velunto::kit {
 
 namespace {
 constexpr qreal kPlaceholderInset = 5;
-const QColor kLightGray(170, 170, 170);
 } // namespace
 
 KQTextView::KQTextView(const QRectF &frame, QWidget *parent)
     : ui::TextView(frame, parent), m_placeholderLabel(new ui::Label)
 {
     m_placeholderLabel->setObjectName("placeholderLabel");
-    m_placeholderLabel->setTextColor(kLightGray);
+    m_placeholderLabel->setTextColor(palette::disabledGrey());
     m_placeholderLabel->setFont(ui::Font::systemFont(14));
     m_placeholderLabel->setNumberOfLines(0);
     // Taps on the placeholder reach the text underneath.

@@ -9,7 +9,9 @@
 namespace velunto::kit {
 
 namespace {
-constexpr qreal kMaxTextHeight = 200;
+// Room around the text, across and down.
+constexpr qreal kPaddingWidth = 10;
+constexpr qreal kPaddingHeight = 20;
 constexpr qreal kMinWidth = 100;
 // Divides the fade time, so the last frame falls on its end.
 constexpr int kFadeFrameMs = 20;
@@ -45,10 +47,15 @@ KQToastView::KQToastView() : ui::Label(QRectF(0, 0, ui::Window::screenSize().wid
 void KQToastView::setText(const QString &text)
 {
     ui::Label::setText(text);
-    m_textWidth = ui::Window::screenSize().width() * 2 / 3;
-    const QSizeF needed = ui::TextMeasure::sizeOfText(text, font(), QSizeF(m_textWidth, kMaxTextHeight),
-                                                      ui::LineBreakMode::CharWrap);
-    setFrame(QRectF(frame().topLeft(), QSizeF(qMax(needed.width() + 10, kMinWidth), needed.height() + 20)));
+    const QSizeF screen = ui::Window::screenSize();
+    m_textWidth = screen.width() * 2 / 3;
+    // The toast grows with its text up to the window's height; text that needs more ends in "…".
+    const qreal maxTextHeight = screen.height() - kPaddingHeight;
+    const QSizeF needed = ui::TextMeasure::sizeOfText(text, font(), m_textWidth, ui::LineBreakMode::CharWrap);
+    const bool fits = needed.height() <= maxTextHeight;
+    setLineBreakMode(fits ? ui::LineBreakMode::CharWrap : ui::LineBreakMode::TruncateTail);
+    setFrame(QRectF(frame().topLeft(), QSizeF(qMax(needed.width() + kPaddingWidth, kMinWidth),
+                                              qMin(needed.height(), maxTextHeight) + kPaddingHeight)));
 }
 
 void KQToastView::show()
@@ -56,7 +63,7 @@ void KQToastView::show()
     ui::Window *window = ui::Window::keyWindow();
     if (!window)
         return;
-    window->presentOverlay(this);
+    window->presentToast(this);
     const QSizeF screen = ui::Window::screenSize();
     setCenter(QPointF(screen.width() / 2, screen.height() / 2));
     foundation::Timer::singleShot(qRound(m_visibleTime * 1000), this, [this] { startFade(); });

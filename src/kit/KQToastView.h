@@ -10,7 +10,7 @@ namespace velunto::kit {
 
 // A short message in a dark rounded box at the centre of the screen: shown at full opacity for
 // `visibleTime` seconds, then faded out over half a second and removed. Toasts do not queue; each one
-// lies above those shown before it.
+// lies above those shown before it, and under any alert or sheet.
 class KQToastView : public ui::Label
 {
     Q_OBJECT

@@ -1,5 +1,7 @@
 #include "KQUser.h"
 
+#include "DefaultsKeys.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 
 namespace velunto::kit {
@@ -15,11 +17,21 @@ bool KQUser::isLogin()
     if (m_isLogin)
         return true;
     const auto &defaults = foundation::UserDefaults::standard();
-    if (defaults.hasKey(QStringLiteral("access_token")) && defaults.hasKey(QStringLiteral("username")) &&
-        defaults.hasKey(QStringLiteral("password"))) {
+    if (defaults.hasKey(keys::kAccessToken) && defaults.hasKey(keys::kUsername) &&
+        defaults.hasKey(keys::kPassword)) {
         m_isLogin = true;
     }
     return m_isLogin;
+}
+
+void KQUser::setIsLogin(bool isLogin)
+{
+    m_isLogin = isLogin;
+    if (isLogin)
+        return;
+    // Nothing new is waiting for a user who is not there.
+    taskPromptModel()->setFromReplyData({});
+    foundation::NotificationCenter::defaultCenter().post(kUserSignedOutNotification);
 }
 
 MyTaskPromptModel *KQUser::taskPromptModel()

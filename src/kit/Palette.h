@@ -16,9 +16,20 @@ inline QColor red()
     return QColor(245, 73, 117);
 }
 // Greys, darkest first.
+// Text and titles.
 inline QColor textDark()
 {
-    return QColor(51, 51, 51);
+    return QColor(48, 48, 48);
+}
+// The tint of the tab bar.
+inline QColor tabTint()
+{
+    return QColor(81, 70, 71);
+}
+// The pull-down header's state and last-update texts.
+inline QColor pullDownText()
+{
+    return QColor(90, 90, 90);
 }
 inline QColor textGrey()
 {
@@ -28,17 +39,34 @@ inline QColor textLight()
 {
     return QColor(153, 153, 153);
 }
+// Placeholders and buttons that can't be used (the phone platform's light grey).
 inline QColor disabledGrey()
 {
     return QColor(170, 170, 170);
 }
+// Hairlines between rows and fields.
 inline QColor line()
 {
-    return QColor(221, 221, 221);
+    return QColor(228, 228, 228);
 }
+// The content area behind every screen.
 inline QColor background()
 {
-    return QColor(240, 240, 240);
+    return QColor(245, 245, 245);
+}
+
+// The account forms: hairlines under the fields, the text typed, the small grey links.
+inline QColor hairline()
+{
+    return QColor(228, 228, 228);
+}
+inline QColor inputText()
+{
+    return QColor(48, 48, 48);
+}
+inline QColor linkGrey()
+{
+    return QColor(151, 151, 151);
 }
 
 } // namespace velunto::kit::palette

@@ -1,10 +1,9 @@
 #include "ProgressBtn.h"
 
+#include "Palette.h"
 #include "platform/ui/views/Font.h"
 #include "platform/ui/views/Label.h"
 #include "platform/ui/views/TextMeasure.h"
-
-#include <QRandomGenerator>
 
 namespace velunto::kit {
 
@@ -32,7 +31,7 @@ ProgressBtn::ProgressBtn(const QRectF &frame, QWidget *parent)
     m_bgView->setViewHidden(true);
     m_bgView->setUserInteractionEnabled(false);
     m_progressView->setObjectName("progressView");
-    m_progressView->setBackgroundColor(QColor(245, 73, 117));
+    m_progressView->setBackgroundColor(palette::red());
     m_percentLabel->setObjectName("percentLabel");
     m_percentLabel->setTextColor(Qt::white);
     m_percentLabel->setTextAlignment(Qt::AlignHCenter);
@@ -46,7 +45,7 @@ void ProgressBtn::setIsStartUpLoad(bool started)
 {
     m_isStartUpLoad = started;
     if (started) {
-        m_progress = QRandomGenerator::global()->bounded(50) / 100.0;
+        m_progress = 0;
         m_bgView->setViewHidden(false);
     } else {
         m_bgView->setViewHidden(m_progress != 1);

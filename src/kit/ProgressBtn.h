@@ -14,8 +14,8 @@ public:
     explicit ProgressBtn(const QRectF &frame, QWidget *parent = nullptr);
 
     bool isStartUpLoad() const { return m_isStartUpLoad; }
-    // Starting shows the bar at a first random fraction below one half; ending hides it unless the upload
-    // is complete (progress exactly 1).
+    // Starting shows the bar empty (nothing is uploaded yet); ending hides it unless the upload is complete
+    // (progress exactly 1).
     void setIsStartUpLoad(bool started);
     qreal progress() const { return m_progress; }
     void setProgress(qreal progress);

@@ -1,5 +1,6 @@
 #include "PullDownStateHeader.h"
 
+#include "Palette.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/DateFormat.h"
 #include "platform/ui/views/Font.h"
@@ -8,7 +9,6 @@
 namespace velunto::kit {
 
 namespace {
-const QColor kTextColor(90, 90, 90);
 constexpr qreal kTextSize = 13;
 constexpr qreal kTextHeight = 20;
 // The texts' tops, up from the header's bottom.
@@ -20,7 +20,7 @@ ui::Label *makeLabel(const QString &name)
     auto *label = new ui::Label;
     label->setObjectName(name);
     label->setFont(ui::Font::systemFont(kTextSize));
-    label->setTextColor(kTextColor);
+    label->setTextColor(palette::pullDownText());
     label->setTextAlignment(Qt::AlignHCenter);
     return label;
 }
@@ -89,6 +89,8 @@ void PullDownStateHeader::updateLastUpdatedTimeLabel()
 void PullDownStateHeader::layoutSubviews()
 {
     PullDownHeader::layoutSubviews();
+    // The list's key is known once the header is in its list, and the list in its screen.
+    updateLastUpdatedTimeLabel();
     if (m_stateLabel->isViewHidden())
         return;
     if (m_lastUpdatedTimeLabel->isViewHidden()) {

@@ -1,5 +1,6 @@
 #include "ReLoginPrompt.h"
 
+#include "DefaultsKeys.h"
 #include "KQBaseViewContrller.h"
 #include "KQNavigationController.h"
 #include "KQUser.h"
@@ -37,7 +38,7 @@ void ReLoginPrompt::showAndSignOut()
     ui::AlertView *alert = alertView();
     if (!alert->isVisible())
         alert->show();
-    foundation::UserDefaults::standard().removeObjectForKey(QStringLiteral("password"));
+    foundation::UserDefaults::standard().removeObjectForKey(keys::kPassword);
     KQUser::share()->setIsLogin(false);
 }
 

@@ -1,6 +1,7 @@
 #include "TopBtmBtn.h"
 
 #include "KQLabel.h"
+#include "Palette.h"
 #include "platform/ui/containers/Window.h"
 #include "platform/ui/views/Font.h"
 #include "platform/ui/views/ImageView.h"
@@ -31,7 +32,7 @@ ui::ImageView *TopBtmBtn::topImgView()
 ui::Label *TopBtmBtn::btmLabel()
 {
     if (!m_btmLabel) {
-        m_btmLabel = KQLabel::labelFrame(QRectF(), ui::Font::systemFont(15), QColor(48, 48, 48), QColor(),
+        m_btmLabel = KQLabel::labelFrame(QRectF(), ui::Font::systemFont(15), palette::textDark(), QColor(),
                                          Qt::AlignHCenter, QString());
         m_btmLabel->setObjectName("btmLabel");
         m_btmLabel->setUserInteractionEnabled(false);

@@ -1,10 +1,543 @@
 #include "HomeNewVc.h"
 
+#include "HomeHeaderScrollView.h"
+#include "NewUserHomeVc.h"
+#include "PagedCachedList.h"
+#include "TaskDetailVC.h"
+#include "account/LoginVC.h"
+#include "kit/ConfigKeys.h"
+#include "kit/DefaultsKeys.h"
+#include "kit/DownLoadTools.h"
+#include "kit/KQButton.h"
+#include "kit/KQNavigationController.h"
+#include "kit/KQScrollView.h"
+#include "kit/KQToastView.h"
+#include "kit/KQUser.h"
+#include "kit/Settings.h"
+#include "kit/ShellHooks.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Json.h"
+#include "platform/foundation/PropertyList.h"
+#include "platform/foundation/Timer.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/services/UrlOpener.h"
+#include "platform/ui/containers/Application.h"
+#include "platform/ui/containers/NavigationController.h"
+#include "platform/ui/scrolling/TableView.h"
+#include "platform/ui/views/AlertView.h"
+#include "platform/ui/views/Button.h"
+#include "platform/ui/views/Font.h"
+#include "platform/ui/views/Image.h"
+#include "platform/ui/views/ImageView.h"
+#include "platform/ui/views/PageControl.h"
+#include "platform/ui/web/ImageViewLoading.h"
+#include "usercentre/QianDaoVC.h"
+
+#include <QUrl>
+
 namespace velunto::tasks {
+
+namespace {
+
+const QColor kListBackground(245, 245, 245);
+const QColor kTitleColor(48, 48, 48);
+const QColor kSelectedColor(245, 73, 117);
+const QString kBannerPath = QStringLiteral("/Spread/BannerDataList?");
+const QString kListPath = QStringLiteral("/Task/List?");
+constexpr int kAnimationFrameMs = 16;
+
+foundation::UserDefaults &defaults()
+{
+    return foundation::UserDefaults::standard();
+}
+
+qreal screenWidth()
+{
+    return ui::Application::screenBounds().width();
+}
+
+// Eases in and out over the length of a move.
+qreal eased(qreal t)
+{
+    return t < 0.5 ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
+}
+
+} // namespace
 
 HomeNewVc::HomeNewVc(QObject *parent) : kit::KQBaseViewContrller(parent)
 {
     setTitle(QStringLiteral("首页"));
+}
+
+HomeNewVc::~HomeNewVc() = default;
+
+QVariantList HomeNewVc::classifyList()
+{
+    if (!m_classifyListRead) {
+        m_classifyListRead = true;
+        const std::optional<QVariant> list =
+            foundation::PropertyList::readFile(QStringLiteral(":/lists/classifyList.plist"));
+        m_classifyList = list ? foundation::listValue(*list) : QVariantList();
+    }
+    return m_classifyList;
+}
+
+QString HomeNewVc::getIdWidthNum(int index)
+{
+    const QVariantList categories = classifyList();
+    if (index < 0 || index >= categories.size())
+        return QString();
+    return foundation::stringValue(foundation::mapValue(categories.at(index)), QStringLiteral("num"));
+}
+
+PagedCachedList *HomeNewVc::listAt(int index) const
+{
+    return index >= 0 && index < m_lists.size() ? m_lists.at(index).data() : nullptr;
+}
+
+// Loading
+
+void HomeNewVc::viewDidLoad()
+{
+    kit::KQBaseViewContrller::viewDidLoad();
+    nvTitleLabel()->setText(QStringLiteral("首页"));
+    viewContent()->setBackgroundColor(kListBackground);
+    addTitleView();
+    addMySubViews();
+    if (PagedCachedList *first = listAt(0))
+        first->beginRefreshing();
+    if (defaults().stringForKey(kit::keys::kIsNewUser) == QLatin1String("YES")) {
+        defaults().removeObjectForKey(kit::keys::kIsNewUser);
+        if (ui::NavigationController *navigation = navigationController())
+            navigation->pushViewController(new NewUserHomeVc, false);
+    }
+}
+
+void HomeNewVc::addNVRightBtn()
+{
+    ui::Button *button =
+        kit::KQButton::buttonFrame(QRectF(screenWidth() - 45, ui::Application::statusBarHeight(), 40, 44),
+                                   ui::Image::named(QStringLiteral("signin_qd")), ui::Image());
+    button->setObjectName(QStringLiteral("signInButton"));
+    button->addTarget(this, [this](ui::Button *) { nvRightBtnClick(); });
+    addNvView();
+    nvView()->addSubview(button);
+}
+
+void HomeNewVc::addTitleView()
+{
+    const QVariantList categories = classifyList();
+    const qreal w = screenWidth();
+    const qreal buttonWidth = viewContent()->width() / qMax<qsizetype>(1, categories.size()) - 5;
+    m_titleScrollView = new kit::KQScrollView(QRectF(0, 0, w, 44));
+    m_titleScrollView->setObjectName(QStringLiteral("titleScrollView"));
+    m_titleScrollView->setBackgroundColor(Qt::white);
+    m_titleScrollView->setShowsHorizontalScrollIndicator(false);
+    m_titleScrollView->setShowsVerticalScrollIndicator(false);
+    m_titleScrollView->setBounces(false);
+    viewContent()->addSubview(m_titleScrollView);
+
+    for (int i = 0; i < categories.size(); ++i) {
+        const QString name =
+            foundation::stringValue(foundation::mapValue(categories.at(i)), QStringLiteral("name"));
+        ui::Button *button = kit::KQButton::buttonFrame(QRectF(2 + i * (buttonWidth + 5), 0, buttonWidth, 42),
+                                                        name, kTitleColor, ui::Font::systemFont(17));
+        button->setTitleColor(kSelectedColor, ui::Button::Selected);
+        button->setTag(kTitleButtonTag + i);
+        button->setObjectName(QStringLiteral("titleButton%1").arg(i));
+        const int tag = kTitleButtonTag + i;
+        button->addTarget(this, [this, tag](ui::Button *) { titleBtnClick(tag); });
+        button->setSelected(i == 0);
+        m_titleScrollView->addMySubView(button);
+    }
+    const QSizeF grown = m_titleScrollView->contentSize();
+    m_titleScrollView->setViewContentSize(QSizeF(grown.width() + 5, grown.height()));
+
+    auto *hairline = new ui::View(
+        QRectF(0, 43, qMax(m_titleScrollView->contentSize().width(), m_titleScrollView->width()), 1));
+    hairline->setBackgroundColor(QColor(239, 239, 239));
+    m_titleScrollView->addSubview(hairline);
+    m_bottomLine = new ui::View(QRectF(2, 40, buttonWidth, 4));
+    m_bottomLine->setObjectName(QStringLiteral("bottomLine"));
+    m_bottomLine->setBackgroundColor(kSelectedColor);
+    m_titleScrollView->addSubview(m_bottomLine);
+}
+
+void HomeNewVc::addMySubViews()
+{
+    const qreal w = screenWidth();
+    auto *body = new kit::KQScrollView(QRectF(0, 44, w, viewContent()->height() - 44));
+    m_bodyScrollView = body;
+    body->setObjectName(QStringLiteral("bodyScrollView"));
+    body->setPagingEnabled(true);
+    body->setShowsHorizontalScrollIndicator(false);
+    body->setShowsVerticalScrollIndicator(false);
+    body->setBounces(false);
+    body->setDelegate(this);
+    viewContent()->addSubview(body);
+
+    const QVariantList categories = classifyList();
+    for (int i = 0; i < categories.size(); ++i) {
+        auto *table =
+            new ui::TableView(QRectF(i * w, 0, body->width(), body->height()), ui::TableView::Style::Plain);
+        table->setObjectName(QStringLiteral("table%1").arg(i));
+        table->setSeparatorStyle(ui::TableView::SeparatorStyle::None);
+        table->setBackgroundColor(kListBackground);
+        table->setTag(kTableTag + i);
+        body->addMySubView(table);
+        if (i == 0)
+            addHeaderView(table);
+        emptyView(table);
+
+        const QString num = getIdWidthNum(i);
+        PagedCachedList::Configuration configuration;
+        configuration.key = num;
+        configuration.table = table;
+        configuration.model = [this, num] { return m_dataSource.value(num); };
+        configuration.setModel = [this, num](PagedCachedList::ModelPtr model) {
+            m_dataSource.insert(num, std::move(model));
+        };
+        configuration.screen = this;
+        configuration.path = kListPath;
+        configuration.firstPageFields = [this, num] { return listFields(num); };
+        configuration.nextPageFields = [this, num] { return listFields(num); };
+        configuration.emptyView = table->viewWithTag(table->tag() + kEmptyViewTagOffset);
+        m_lists.append(new PagedCachedList(std::move(configuration), this));
+    }
+}
+
+QVariantMap HomeNewVc::listFields(const QString &num) const
+{
+    QVariantMap fields{{QStringLiteral("client_id"), kit::setting(kit::config::kClientId)},
+                       {QStringLiteral("client_secret"), kit::setting(kit::config::kClientSecret)},
+                       {QStringLiteral("type"), num}};
+    const QString token = kit::storedAccessToken();
+    if (kit::KQUser::share()->isLogin() && !token.isEmpty())
+        fields.insert(QStringLiteral("access_token"), token);
+    return fields;
+}
+
+void HomeNewVc::addHeaderView(ui::TableView *table)
+{
+    const qreal w = screenWidth();
+    auto *header = new ui::ImageView(QRectF(0, 0, w, w / 750 * 260 + 5));
+    header->setObjectName(QStringLiteral("bannerHeader"));
+    header->setImage(ui::Image::named(QStringLiteral("app_normal_long")));
+    header->setBackgroundColor(Qt::transparent);
+    header->setUserInteractionEnabled(true);
+    table->setTableHeaderView(header);
+
+    auto *carousel = new HomeHeaderScrollView(QRectF(0, 0, w, header->height() - 5));
+    m_headerScrollView = carousel;
+    carousel->setObjectName(QStringLiteral("headerScrollView"));
+    carousel->setPagingEnabled(true);
+    carousel->setBackgroundColor(Qt::transparent);
+    carousel->setBounces(false);
+    carousel->setShowsHorizontalScrollIndicator(false);
+    carousel->setShowsVerticalScrollIndicator(false);
+    carousel->setDelegate(this);
+    connect(carousel, &HomeHeaderScrollView::tapped, this, &HomeNewVc::headerScrollTap);
+    header->addSubview(carousel);
+
+    const qreal carouselBottom = carousel->frame().bottom();
+    m_headerPager = new ui::PageControl(QRectF(w / 2, carouselBottom - 15, w / 2, 10));
+    m_headerPager->setObjectName(QStringLiteral("headerPager"));
+    m_headerPager->setPageIndicatorTintColor(QColor(255, 255, 255, 102));
+    m_headerPager->setCurrentPageIndicatorTintColor(Qt::white);
+    m_headerPager->setHidesForSinglePage(true);
+    header->addSubview(m_headerPager);
+
+    auto *band = new ui::View(QRectF(0, carouselBottom, w, 5));
+    band->setBackgroundColor(kListBackground);
+    header->addSubview(band);
+}
+
+void HomeNewVc::emptyView(ui::TableView *table)
+{
+    const qreal w = table->width();
+    const qreal headerHeight = table->tableHeaderView() ? table->tableHeaderView()->height() : 0;
+    auto *view = new ui::View(QRectF(0, headerHeight - 10, w, table->height() - headerHeight + 10));
+    view->setObjectName(QStringLiteral("emptyView"));
+    view->setBackgroundColor(QColor(225, 225, 225));
+    view->setTag(table->tag() + kEmptyViewTagOffset);
+    view->setViewHidden(true);
+    table->addSubview(view);
+
+    const ui::Image arrow = ui::Image::named(QStringLiteral("home_empty_arrow"));
+    const qreal arrowHeight =
+        arrow.size().width() > 0 ? 80 * arrow.size().height() / arrow.size().width() : 0;
+    auto *arrowView =
+        new ui::ImageView(QRectF(0.625 * w - 65, view->height() - arrowHeight, 80, arrowHeight));
+    arrowView->setImage(arrow);
+    view->addSubview(arrowView);
+
+    const ui::Image body = ui::Image::named(QStringLiteral("home_empty_body"));
+    const qreal bodyHeight = body.size().width() > 0 ? 150 * body.size().height() / body.size().width() : 0;
+    auto *bodyView =
+        new ui::ImageView(QRectF((w - 150) / 2, (arrowView->y() - bodyHeight) / 2, 150, bodyHeight));
+    bodyView->setImage(body);
+    view->addSubview(bodyView);
+}
+
+// Banners
+
+void HomeNewVc::getheaderScrollViewData()
+{
+    if (hasOperationWithUrl(QStringLiteral("/Spread/BannerDataList")))
+        return;
+    const QVariantMap fields{{QStringLiteral("position"), QStringLiteral("index")},
+                             {QStringLiteral("client_id"), kit::setting(kit::config::kClientId)},
+                             {QStringLiteral("client_secret"), kit::setting(kit::config::kClientSecret)}};
+    downLoadTools()->postJsonDataWithUrlStr(
+        kit::setting(kit::config::kApiBase) + kBannerPath, fields,
+        [this](quint64, const QVariant &reply) {
+            if (reply.isNull() || !m_headerScrollView)
+                return;
+            for (ui::View *banner : m_headerScrollView->subviews())
+                delete banner;
+            const QVariant data = foundation::mapValue(reply).value(QStringLiteral("data"));
+            if (data.typeId() == QMetaType::QVariantList)
+                m_headerScrollDataSource = data.toList();
+            else
+                m_headerScrollDataSource.reset();
+            const QVariantList banners = m_headerScrollDataSource.value_or(QVariantList());
+            const QSizeF page = m_headerScrollView->frame().size();
+            for (int i = 0; i < banners.size(); ++i) {
+                auto *picture = new ui::ImageView(QRectF(i * page.width(), 0, page.width(), page.height()));
+                picture->setBackgroundColor(Qt::transparent);
+                const QString address =
+                    foundation::stringValue(foundation::mapValue(banners.at(i)), "image_url");
+                ui::ImageViewLoading::setImageWithUrl(picture, QUrl(address));
+                m_headerScrollView->addMySubView(picture);
+            }
+            m_headerPager->setNumberOfPages(int(banners.size()));
+            const int dots = int(m_headerScrollView->contentSize().width() / page.width()) + 1;
+            const qreal pagerWidth = ui::PageControl::sizeForNumberOfPages(dots).width();
+            const QRectF pager = m_headerPager->frame();
+            m_headerPager->setFrame(
+                QRectF(screenWidth() - pagerWidth - 5, pager.y(), pagerWidth, pager.height()));
+            startPlayImage();
+        },
+        [](quint64, const net::HttpResult &) {}, this);
+}
+
+void HomeNewVc::startPlayImage()
+{
+    if (m_autoPlayTimer)
+        return;
+    auto *timer = new foundation::Timer(this);
+    timer->setInterval(kCarouselIntervalMs);
+    timer->setRepeating(true);
+    timer->setCallback([this] { timeLoop(); });
+    m_autoPlayTimer = timer;
+    timer->start();
+}
+
+void HomeNewVc::stopPlayImage()
+{
+    if (m_autoPlayTimer) {
+        m_autoPlayTimer->stop();
+        delete m_autoPlayTimer.data();
+    }
+}
+
+void HomeNewVc::timeLoop()
+{
+    if (!m_headerScrollView)
+        return;
+    const qreal page = m_headerScrollView->width();
+    const qreal x = m_headerScrollView->contentOffset().x();
+    if (x + page >= m_headerScrollView->contentSize().width()) {
+        m_headerScrollView->setContentOffset(QPointF(0, 0), false);
+        m_headerPager->setCurrentPage(0);
+    } else {
+        m_headerScrollView->setContentOffset(QPointF(x + page, 0), true);
+    }
+}
+
+void HomeNewVc::carouselDidStop()
+{
+    const qreal page = m_headerScrollView->width();
+    if (page > 0)
+        m_headerPager->setCurrentPage(int(m_headerScrollView->contentOffset().x() / page));
+}
+
+void HomeNewVc::headerScrollTap(const QPointF &)
+{
+    if (!m_headerScrollView || !m_headerScrollDataSource || m_headerScrollView->width() <= 0)
+        return;
+    const int index = int(m_headerScrollView->contentOffset().x() / m_headerScrollView->width());
+    if (index < 0 || index >= m_headerScrollDataSource->size())
+        return;
+    const QVariantMap banner = foundation::mapValue(m_headerScrollDataSource->at(index));
+    const QString type = foundation::stringValue(banner, QStringLiteral("data_type"));
+    if (type == QLatin1String("task")) {
+        auto *detail = new TaskDetailVC;
+        detail->setTaskData(banner);
+        detail->setIsSHowBack(true);
+        if (ui::NavigationController *navigation = navigationController())
+            navigation->pushViewController(detail, true);
+        else
+            delete detail;
+    } else if (type == QLatin1String("wap")) {
+        const QUrl link(foundation::stringValue(banner, QStringLiteral("link")));
+        if (!services::UrlOpener::shared().openUrl(link))
+            kit::KQToastView::showText(QStringLiteral("链接无效"));
+    }
+}
+
+// Categories
+
+void HomeNewVc::titleBtnClick(int tag)
+{
+    if (m_bodyScrollView)
+        m_bodyScrollView->setContentOffset(QPointF((tag - kTitleButtonTag) * m_bodyScrollView->width(), 0),
+                                           true);
+}
+
+void HomeNewVc::scrollViewDidEndDecelerating(ui::ScrollView *scrollView)
+{
+    if (scrollView == m_bodyScrollView)
+        bodyDidStop();
+    else if (scrollView == m_headerScrollView)
+        carouselDidStop();
+}
+
+void HomeNewVc::scrollViewDidEndScrollingAnimation(ui::ScrollView *scrollView)
+{
+    scrollViewDidEndDecelerating(scrollView);
+}
+
+void HomeNewVc::bodyDidStop()
+{
+    if (!m_bodyScrollView || m_bodyScrollView->width() <= 0 || !m_titleScrollView)
+        return;
+    const int p = int(m_bodyScrollView->contentOffset().x() / m_bodyScrollView->width());
+    const int count = int(classifyList().size());
+    for (int i = 0; i < count; ++i) {
+        if (auto *button = qobject_cast<ui::Button *>(m_titleScrollView->viewWithTag(kTitleButtonTag + i)))
+            button->setSelected(i == p);
+    }
+    auto *selected = m_titleScrollView->viewWithTag(kTitleButtonTag + p);
+    if (selected && m_bottomLine) {
+        const QRectF line = m_bottomLine->frame();
+        const QRectF target(selected->x(), line.y(), selected->width(), line.height());
+        moveBottomLine(target);
+        const qreal offsetX = m_titleScrollView->contentOffset().x();
+        const qreal barWidth = m_titleScrollView->width();
+        if (offsetX > target.x())
+            m_titleScrollView->setContentOffset(QPointF(target.x() - 5, 0), true);
+        else if (target.right() > offsetX + barWidth)
+            m_titleScrollView->setContentOffset(QPointF(target.right() - barWidth + 5, 0), true);
+    }
+    if (!m_dataSource.contains(getIdWidthNum(p))) {
+        if (PagedCachedList *list = listAt(p))
+            list->beginRefreshing();
+    }
+}
+
+void HomeNewVc::moveBottomLine(const QRectF &target)
+{
+    if (m_bottomLineAnimation)
+        delete m_bottomLineAnimation.data();
+    const QRectF start = m_bottomLine->frame();
+    const qint64 startMs = foundation::Clock::current().nowMs();
+    auto *animation = new foundation::Timer(this);
+    animation->setInterval(kAnimationFrameMs);
+    animation->setRepeating(true);
+    animation->setCallback([this, animation, start, target, startMs] {
+        const qreal t = qMin<qreal>(1, qreal(foundation::Clock::current().nowMs() - startMs) / kTitleMoveMs);
+        const qreal k = eased(t);
+        if (m_bottomLine)
+            m_bottomLine->setFrame(QRectF(start.x() + (target.x() - start.x()) * k, start.y(),
+                                          start.width() + (target.width() - start.width()) * k,
+                                          start.height()));
+        if (t >= 1) {
+            animation->stop();
+            animation->deleteLater();
+        }
+    });
+    m_bottomLineAnimation = animation;
+    animation->start();
+}
+
+// The bar's sign-in button and the login
+
+void HomeNewVc::nvRightBtnClick()
+{
+    if (kit::KQUser::share()->isLogin()) {
+        auto *signIn = new usercentre::QianDaoVC;
+        signIn->setIsSHowBack(true);
+        if (ui::NavigationController *navigation = navigationController())
+            navigation->pushViewController(signIn, true);
+        else
+            delete signIn;
+        return;
+    }
+    auto *login = new account::LoginVC;
+    login->setIsSHowBack(true);
+    login->setLoginDelegate(this);
+    presentViewController(new kit::KQNavigationController(login), true);
+}
+
+void HomeNewVc::isLoginSucceed(bool succeeded, kit::KQBaseViewContrller *loginVC)
+{
+    if (succeeded && loginVC)
+        loginVC->pullToLastVc();
+}
+
+// Appearing
+
+void HomeNewVc::viewWillAppear(bool animated)
+{
+    kit::KQBaseViewContrller::viewWillAppear(animated);
+    if (!m_headerScrollDataSource)
+        getheaderScrollViewData();
+    startPlayImage();
+    showDeferredNotification();
+}
+
+void HomeNewVc::showDeferredNotification()
+{
+    if (defaults().stringForKey(kit::keys::kHasNotification) != QLatin1String("YES"))
+        return;
+    defaults().setObject(kit::keys::kHasNotification, QStringLiteral("NO"));
+    auto *alert = new ui::AlertView(QString(), defaults().stringForKey(kit::keys::kRemoteContent), nullptr,
+                                    QStringLiteral("略过"), {QStringLiteral("立即查看")});
+    alert->setObjectName(QStringLiteral("deferredNotificationAlert"));
+    alert->setCallback([](int buttonIndex) {
+        if (buttonIndex == 1)
+            kit::ShellHooks::shared().openStoredNotificationTarget();
+    });
+    alert->show();
+}
+
+void HomeNewVc::viewWillDisappear(bool animated)
+{
+    kit::KQBaseViewContrller::viewWillDisappear(animated);
+    stopPlayImage();
+}
+
+void HomeNewVc::beginDealloc()
+{
+    stopPlayImage();
+    if (m_titleScrollView) {
+        m_titleScrollView->setDelegate(nullptr);
+        m_titleScrollView->removeFromSuperview();
+    }
+    if (m_headerScrollView)
+        m_headerScrollView->setDelegate(nullptr);
+    for (const QPointer<PagedCachedList> &list : std::as_const(m_lists)) {
+        if (list && list->table()) {
+            list->table()->setDataSource(nullptr);
+            list->table()->setDelegate(nullptr);
+            list->table()->removeFromSuperview();
+        }
+    }
+    if (m_bodyScrollView) {
+        m_bodyScrollView->setDelegate(nullptr);
+        m_bodyScrollView->removeFromSuperview();
+    }
 }
 
 } // namespace velunto::tasks

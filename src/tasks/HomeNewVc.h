@@ -1,17 +1,112 @@
 #pragma once
 
+#include "ClassListModel.h"
+#include "HomeHeaderScrollView.h"
 #include "kit/KQBaseViewContrller.h"
+#include "kit/KQScrollView.h"
+#include "kit/LoginVCDelegate.h"
+#include "platform/foundation/Timer.h"
+#include "platform/ui/scrolling/ScrollViewDelegate.h"
+#include "platform/ui/views/PageControl.h"
+#include "platform/ui/views/View.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QVariantList>
+#include <memory>
+#include <optional>
+
+namespace velunto::ui {
+class TableView;
+}
 
 namespace velunto::tasks {
 
-// The home tab (its content arrives with the task marketplace).
-class HomeNewVc : public kit::KQBaseViewContrller
+class PagedCachedList;
+
+// The home tab: a bar of category titles over a horizontally paged body with one task list per category
+// (each a paged cached list of "/Task/List?"); the first list carries the banner carousel. A category's
+// list loads the first time it is shown. The bar's sign-in button opens the daily sign-in, or the login
+// when nobody is signed in.
+class HomeNewVc : public kit::KQBaseViewContrller, public ui::ScrollViewDelegate, public kit::LoginVCDelegate
 {
     Q_OBJECT
 public:
+    // View tags: title buttons, category tables, and a table's empty-state view (its table's tag plus this).
+    static constexpr int kTitleButtonTag = 2523;
+    static constexpr int kTableTag = 4235;
+    static constexpr int kEmptyViewTagOffset = 123512;
+    static constexpr int kCarouselIntervalMs = 3000;
+    static constexpr int kTitleMoveMs = 300;
+
     explicit HomeNewVc(QObject *parent = nullptr);
+    ~HomeNewVc() override;
 
     bool keepsTabsWhenLoginLeft() const override { return true; }
+
+    // The categories ({name, num}) of the shipped list "classifyList", read on first use.
+    QVariantList classifyList();
+    // The `num` of the category at `index`.
+    QString getIdWidthNum(int index);
+    // Category `num` -> the model of its list; a category without one has not loaded yet.
+    QHash<QString, std::shared_ptr<ClassListModel>> &dataSource() { return m_dataSource; }
+
+    kit::KQScrollView *titleScrollView() const { return m_titleScrollView; }
+    ui::View *bottomLine() const { return m_bottomLine; }
+    kit::KQScrollView *bodyScrollView() const { return m_bodyScrollView; }
+    HomeHeaderScrollView *headerScrollView() const { return m_headerScrollView; }
+    ui::PageControl *headerPager() const { return m_headerPager; }
+    // The banners of the last banner reply; nothing until one has set them.
+    std::optional<QVariantList> headerScrollDataSource() const { return m_headerScrollDataSource; }
+    foundation::Timer *autoPlayTimer() const { return m_autoPlayTimer; }
+    // The list of the category at `index`.
+    PagedCachedList *listAt(int index) const;
+
+    void getheaderScrollViewData();
+    void startPlayImage();
+    void timeLoop();
+    void headerScrollTap(const QPointF &point);
+    void titleBtnClick(int tag);
+    void nvRightBtnClick();
+
+    // kit::LoginVCDelegate
+    void isLoginSucceed(bool succeeded, kit::KQBaseViewContrller *loginVC) override;
+
+    // ui::ScrollViewDelegate
+    void scrollViewDidEndDecelerating(ui::ScrollView *scrollView) override;
+    void scrollViewDidEndScrollingAnimation(ui::ScrollView *scrollView) override;
+
+protected:
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void addNVRightBtn() override;
+    void beginDealloc() override;
+
+private:
+    void addTitleView();
+    void addMySubViews();
+    void addHeaderView(ui::TableView *table);
+    void emptyView(ui::TableView *table);
+    QVariantMap listFields(const QString &num) const;
+    void bodyDidStop();
+    void carouselDidStop();
+    void moveBottomLine(const QRectF &target);
+    void showDeferredNotification();
+    void stopPlayImage();
+
+    QVariantList m_classifyList;
+    bool m_classifyListRead = false;
+    QHash<QString, std::shared_ptr<ClassListModel>> m_dataSource;
+    QPointer<kit::KQScrollView> m_titleScrollView;
+    QPointer<ui::View> m_bottomLine;
+    QPointer<kit::KQScrollView> m_bodyScrollView;
+    QPointer<HomeHeaderScrollView> m_headerScrollView;
+    QPointer<ui::PageControl> m_headerPager;
+    std::optional<QVariantList> m_headerScrollDataSource;
+    QPointer<foundation::Timer> m_autoPlayTimer;
+    QPointer<foundation::Timer> m_bottomLineAnimation;
+    QList<QPointer<PagedCachedList>> m_lists;
 };
 
 } // namespace velunto::tasks

@@ -212,6 +212,8 @@ TEST_F(AccountTest, RecoveryAndChangeReplaceThePassword)
                     .json()
                     .value("status")
                     .toBool());
+    EXPECT_EQ(client.post(sandbox.apiBase() + "/Prompt/TaskPrompt", {{"access_token", token}}).status, 401)
+        << "a change signs the old sessions out too";
     EXPECT_TRUE(client.login(phone, "changed22").contains("access_token"));
 }
 

@@ -26,15 +26,19 @@ public:
         waitFor([this] { return socket.state() == QAbstractSocket::ConnectedState; });
     }
 
-    bool registerAs(const QString &alias, const QStringList &tags)
+    bool registerAs(const QString &deviceToken, const QString &alias, const QStringList &tags)
+    {
+        return send(QJsonObject{{"type", "register"},
+                                {"device_token", deviceToken},
+                                {"alias", alias},
+                                {"tags", QJsonArray::fromStringList(tags)}});
+    }
+
+    // Sends a frame and waits for the answer.
+    bool send(const QJsonObject &frame)
     {
         const qsizetype before = frames.size();
-        socket.sendTextMessage(
-            QString::fromUtf8(QJsonDocument(QJsonObject{{"type", "register"},
-                                                        {"device_token", "0a1b2c3d"},
-                                                        {"alias", alias},
-                                                        {"tags", QJsonArray::fromStringList(tags)}})
-                                  .toJson(QJsonDocument::Compact)));
+        socket.sendTextMessage(QString::fromUtf8(QJsonDocument(frame).toJson(QJsonDocument::Compact)));
         return waitFor([this, before] { return frames.size() > before; });
     }
 
@@ -61,9 +65,9 @@ TEST(PushChannelTest, ANotificationReachesEveryConnectionOfItsAliasOnly)
     PushConnection phone(sandbox.pushUrl());
     PushConnection tablet(sandbox.pushUrl());
     PushConnection stranger(sandbox.pushUrl());
-    ASSERT_TRUE(phone.registerAs("velunto_demo", {"user", "beijing"}));
-    ASSERT_TRUE(tablet.registerAs("velunto_demo", {}));
-    ASSERT_TRUE(stranger.registerAs("someone_else", {}));
+    ASSERT_TRUE(phone.registerAs("0a1b2c3d", "velunto_demo", {"user", "beijing"}));
+    ASSERT_TRUE(tablet.registerAs("0a1b2c3e", "velunto_demo", {}));
+    ASSERT_TRUE(stranger.registerAs("0a1b2c3f", "someone_else", {}));
     EXPECT_EQ(phone.frames.first(), (QJsonObject{{"type", "registered"},
                                                  {"device_token", "0a1b2c3d"},
                                                  {"alias", "velunto_demo"},
@@ -80,6 +84,32 @@ TEST(PushChannelTest, ANotificationReachesEveryConnectionOfItsAliasOnly)
         PushConnection::waitFor([&] { return phone.frames.size() == 2 && tablet.frames.size() == 2; }));
     EXPECT_EQ(phone.frames.last(), (QJsonObject{{"type", "notification"}, {"payload", payload}}));
     EXPECT_EQ(stranger.frames.size(), 1);
+}
+
+TEST(PushChannelTest, ADeviceTokensBindingOutlastsItsConnection)
+{
+    SandboxProcess sandbox;
+    ASSERT_TRUE(sandbox.isReady()) << sandbox.errorText().toStdString();
+    {
+        PushConnection before(sandbox.pushUrl());
+        ASSERT_TRUE(before.registerAs("0a1b2c3d", "velunto_demo", {"user"}));
+    }
+    // A later connection of the same device that names only its token is still bound.
+    PushConnection after(sandbox.pushUrl());
+    ASSERT_TRUE(after.send({{"type", "register"}, {"device_token", "0a1b2c3d"}}));
+    EXPECT_EQ(after.frames.last(), (QJsonObject{{"type", "registered"},
+                                                {"device_token", "0a1b2c3d"},
+                                                {"alias", "velunto_demo"},
+                                                {"tags", QJsonArray{"user"}}}));
+    EXPECT_EQ(sandbox.pushToAlias("velunto_demo", {{"aps", QJsonObject{{"alert", "hi"}}}}), 1);
+    ASSERT_TRUE(PushConnection::waitFor([&] { return after.frames.size() == 2; }));
+    EXPECT_EQ(after.frames.last().value("type"), "notification");
+
+    // A registration without a token binds nothing; one that names an alias moves the device.
+    ASSERT_TRUE(after.send({{"type", "register"}, {"alias", "velunto_demo"}}));
+    EXPECT_EQ(after.frames.last().value("type"), "error");
+    ASSERT_TRUE(after.registerAs("0a1b2c3d", "someone_else", {}));
+    EXPECT_EQ(sandbox.pushToAlias("velunto_demo", {{"aps", QJsonObject{{"alert", "hi"}}}}), 0);
 }
 
 TEST(OperatorTest, AReviewedStepRaisesTheTaskPromptFlags)

@@ -1,5 +1,6 @@
 // The main() of every test executable: a QApplication on the offscreen platform with a fixed locale,
 // font and scale, so that what tests measure and the pictures they save are the same on every machine.
+#include "platform/foundation/RuntimeDir.h"
 #include "platform/ui/web/WebView.h"
 
 #include <QApplication>
@@ -10,6 +11,8 @@
 
 int main(int argc, char **argv)
 {
+    // The app's and the sandbox's processes that tests start inherit it too.
+    velunto::foundation::RuntimeDir::ensure();
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     qputenv("QT_FONT_DPI", "96");

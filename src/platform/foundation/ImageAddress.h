@@ -6,10 +6,11 @@
 namespace velunto::foundation {
 
 // The address of a stored picture: the image CDN base, "/" and the picture's object key. A key can only
-// name a path below the base: keys that could move the address elsewhere (empty, "." or ".." segments, a
-// scheme prefix such as "http:" or "javascript:", a leading "/", a backslash, control characters) give an
-// invalid URL, which nothing loads. Every other character of the key is percent-encoded ('/' stays the
-// path separator), so '?', '#', '%', blanks and Chinese text stay part of the path.
+// name a path below the base on the CDN host: keys that could move the address elsewhere (empty, a scheme
+// prefix such as "http:" or "javascript:", a "//" authority, "." or ".." segments, a backslash, control
+// characters) give an invalid URL, which nothing loads. A "?" starts the key's query, which goes along (an
+// image-processing query, say); one leading "/" is dropped; escapes already in the key ("%E5", "%20") stay
+// as they are; other characters are percent-encoded, so blanks, "#" and Chinese text stay part of the key.
 class ImageAddress
 {
 public:

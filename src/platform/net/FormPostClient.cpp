@@ -7,8 +7,7 @@
 
 namespace velunto::net {
 
-FormPostClient::FormPostClient(QObject *parent)
-    : QObject(parent), m_manager(new QNetworkAccessManager(this)), m_tls(TrustStore::configuration(QString()))
+FormPostClient::FormPostClient(QObject *parent) : QObject(parent), m_manager(new QNetworkAccessManager(this))
 {
 }
 
@@ -26,7 +25,7 @@ void FormPostClient::setCaFile(const QString &path)
 FormRequest *FormPostClient::request(const QUrl &url)
 {
     m_requests.removeAll(nullptr);
-    auto *request = new FormRequest(url, m_manager, m_tls, this);
+    auto *request = new FormRequest(url, m_manager, m_tls.value_or(TrustStore::appConfiguration()), this);
     m_requests.append(request);
     return request;
 }

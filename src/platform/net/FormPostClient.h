@@ -6,6 +6,7 @@
 #include <QSslConfiguration>
 #include <QString>
 #include <QUrl>
+#include <optional>
 
 class QNetworkAccessManager;
 
@@ -36,7 +37,8 @@ public:
 private:
     QNetworkAccessManager *m_manager;
     QString m_caFile;
-    QSslConfiguration m_tls;
+    // Unset: the app's trust (TrustStore::appConfiguration()).
+    std::optional<QSslConfiguration> m_tls;
     QList<QPointer<FormRequest>> m_requests;
 };
 

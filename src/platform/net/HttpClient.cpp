@@ -39,8 +39,7 @@ QString decodeBody(const QByteArray &body, const QByteArray &contentType)
 
 HttpClient::HttpClient(QObject *parent)
     : QObject(parent), m_manager(new QNetworkAccessManager(this)),
-      m_acceptableContentTypes(defaultAcceptableContentTypes()),
-      m_sslConfiguration(TrustStore::configuration(QString()))
+      m_acceptableContentTypes(defaultAcceptableContentTypes())
 {
 }
 
@@ -86,7 +85,7 @@ quint64 HttpClient::send(const QByteArray &method, const QString &url, const QBy
     QNetworkRequest request(QUrl(foundation::UrlCoding::escapeUrl(url.trimmed()), QUrl::StrictMode));
     for (auto header = m_defaultHeaders.cbegin(); header != m_defaultHeaders.cend(); ++header)
         request.setRawHeader(header.key(), header.value());
-    request.setSslConfiguration(m_sslConfiguration);
+    request.setSslConfiguration(m_sslConfiguration.value_or(TrustStore::appConfiguration()));
 
     QNetworkReply *reply;
     if (method == "POST") {

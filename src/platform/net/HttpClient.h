@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <functional>
 #include <map>
+#include <optional>
 
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -88,7 +89,8 @@ private:
     QStringList m_acceptableContentTypes;
     int m_timeoutMs = kDefaultTimeoutMs;
     QString m_caFile;
-    QSslConfiguration m_sslConfiguration;
+    // Unset: the app's trust (TrustStore::appConfiguration()).
+    std::optional<QSslConfiguration> m_sslConfiguration;
     quint64 m_nextId = 1;
     std::map<quint64, Pending> m_pending;
 };

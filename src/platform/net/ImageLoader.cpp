@@ -2,7 +2,6 @@
 
 #include "ImageFetch.h"
 #include "TrustStore.h"
-#include "platform/foundation/Config.h"
 #include "platform/foundation/Paths.h"
 
 #include <QCoreApplication>
@@ -19,7 +18,7 @@ constexpr qint64 kDiskLimit = 200 * 1024 * 1024;
 
 ImageLoader::ImageLoader(const QString &diskCacheDir, QObject *parent)
     : QObject(parent), m_network(new QNetworkAccessManager(this)), m_disk(new QNetworkDiskCache(this)),
-      m_tls(TrustStore::configuration(QString())), m_memory(kDefaultMemoryLimit)
+      m_memory(kDefaultMemoryLimit)
 {
     m_disk->setCacheDirectory(diskCacheDir);
     m_disk->setMaximumCacheSize(kDiskLimit);
@@ -37,11 +36,9 @@ ImageLoader::~ImageLoader()
 ImageLoader &ImageLoader::shared()
 {
     static QPointer<ImageLoader> instance;
-    if (!instance) {
+    if (!instance)
         instance = new ImageLoader(foundation::Paths::cachesDir() + QStringLiteral("/images"),
                                    QCoreApplication::instance());
-        instance->setCaFile(foundation::Config::shared().value(QStringLiteral("ca_file")));
-    }
     return *instance;
 }
 
@@ -75,7 +72,7 @@ void ImageLoader::load(const QUrl &url, QObject *target, const QImage &placehold
 
     ImageFetch *fetch = m_fetches.value(url);
     if (!fetch) {
-        fetch = new ImageFetch(*m_network, url, m_tls, this);
+        fetch = new ImageFetch(*m_network, url, m_tls.value_or(TrustStore::appConfiguration()), this);
         connect(fetch, &ImageFetch::finished, this,
                 [this, fetch](const QImage &image) { fetchFinished(fetch, image); });
         m_fetches.insert(url, fetch);

@@ -7,6 +7,7 @@
 #include <QSslConfiguration>
 #include <QUrl>
 #include <functional>
+#include <optional>
 
 class QNetworkAccessManager;
 class QNetworkDiskCache;
@@ -32,7 +33,7 @@ public:
     explicit ImageLoader(const QString &diskCacheDir, QObject *parent = nullptr);
     ~ImageLoader() override;
 
-    // The app's loader: disk cache in <caches dir>/images, extra CA from the ca_file setting.
+    // The app's loader: disk cache in <caches dir>/images, the app's trust (TrustStore).
     static ImageLoader &shared();
 
     // Trusts the certificates of this PEM file besides the system roots.
@@ -69,7 +70,8 @@ private:
 
     QNetworkAccessManager *m_network;
     QNetworkDiskCache *m_disk;
-    QSslConfiguration m_tls;
+    // Unset: the app's trust (TrustStore::appConfiguration()).
+    std::optional<QSslConfiguration> m_tls;
     QCache<QUrl, QImage> m_memory;
     QHash<QObject *, Load> m_loads;
     QHash<QUrl, ImageFetch *> m_fetches;

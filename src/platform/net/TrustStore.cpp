@@ -20,4 +20,33 @@ QSslConfiguration TrustStore::configuration(const QString &caFile)
     return configuration;
 }
 
+namespace {
+struct AppTrust
+{
+    QString caFile;
+    QSslConfiguration configuration = TrustStore::configuration(QString());
+};
+
+AppTrust &appTrust()
+{
+    static AppTrust trust;
+    return trust;
+}
+} // namespace
+
+void TrustStore::setAppCaFile(const QString &caFile)
+{
+    appTrust() = AppTrust{caFile, configuration(caFile)};
+}
+
+QString TrustStore::appCaFile()
+{
+    return appTrust().caFile;
+}
+
+QSslConfiguration TrustStore::appConfiguration()
+{
+    return appTrust().configuration;
+}
+
 } // namespace velunto::net

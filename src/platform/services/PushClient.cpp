@@ -22,6 +22,23 @@ namespace velunto::services {
 namespace {
 
 const char *const kDeviceTokenFile = "push_device_token";
+const char *const kRegistrationFile = "push_registration.json";
+
+QString dataFilePath(const char *name)
+{
+    return QDir(foundation::Paths::dataDir()).filePath(QString::fromLatin1(name));
+}
+
+// Writes a file of the data folder readable by its owner alone.
+void writePrivateFile(const QString &path, const QByteArray &content)
+{
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write(content);
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        file.commit();
+    }
+}
 
 bool isDeviceToken(const QByteArray &text)
 {
@@ -61,6 +78,7 @@ PushClient &PushClient::shared()
 
 void PushClient::setUp(const QUrl &pushUrl)
 {
+    loadRegistration();
     m_pushUrl = pushUrl;
     m_socket->abort();
     m_connected = false;
@@ -69,11 +87,26 @@ void PushClient::setUp(const QUrl &pushUrl)
     connectToChannel();
 }
 
+void PushClient::reset()
+{
+    m_pushUrl = QUrl();
+    m_socket->abort();
+    m_connected = false;
+    m_retryTimer->stop();
+    m_retryDelayMs = kFirstRetryDelayMs;
+    m_deviceToken.clear();
+    m_alias.clear();
+    m_tags.clear();
+    m_tagsCallbacks.clear();
+    m_handler = nullptr;
+    m_lastHandledNotification.clear();
+}
+
 QString PushClient::deviceToken()
 {
     if (!m_deviceToken.isEmpty())
         return m_deviceToken;
-    const QString path = QDir(foundation::Paths::dataDir()).filePath(kDeviceTokenFile);
+    const QString path = dataFilePath(kDeviceTokenFile);
     QFile stored(path);
     if (stored.open(QIODevice::ReadOnly)) {
         const QByteArray text = stored.readAll().trimmed();
@@ -83,18 +116,14 @@ QString PushClient::deviceToken()
     QByteArray bytes(32, Qt::Uninitialized);
     QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(bytes.data()), bytes.size() / 4);
     m_deviceToken = QString::fromLatin1(bytes.toHex());
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(m_deviceToken.toLatin1());
-        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        file.commit();
-    }
+    writePrivateFile(path, m_deviceToken.toLatin1());
     return m_deviceToken;
 }
 
 void PushClient::setAlias(const QString &alias)
 {
     m_alias = alias;
+    saveRegistration();
     sendRegistration();
 }
 
@@ -103,6 +132,17 @@ void PushClient::setTags(const QStringList &tags, TagsCallback callback)
     m_tags = tags;
     if (callback)
         m_tagsCallbacks.append(std::move(callback));
+    saveRegistration();
+    sendRegistration();
+}
+
+void PushClient::setTagsWithAlias(const QStringList &tags, const QString &alias, TagsCallback callback)
+{
+    m_tags = tags;
+    m_alias = alias;
+    if (callback)
+        m_tagsCallbacks.append(std::move(callback));
+    saveRegistration();
     sendRegistration();
 }
 
@@ -154,6 +194,26 @@ void PushClient::sendRegistration()
                                    {"alias", m_alias},
                                    {"tags", QJsonArray::fromStringList(m_tags)}};
     m_socket->sendTextMessage(QString::fromUtf8(QJsonDocument(registration).toJson(QJsonDocument::Compact)));
+}
+
+void PushClient::loadRegistration()
+{
+    QFile file(dataFilePath(kRegistrationFile));
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QJsonObject stored = QJsonDocument::fromJson(file.readAll()).object();
+    m_alias = stored.value("alias").toString();
+    m_tags.clear();
+    for (const QJsonValue &tag : stored.value("tags").toArray()) {
+        if (tag.isString())
+            m_tags.append(tag.toString());
+    }
+}
+
+void PushClient::saveRegistration()
+{
+    const QJsonObject stored{{"alias", m_alias}, {"tags", QJsonArray::fromStringList(m_tags)}};
+    writePrivateFile(dataFilePath(kRegistrationFile), QJsonDocument(stored).toJson(QJsonDocument::Compact));
 }
 
 } // namespace velunto::services

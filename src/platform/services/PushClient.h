@@ -16,7 +16,8 @@ namespace velunto::services {
 
 // The remote-notification client. It keeps a WebSocket connection to the push channel, registers this
 // installation there (device token, alias, tags) on every connect and every change, reconnects with a
-// growing delay on the app's Clock, and delivers each notification payload the channel sends.
+// growing delay on the app's Clock, and delivers each notification payload the channel sends. The alias and
+// tags are kept in the data folder, so an app started again registers the ones it had.
 //
 // Wire format (JSON text messages):
 //   out: {"type":"register","device_token":"<hex>","alias":"...","tags":[...]}
@@ -38,8 +39,11 @@ public:
     // The client of the app, made on first use.
     static PushClient &shared();
 
-    // Connects to the channel at `pushUrl` (ws or wss) and stays connected.
+    // Picks up the stored alias and tags, connects to the channel at `pushUrl` (ws or wss) and stays
+    // connected.
     void setUp(const QUrl &pushUrl);
+    // Disconnects and forgets everything held in memory (the stored files stay), as a fresh start does.
+    void reset();
 
     // 64 hexadecimal digits, made once per installation and kept in the data folder.
     QString deviceToken();
@@ -49,6 +53,8 @@ public:
     // Registers `tags` (with the current alias); `callback`, if any, runs when the channel acknowledges.
     void setTags(const QStringList &tags, TagsCallback callback = {});
     QStringList tags() const { return m_tags; }
+    // Registers `tags` and `alias` together in one registration; `callback` as for setTags.
+    void setTagsWithAlias(const QStringList &tags, const QString &alias, TagsCallback callback = {});
 
     // Where each payload from the channel goes (besides notificationReceived).
     void setNotificationHandler(NotificationHandler handler) { m_handler = std::move(handler); }
@@ -69,6 +75,8 @@ private:
     void scheduleRetry();
     void onMessage(const QString &message);
     void sendRegistration();
+    void loadRegistration();
+    void saveRegistration();
 
     QWebSocket *m_socket;
     foundation::Timer *m_retryTimer;

@@ -8,9 +8,12 @@
 #include "platform/foundation/BundleInfo.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/HttpClient.h"
+#include "platform/net/ImageLoader.h"
+#include "platform/ui/containers/Application.h"
 #include "platform/ui/containers/NavigationController.h"
 #include "platform/ui/containers/Window.h"
 #include "platform/ui/views/View.h"
+#include "support/CannedHttpServer.h"
 #include "support/EventWait.h"
 
 #include <QJsonObject>
@@ -93,4 +96,55 @@ TEST_F(StartupFixture, AUserWhoLoggedOutStartsOnTheTabsLoggedOut)
     EXPECT_NE(delegate->tabBarVC(), nullptr);
     EXPECT_FALSE(kit::KQUser::share()->isLogin());
     EXPECT_TRUE(kit::DownLoadTools::share()->manager()->requests().isEmpty());
+}
+
+// KQUser's rule decides at launch too: a stored login without its token is not signed in, sends nothing
+// and leaves the tabs signed out.
+TEST_F(StartupFixture, AStoredLoginWithoutItsTokenStartsOnTheTabsSignedOut)
+{
+    auto &defaults = foundation::UserDefaults::standard();
+    defaults.setObject("myName", SandboxProcess::kDemoPhone);
+    defaults.setObject("password", "1");
+    launch();
+    EXPECT_NE(delegate->tabBarVC(), nullptr);
+    EXPECT_EQ(delegate->window()->rootViewController(), delegate->tabBarVC());
+    EXPECT_FALSE(kit::KQUser::share()->isLogin());
+    EXPECT_TRUE(kit::DownLoadTools::share()->manager()->requests().isEmpty());
+    processEvents();
+    EXPECT_TRUE(sandbox->requests("/Prompt/TaskPrompt").isEmpty());
+}
+
+// The memory warning drops the pictures in memory and the loads still running.
+TEST_F(StartupFixture, TheMemoryWarningEmptiesThePictureMemoryAndEndsItsLoads)
+{
+    launch();
+    CannedHttpServer server;
+    server.setReply("/kept.png", "image/png", CannedHttpServer::png(Qt::red));
+    server.hold("/slow.png");
+    auto &loader = net::ImageLoader::shared();
+    QObject kept;
+    QObject slow;
+    bool keptLoaded = false;
+    bool slowCompleted = false;
+    loader.load(
+        QUrl(server.url("/kept.png")), &kept, QImage(), [](const QImage &) {},
+        [&](const QImage &image, const QUrl &) { keptLoaded = !image.isNull(); });
+    ASSERT_TRUE(waitFor([&] { return keptLoaded; }, 15000));
+    loader.load(
+        QUrl(server.url("/slow.png")), &slow, QImage(), [](const QImage &) {},
+        [&](const QImage &, const QUrl &) { slowCompleted = true; });
+    ASSERT_TRUE(waitFor([&] { return server.requestCount("/slow.png") == 1; }, 15000));
+
+    ui::Application::shared().simulateMemoryWarning();
+    ASSERT_TRUE(waitFor([&] { return server.abandonedCount() == 1; }, 15000)) << "the slow load ended";
+    server.release("/slow.png");
+    processEvents();
+    EXPECT_FALSE(slowCompleted);
+    // A picture still in memory would complete before load() returns.
+    bool again = false;
+    loader.load(
+        QUrl(server.url("/kept.png")), &kept, QImage(), [](const QImage &) {},
+        [&](const QImage &, const QUrl &) { again = true; });
+    EXPECT_FALSE(again);
+    EXPECT_TRUE(waitFor([&] { return again; }, 15000));
 }

@@ -155,3 +155,48 @@ TEST_F(NotificationFixture, LookingNowAsksASignedOutUserToLogInFirst)
     ASSERT_TRUE(
         waitFor([&] { return qobject_cast<tasks::MsgCenterVC *>(presentedScreen(*delegate)) != nullptr; }));
 }
+
+// "立即查看" presents from the top of the chain: a screen already presented over the tabs does not stop it.
+TEST_F(NotificationFixture, LookingNowOpensOverAScreenAlreadyPresented)
+{
+    foundation::UserDefaults::standard().setObject("myName", SandboxProcess::kDemoPhone);
+    launch();
+    kit::KQUser::share()->setIsLogin(true);
+    auto *covering = new ui::NavigationController(new ui::ViewController);
+    delegate->window()->rootViewController()->presentViewController(covering, false);
+
+    receive(payload("新消息", 5, "msg"));
+    tap(findByText(delegate->window(), "立即查看"));
+    ASSERT_TRUE(waitFor([&] { return covering->presentedViewController() != nullptr; }));
+    auto *navigation = qobject_cast<ui::NavigationController *>(covering->presentedViewController());
+    ASSERT_NE(navigation, nullptr);
+    EXPECT_NE(qobject_cast<tasks::MsgCenterVC *>(navigation->topViewController()), nullptr);
+    EXPECT_EQ(stored("_j_msgid"), "5");
+}
+
+// A notification whose screen could not be shown is not taken as seen: when it comes again it is
+// announced again; the id seen before it is kept.
+TEST_F(NotificationFixture, ANotificationThatCouldNotBeShownIsNotMarkedSeen)
+{
+    foundation::UserDefaults::standard().setObject("myName", SandboxProcess::kDemoPhone);
+    launch();
+    kit::KQUser::share()->setIsLogin(true);
+    receive(payload("旧消息", 1, "msg"));
+    tap(findByText(delegate->window(), "略过"));
+    ASSERT_EQ(stored("_j_msgid"), "1");
+
+    receive(payload("新任务", 2));
+    ASSERT_EQ(stored("_j_msgid"), "2");
+    QWidget *look = findByText(delegate->window(), "立即查看");
+    ASSERT_NE(look, nullptr);
+    // Nothing left to present from by the time the answer comes.
+    delegate->window()->setRootViewController(nullptr);
+    tap(look);
+    processEvents();
+    EXPECT_EQ(stored("_j_msgid"), "1");
+
+    delegate->settabBarRootVC();
+    dismissAlerts();
+    receive(payload("新任务", 2));
+    EXPECT_EQ(visibleAlertMessages(), QStringList{"/新任务"});
+}

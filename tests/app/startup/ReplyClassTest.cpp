@@ -50,7 +50,7 @@ TEST_F(StartupFixture, RepliesAreClassedAsTheRequestToolPromises)
                 ++successes;
                 reply = value;
             },
-            [&](quint64, const net::HttpResult &) { ++failures; });
+            [&](quint64, const net::HttpResult &) { ++failures; }, tools);
         const auto answered = [&] { return successes + failures > 0; };
         if (c.fault.contains("hang")) {
             ASSERT_TRUE(waitFor([&] { return !sandbox->requests("/Prompt/TaskPrompt").isEmpty(); }, 15000));
@@ -86,30 +86,27 @@ TEST_F(StartupFixture, ATokenWordInASuccessfulReplyIsJustData)
     bool succeeded = false;
     kit::DownLoadTools::share()->postJsonDataWithUrlStr(
         sandbox->apiBase() + "/Prompt/TaskPrompt", {}, [&](quint64, const QVariant &) { succeeded = true; },
-        nullptr);
+        nullptr, kit::DownLoadTools::share());
     ASSERT_TRUE(waitFor([&] { return succeeded; }, 15000));
     EXPECT_TRUE(foundation::UserDefaults::standard().hasKey("password"));
 }
 
 TEST_F(StartupFixture, AClosedScreensRequestRunsNoBlock)
 {
-    ASSERT_TRUE(sandbox->setFault("/Prompt/TaskPrompt", {{"delay_ms", 300}}));
+    foundation::VirtualClock clock;
+    // The server holds the request open; only the tool's time-out could end it now.
+    ASSERT_TRUE(sandbox->setFault("/Prompt/TaskPrompt", {{"hang", true}}));
     int blocksRun = 0;
     {
         kit::DownLoadTools screenTools;
         screenTools.postJsonDataWithUrlStr(
             sandbox->apiBase() + "/Prompt/TaskPrompt", {}, [&](quint64, const QVariant &) { ++blocksRun; },
-            [&](quint64, const net::HttpResult &) { ++blocksRun; });
-        // A request sent after it and answered at once: by then the first one is with the server.
-        bool later = false;
-        kit::DownLoadTools::share()->postJsonDataWithUrlStr(
-            sandbox->apiBase() + "/User/GetUserInfo?", {}, [&](quint64, const QVariant &) { later = true; },
-            [&](quint64, const net::HttpResult &) { later = true; });
-        ASSERT_TRUE(waitFor([&] { return later; }, 15000));
+            [&](quint64, const net::HttpResult &) { ++blocksRun; }, &screenTools);
+        // The sandbox logs a held request as it arrives: from here on it is with the server.
+        ASSERT_TRUE(waitFor([&] { return !sandbox->requests("/Prompt/TaskPrompt").isEmpty(); }, 15000));
     }
-    // The sandbox logs the delayed request once it has answered it, when a late reply would arrive. (Under
-    // load the request may not have left before the tool went; then there is nothing to wait for.)
-    waitFor([&] { return !sandbox->requests("/Prompt/TaskPrompt").isEmpty(); }, 3000);
+    // The screen has closed. Past the time-out a request still alive would have failed by now.
+    clock.advance(120'000);
     processEvents();
     EXPECT_EQ(blocksRun, 0);
 }

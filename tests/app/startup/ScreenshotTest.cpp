@@ -15,7 +15,7 @@ QImage runWithScreenshot(const QString &dataDir, const QStringList &extra = {})
     env.insert("QT_QPA_PLATFORM", "offscreen");
     app.setProcessEnvironment(env);
     app.start(VELUNTO_APP_BIN, QStringList{"--data-dir", dataDir, "--push-url", "ws://127.0.0.1:1/push",
-                                           "--screenshot", png, "--quit-after", "1500"} +
+                                           "--exit-screenshot", png, "--quit-after", "1500"} +
                                    extra);
     if (!app.waitForFinished(60000) || app.exitCode() != 0)
         return {};

@@ -8,6 +8,8 @@
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/HttpClient.h"
+#include "platform/net/TrustStore.h"
+#include "platform/services/PushClient.h"
 #include "platform/ui/containers/Window.h"
 #include "platform/ui/views/AlertView.h"
 #include "support/EventWait.h"
@@ -38,12 +40,14 @@ void StartupFixture::SetUp()
     user->setLogoImg(QImage());
     user->taskPromptModel()->setFromReplyData({});
     kit::DownLoadTools::share()->manager()->cancelAll();
-    kit::DownLoadTools::share()->manager()->setCaFile(sandbox->caFile());
+    net::TrustStore::setAppCaFile(sandbox->caFile());
+    services::PushClient::shared().reset();
 }
 
 void StartupFixture::TearDown()
 {
     delegate.reset();
+    services::PushClient::shared().reset();
     foundation::UserDefaults::resetStandard();
 }
 

@@ -48,8 +48,9 @@ TEST_F(StartupFixture, TwoTokenFailuresInARowKeepOnePrompt)
     // Signed in again by hand, so that the next request goes out and fails the same way.
     for (int i = 0; i < 2; ++i) {
         foundation::UserDefaults::standard().setObject("password", "1");
-        kit::DownLoadTools::share()->postJsonDataWithUrlStr(
-            sandbox->apiBase() + "/Prompt/TaskPrompt", {{"access_token", "no-such-token"}}, nullptr, nullptr);
+        kit::DownLoadTools::share()->postJsonDataWithUrlStr(sandbox->apiBase() + "/Prompt/TaskPrompt",
+                                                            {{"access_token", "no-such-token"}}, nullptr,
+                                                            nullptr, kit::DownLoadTools::share());
         ASSERT_TRUE(waitFor(idle, 15000));
         EXPECT_FALSE(foundation::UserDefaults::standard().hasKey("password"));
     }

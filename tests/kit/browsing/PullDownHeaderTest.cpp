@@ -1,7 +1,9 @@
+#include "kit/KQBaseViewContrller.h"
 #include "kit/PullDownNormalHeader.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/VirtualClock.h"
+#include "platform/ui/containers/ViewController.h"
 #include "platform/ui/scrolling/TableView.h"
 #include "platform/ui/scrolling/TableViewCell.h"
 #include "platform/ui/views/ActivityIndicator.h"
@@ -196,10 +198,13 @@ TEST_F(PullDownHeaderTest, ARefreshShowsTheBandThenStoresTheTimeAndGivesTheInset
     EXPECT_FALSE(header->arrowView()->isViewHidden());
     EXPECT_EQ(refreshes, 1);
 
-    // The time is on disk, shared by every header, and outlives the process's store.
+    // The time is on disk, kept for this list, and outlives the process's store.
     foundation::UserDefaults::resetStandard();
-    PullDownNormalHeader later;
-    EXPECT_EQ(later.lastUpdatedTimeLabel()->text(), "最后更新：今天 10:05");
+    ui::TableView sameList{QRectF(0, 0, kTableWidth, 480), ui::TableView::Style::Plain};
+    auto *later = PullDownNormalHeader::headerWithRefreshingBlock([] {});
+    later->attachTo(&sameList);
+    later->setState(State::Pulling);
+    EXPECT_EQ(later->lastUpdatedTimeLabel()->text(), "最后更新：今天 10:05");
 }
 
 TEST_F(PullDownHeaderTest, RefreshingSetFromCodeRunsTheTargetsActionWithoutADrag)
@@ -280,6 +285,39 @@ TEST_F(PullDownHeaderTest, LastUpdateTextFollowsTheDay)
     // Something else stored under the key is no time.
     defaults.setObject(kLastUpdateKey, QStringLiteral("yesterday"));
     EXPECT_EQ(PullDownStateHeader().lastUpdatedTimeLabel()->text(), "最后更新：无记录");
+}
+
+// Lists told apart by the screen that shows them and by their tag: refreshing one leaves the others'
+// time alone, and a list never refreshed reads "无记录".
+TEST_F(PullDownHeaderTest, EachListKeepsItsOwnLastUpdateTime)
+{
+    ui::ViewController plainScreen;
+    kit::KQBaseViewContrller baseScreen;
+    // (screen, tag): the second list is the one refreshed.
+    const std::pair<ui::ViewController *, int> places[] = {
+        {&plainScreen, 3}, {&baseScreen, 3}, {&baseScreen, 4}};
+    QList<PullDownNormalHeader *> headers;
+    for (const auto &[screen, tag] : places) {
+        auto *list = new ui::TableView(QRectF(0, 0, kTableWidth, 480), ui::TableView::Style::Plain);
+        list->setTag(tag);
+        screen->view()->addSubview(list);
+        headers.append(PullDownNormalHeader::headerWithRefreshingBlock([] {}));
+        headers.last()->attachTo(list);
+    }
+    EXPECT_EQ(headers[1]->lastUpdatedTimeKey(), kLastUpdateKey + ".KQBaseViewContrller/3");
+    EXPECT_NE(headers[0]->lastUpdatedTimeKey(), headers[1]->lastUpdatedTimeKey());
+    EXPECT_NE(headers[2]->lastUpdatedTimeKey(), headers[1]->lastUpdatedTimeKey());
+
+    clock.setCurrentDateTime(QDateTime(QDate(2026, 3, 10), QTime(10, 5)));
+    headers[1]->beginRefreshing();
+    advance(clock, 1000);
+    headers[1]->endRefreshing();
+    advance(clock, 1000);
+    EXPECT_EQ(headers[1]->lastUpdatedTimeLabel()->text(), "最后更新：今天 10:05");
+    for (PullDownNormalHeader *other : {headers[0], headers[2]}) {
+        other->setState(ui::RefreshControl::State::Pulling);
+        EXPECT_EQ(other->lastUpdatedTimeLabel()->text(), "最后更新：无记录");
+    }
 }
 
 TEST_F(PullDownHeaderTest, TitlesCanBeReplacedButNotCleared)

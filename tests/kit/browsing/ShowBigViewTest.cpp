@@ -244,7 +244,7 @@ TEST_F(ShowBigViewTest, PictureInMemoryWinsAndKeysOutsideTheCdnNeverReachTheNetw
     const ui::Image placeholder = solidPicture(Qt::green, 4, 4);
     const QStringList unsafeKeys = {
         QStringLiteral("../api/seed_task_1001.png"), QStringLiteral("avatars/../../seed_task_1001.png"),
-        sameServer, QStringLiteral("javascript:alert(1)"), QStringLiteral("/cdn/seed_task_1003.png")};
+        sameServer, QStringLiteral("javascript:alert(1)"), QStringLiteral("//127.0.0.1/seed_task_1003.png")};
     for (const QString &key : unsafeKeys) {
         SCOPED_TRACE(key.toStdString());
         ShowBigView *browser = open({keyModel(key, placeholder)}, 0);

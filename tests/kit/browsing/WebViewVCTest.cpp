@@ -190,6 +190,21 @@ TEST_F(WebViewVCTest, PageSlowerThanFiveSecondsFailsWithAToast)
     EXPECT_FALSE(screen->webView()->isLoading());
 }
 
+TEST_F(WebViewVCTest, APictureThatNeverArrivesNeitherFailsNorStopsThePage)
+{
+    server.setPage("/slow-picture.html",
+                   "<html><body><p id='t'>正文</p><img src='/never.png'></body></html>");
+    server.hold("/never.png");
+    RecordingWebScreen *screen = push(server.base() + QStringLiteral("/slow-picture.html"));
+    ASSERT_TRUE(waitFor([&] { return screen->webView()->hasDocument(); }, kEngineWait));
+    ASSERT_TRUE(waitFor([&] { return server.requestedPaths().contains("/never.png"); }, kEngineWait));
+
+    advance(clock, 2 * KQWebViewVC::kLoadTimeoutMs);
+    EXPECT_FALSE(toastShows());
+    EXPECT_TRUE(screen->webView()->isLoading()) << "the picture may still come";
+    EXPECT_EQ(run(screen, QStringLiteral("document.getElementById('t').textContent")).toString(), "正文");
+}
+
 TEST_F(WebViewVCTest, ClosedScreenHearsNothingOfItsPage)
 {
     server.hold("/slow.html");

@@ -13,6 +13,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/VirtualClock.h"
 #include "platform/net/FormRequest.h"
+#include "platform/net/TrustStore.h"
 #include "platform/ui/containers/ViewControllerTransition.h"
 #include "platform/ui/containers/Window.h"
 #include "platform/ui/views/AlertView.h"
@@ -74,7 +75,7 @@ protected:
         auto &config = foundation::Config::shared();
         config.setValue("api_base", sandbox.apiBase());
         config.setValue("secure_api_base", sandbox.secureApiBase());
-        config.setValue("ca_file", sandbox.caFile());
+        net::TrustStore::setAppCaFile(sandbox.caFile());
         app::AppDelegate::installShellHooks();
 
         screen = new RecordingScreen(&log);
@@ -294,7 +295,7 @@ TEST_F(BaseScreenFormPathTest, AClosedScreenHearsNoLateReplyOfEitherPath)
     closing->getDataWithUrl(kPromptPath, {}, {}, 1);
     closing->downLoadTools()->getJsonDataWithUrlStr(
         sandbox.apiBase() + kPromptPath, [&](quint64, const QVariant &) { log.append("block succeeded"); },
-        [&](quint64, const net::HttpResult &) { log.append("block failed"); });
+        [&](quint64, const net::HttpResult &) { log.append("block failed"); }, closing);
     EXPECT_TRUE(closing->hasOperationWithUrl(kPromptPath));
     EXPECT_FALSE(closing->hasOperationWithUrl("/Task/List"));
 

@@ -1,6 +1,7 @@
 #include "kit/KQToastView.h"
 #include "platform/foundation/VirtualClock.h"
 #include "platform/ui/containers/Window.h"
+#include "platform/ui/views/AlertView.h"
 #include "platform/ui/views/Font.h"
 #include "platform/ui/views/TextMeasure.h"
 #include "support/EventWait.h"
@@ -46,15 +47,52 @@ TEST_F(KQToastViewTest, ShortTextTakesTheMinimumWidthAtTheCentre)
     EXPECT_EQ(kit::visibleViews<KQToastView>(&window).last(), toast);
 }
 
-TEST_F(KQToastViewTest, LongTextIsCappedAtTwoHundredPointsOfText)
+TEST_F(KQToastViewTest, ALongTextGrowsTheToastUpToTheWindowAndThenEndsInAnEllipsis)
 {
-    KQToastView *toast = KQToastView::showText(QString("网络连接失败，请稍后再试。").repeated(40));
-    ASSERT_NE(toast, nullptr);
+    const QFont font = ui::Font::systemFont(14);
+    struct Case
+    {
+        int repeats;
+        bool cut;
+    };
+    for (const Case c : {Case{20, false}, Case{200, true}}) {
+        const QString text = QString("网络连接失败，请稍后再试。").repeated(c.repeats);
+        SCOPED_TRACE(c.repeats);
+        KQToastView *toast = KQToastView::showText(text);
+        ASSERT_NE(toast, nullptr);
+        const qreal textHeight =
+            ui::TextMeasure::sizeOfText(text, font, 250, ui::LineBreakMode::CharWrap).height();
+        ASSERT_GT(textHeight, 200) << "more than the old 200-point cap";
+        const QStringList lines = toast->displayedLines();
+        ASSERT_FALSE(lines.isEmpty());
+        if (c.cut) {
+            EXPECT_DOUBLE_EQ(toast->frame().height(), 667) << "the window's height";
+            EXPECT_TRUE(lines.last().endsWith(QChar(0x2026)));
+        } else {
+            EXPECT_DOUBLE_EQ(toast->frame().height(), textHeight + 20);
+            EXPECT_EQ(lines.join(QString()), text) << "every character shows";
+        }
+        EXPECT_EQ(toast->center(), screenCentre);
+        toast->removeFromSuperview();
+        toast->deleteLater();
+    }
+}
 
-    EXPECT_DOUBLE_EQ(toast->frame().height(), 220);
-    EXPECT_GT(toast->frame().width(), 200);
-    EXPECT_LE(toast->frame().width(), 260);
-    EXPECT_EQ(toast->center(), screenCentre);
+TEST_F(KQToastViewTest, AToastShownWhileAnAlertIsUpLiesUnderIt)
+{
+    auto *alert = new ui::AlertView("提示", "请重新登录", nullptr, "登录");
+    alert->show();
+    KQToastView *toast = KQToastView::showText("已复制");
+    kit::processEvents();
+
+    const QList<QObject *> layers = window.children();
+    EXPECT_LT(layers.indexOf(toast), layers.indexOf(alert));
+    const QString path = kit::saveScreenshot(&window, "toast_under_alert");
+    ASSERT_FALSE(path.isEmpty());
+    const QImage shot(path);
+    const QPointF centre = toast->frame().center() * shot.devicePixelRatio();
+    EXPECT_GT(qGray(shot.pixel(centre.toPoint())), 200) << "the alert's white box covers the dark toast";
+    alert->dismiss();
 }
 
 TEST_F(KQToastViewTest, StaysOneAndAHalfSecondsThenFadesForHalfASecond)

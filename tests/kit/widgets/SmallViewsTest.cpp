@@ -79,13 +79,15 @@ TEST_F(ProgressBtnTest, BarGeometryAndPercentText)
     EXPECT_EQ(button.bgView()->frame(), QRectF(0, 56, 80, 10));
 }
 
-TEST_F(ProgressBtnTest, StartingShowsABarBelowOneHalfEndingKeepsOnlyAFullOne)
+TEST_F(ProgressBtnTest, StartingShowsAnEmptyBarEndingKeepsOnlyAFullOne)
 {
     EXPECT_TRUE(button.bgView()->isViewHidden());
+    button.setProgress(0.8);
     button.setIsStartUpLoad(true);
     EXPECT_FALSE(button.bgView()->isViewHidden());
-    EXPECT_GE(button.progress(), 0);
-    EXPECT_LE(button.progress(), 0.49);
+    EXPECT_EQ(button.progress(), 0) << "a new upload starts from nothing";
+    EXPECT_EQ(button.progressView()->frame().width(), 0);
+    EXPECT_TRUE(button.percentLabel()->isViewHidden());
 
     button.setProgress(0.5);
     button.setIsStartUpLoad(false);

@@ -154,3 +154,39 @@ TEST_F(PushClientTest, KeepsTheDeviceTokenPerInstallation)
     foundation::Paths::setDataDir(otherInstallation.path());
     EXPECT_NE(PushClient().deviceToken(), token);
 }
+
+TEST_F(PushClientTest, SetsTagsAndAliasInOneRegistration)
+{
+    PushClient client;
+    client.setUp(channel.url());
+    ASSERT_TRUE(waitFor([&] { return channel.messages.size() == 1; }));
+    bool callbackRan = false;
+    client.setTagsWithAlias({"vip"}, "13800000000", [&](const QStringList &) { callbackRan = true; });
+    ASSERT_TRUE(waitFor([&] { return channel.messages.size() == 2; }));
+    EXPECT_EQ(channel.messages[1].value("alias"), "13800000000");
+    EXPECT_EQ(channel.messages[1].value("tags"), QVariantList{"vip"});
+    EXPECT_EQ(client.alias(), "13800000000");
+    EXPECT_EQ(client.tags(), QStringList{"vip"});
+    channel.send({{"type", "registered"}, {"alias", "13800000000"}, {"tags", QVariantList{"vip"}}});
+    ASSERT_TRUE(waitFor([&] { return callbackRan; }));
+    EXPECT_EQ(channel.messages.size(), 2);
+}
+
+TEST_F(PushClientTest, AClientStartedAgainRegistersTheStoredAliasAndTags)
+{
+    {
+        PushClient first;
+        first.setUp(channel.url());
+        first.setTagsWithAlias({"vip"}, "13800000000");
+        ASSERT_TRUE(waitFor([&] { return channel.messages.size() == 1; }));
+    }
+    PushClient again;
+    EXPECT_EQ(again.alias(), "");
+    again.setUp(channel.url());
+    EXPECT_EQ(again.alias(), "13800000000");
+    EXPECT_EQ(again.tags(), QStringList{"vip"});
+    ASSERT_TRUE(waitFor([&] { return channel.messages.size() == 2; }));
+    EXPECT_EQ(channel.messages[1].value("alias"), "13800000000");
+    EXPECT_EQ(channel.messages[1].value("tags"), QVariantList{"vip"});
+    EXPECT_EQ(channel.messages[1].value("device_token"), channel.messages[0].value("device_token"));
+}

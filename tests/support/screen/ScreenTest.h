@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/foundation/VirtualClock.h"
+#include "platform/services/RecordingUrlOpener.h"
 #include "support/SandboxProcess.h"
 
 #include <QSizeF>
@@ -39,10 +40,9 @@ protected:
     void setScreenSize(const QSizeF &size);
     QSizeF screenSize() const { return m_screenSize; }
 
-    // Points the app's settings and storeLogin at `server` (a sandbox the test started, e.g. with its own
-    // seed) instead of the shared one, for the rest of the test.
+    // Points the app's settings (and so storeLogin) at `server`, a sandbox the test started (e.g. with its
+    // own seed), instead of the shared one, for the rest of the test.
     void useSandbox(SandboxProcess &server);
-    SandboxProcess &activeSandbox() { return m_server ? *m_server : sandbox(); }
 
     // Makes `screen` the window's root inside a navigation stack (as a tab root) and lets it appear.
     void show(ui::ViewController *screen);
@@ -53,8 +53,8 @@ protected:
     // Moves the virtual clock and handles what became due (animations, timers, deletions).
     void advance(int ms);
 
-    // Logs `phone` in over the wire (login and token exchange) and stores the token reply as the login
-    // screen does: every key of the flat reply (null removes), `qiniuToken` restored, `myName`, the
+    // Logs `phone` in over the wire with the login screen's own token exchange: every key of the flat
+    // reply stored (null removes), `qiniuToken` restored, the push tags and alias, `myName`, the
     // `password` marker, and KQUser signed in. False when the sandbox refused.
     bool storeLogin(const QString &phone = SandboxProcess::kDemoPhone,
                     const QString &password = SandboxProcess::kDemoPassword);
@@ -66,13 +66,17 @@ protected:
 
     QString dataDir() const { return m_dataDir.path(); }
 
+    // The URL opener of this test, installed as the shared one: it records what screens open and answers
+    // canOpen from the schemes the test sets; nothing reaches the desktop.
+    services::RecordingUrlOpener &urlOpener() { return *m_urlOpener; }
+
 private:
     QTemporaryDir m_dataDir;
     std::unique_ptr<foundation::VirtualClock> m_clock;
     std::unique_ptr<ui::Window> m_window;
     QSizeF m_screenSize{375, 667};
     QVariantMap m_tokenReply;
-    SandboxProcess *m_server = nullptr;
+    std::unique_ptr<services::RecordingUrlOpener> m_urlOpener;
 };
 
 } // namespace velunto::testing

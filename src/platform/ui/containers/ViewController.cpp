@@ -49,6 +49,8 @@ void ViewController::setView(View *view)
         return;
     delete m_view.data();
     m_view = view;
+    if (view)
+        view->setOwningController(this);
 }
 
 void ViewController::setTitle(const QString &title)
@@ -176,7 +178,7 @@ const ViewController *ViewController::presentationHost() const
 ViewController *ViewController::topOfPresentationChain()
 {
     ViewController *top = this;
-    while (top->m_presented)
+    while (top->m_presented && !top->m_dismissing)
         top = top->m_presented;
     return top;
 }
@@ -201,15 +203,15 @@ Window *ViewController::hostWindow()
     return window;
 }
 
-void ViewController::presentViewController(ViewController *controller, bool animated, Completion completion)
+bool ViewController::presentViewController(ViewController *controller, bool animated, Completion completion)
 {
     if (!controller)
-        return;
+        return false;
     ViewController *host = presentationHost();
     if (controller == host || controller->m_presenting || controller->m_parentViewController ||
         controller == host->m_queuedPresentation.controller) {
         qWarning().noquote() << "Cannot present" << describe(controller) << ": it is already shown";
-        return;
+        return false;
     }
     // The presenter keeps what it was given, even when it refuses.
     if (!controller->parent())
@@ -217,22 +219,23 @@ void ViewController::presentViewController(ViewController *controller, bool anim
     if (host->m_presented) {
         if (host->m_dismissing && !host->m_queuedPresentation.controller) {
             host->m_queuedPresentation = {controller, animated, std::move(completion)};
-            return;
+            return true;
         }
         qWarning().noquote() << "Cannot present" << describe(controller) << "on" << describe(host)
                              << ": it is already presenting" << describe(host->m_presented);
         if (controller->parent() == host)
             controller->deleteLater();
-        return;
+        return false;
     }
     if (!host->hostWindow()) {
         qWarning().noquote() << "Cannot present" << describe(controller) << "on" << describe(host)
                              << ": its view is not in the window";
         if (controller->parent() == host)
             controller->deleteLater();
-        return;
+        return false;
     }
     host->startPresentation(controller, animated, std::move(completion));
+    return true;
 }
 
 void ViewController::startPresentation(ViewController *controller, bool animated, Completion completion)

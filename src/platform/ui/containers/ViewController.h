@@ -51,12 +51,14 @@ public:
 
     // Shows `controller` full-screen over this one inside the window, taking ownership. Refused (with a
     // warning, the completion not run) while this screen's chain is already presenting; asked for while a
-    // dismissal is animating, it runs once that dismissal ends.
-    void presentViewController(ViewController *controller, bool animated, Completion completion = {});
+    // dismissal is animating, it runs once that dismissal ends. True when it is shown or queued.
+    bool presentViewController(ViewController *controller, bool animated, Completion completion = {});
     // Dismisses what this controller presents or, if it presents nothing, this controller itself.
     void dismissViewController(bool animated, Completion completion = {});
     ViewController *presentedViewController() const;
-    // The top of this controller's presentation chain (itself when it presents nothing).
+    // The top of this controller's presentation chain that stays (itself when it presents nothing): a screen
+    // whose dismissal is running is no longer part of it, so what is presented from the top waits for that
+    // dismissal instead of going with it.
     ViewController *topOfPresentationChain();
     ViewController *presentingViewController() const;
 

@@ -49,13 +49,18 @@ Window::Window(QWidget *parent)
     setFrame(QRectF(QPointF(0, 0), g_screenSize));
     setFixedSize(size());
 
-    connect(qApp, &QApplication::focusChanged, this, &Window::focusChanged);
+    m_focusConnection = connect(qApp, &QApplication::focusChanged, this, &Window::focusChanged);
     auto *memoryWarning = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M), this);
     connect(memoryWarning, &QShortcut::activated, this,
             [] { Application::shared().simulateMemoryWarning(); });
 }
 
-Window::~Window() = default;
+Window::~Window()
+{
+    // QWidget's destructor takes the focus from the window's inputs; by then this is no Window any more
+    // and must hear nothing of it.
+    disconnect(m_focusConnection);
+}
 
 void Window::makeKeyAndVisible()
 {
@@ -124,6 +129,24 @@ void Window::presentOverlay(QWidget *overlay)
     if (!overlay)
         return;
     addSubview(overlay);
+    m_overlays.removeAll(nullptr);
+    m_overlays.append(overlay);
+    raiseFloatingLayers();
+}
+
+void Window::presentToast(QWidget *toast)
+{
+    if (!toast)
+        return;
+    addSubview(toast);
+    // Children are in stacking order: the first overlay still in the window is the lowest.
+    for (QObject *child : children()) {
+        auto *widget = qobject_cast<QWidget *>(child);
+        if (widget && widget != toast && m_overlays.contains(widget)) {
+            toast->stackUnder(widget);
+            break;
+        }
+    }
     raiseFloatingLayers();
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/ui/views/View.h"
 
+#include <QList>
 #include <QPointer>
 #include <QSizeF>
 
@@ -41,6 +42,9 @@ public:
     // Adds `overlay` above everything in the window, including screens presented later, and owns it. The
     // caller sizes it within bounds().
     void presentOverlay(QWidget *overlay);
+    // Adds a toast (a message that goes away by itself) above the screens but under every overlay, so that
+    // an alert that is up stays readable, and owns it. The caller places it.
+    void presentToast(QWidget *toast);
 
     // Resigns the focused text input inside the window, if any.
     void endEditing();
@@ -70,6 +74,10 @@ private:
     WindowStatusBand *m_statusBand;
     View *m_keyboardPanel;
     QPointer<ViewController> m_rootViewController;
+    // The overlays presented so far (gone ones drop out); toasts go under the lowest of them.
+    QList<QPointer<QWidget>> m_overlays;
+    // The application's focus changes; cut in ~Window, before QWidget's destructor moves the focus away.
+    QMetaObject::Connection m_focusConnection;
     bool m_keyboardVisible = false;
 };
 

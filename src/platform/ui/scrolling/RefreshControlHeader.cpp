@@ -35,6 +35,26 @@ RefreshControlHeader *RefreshControlHeader::of(const ScrollView *scrollView)
     return nullptr;
 }
 
+QString RefreshControlHeader::lastUpdatedTimeKey() const
+{
+    if (!m_lastUpdatedTimeKey.isEmpty())
+        return m_lastUpdatedTimeKey;
+    const ScrollView *list = scrollView();
+    if (!list)
+        return QString::fromLatin1(kLastUpdatedTimeKey);
+    QString screen = QString::fromLatin1(list->metaObject()->className());
+    for (const QWidget *widget = list; widget; widget = widget->parentWidget()) {
+        const auto *view = qobject_cast<const View *>(widget);
+        if (view && view->owningController()) {
+            screen = QString::fromLatin1(view->owningController()->metaObject()->className());
+            break;
+        }
+    }
+    screen = screen.section(QStringLiteral("::"), -1);
+    const QString name = list->objectName().isEmpty() ? QString::number(list->tag()) : list->objectName();
+    return QString::fromLatin1(kLastUpdatedTimeKey) + QLatin1Char('.') + screen + QLatin1Char('/') + name;
+}
+
 void RefreshControlHeader::setLastUpdatedTimeKey(const QString &key)
 {
     m_lastUpdatedTimeKey = key;
@@ -42,7 +62,7 @@ void RefreshControlHeader::setLastUpdatedTimeKey(const QString &key)
 
 QDateTime RefreshControlHeader::lastUpdatedTime() const
 {
-    const QVariant stored = foundation::UserDefaults::standard().objectForKey(m_lastUpdatedTimeKey);
+    const QVariant stored = foundation::UserDefaults::standard().objectForKey(lastUpdatedTimeKey());
     return stored.typeId() == QMetaType::QDateTime ? stored.toDateTime() : QDateTime();
 }
 
@@ -84,7 +104,7 @@ void RefreshControlHeader::setState(State state)
         scheduleRefreshingCallback(kBeginAnimationMs);
     } else if (state == State::Idle && previous == State::Refreshing) {
         auto &defaults = foundation::UserDefaults::standard();
-        defaults.setObject(m_lastUpdatedTimeKey, foundation::Clock::current().currentDateTime());
+        defaults.setObject(lastUpdatedTimeKey(), foundation::Clock::current().currentDateTime());
         defaults.synchronize();
         // The content comes back up with the inset unless the user has scrolled it further already.
         std::optional<qreal> offsetY;

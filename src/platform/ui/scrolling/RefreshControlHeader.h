@@ -17,7 +17,9 @@ class RefreshControlHeader : public RefreshControl
 {
     Q_OBJECT
 public:
-    // The user-defaults key every header uses unless told otherwise.
+    // The start of the user-defaults key of the last-update time. Each list keeps its own: unless a key is
+    // set, a header's key is this, a ".", the class of the screen that shows the list and the list's object
+    // name (else its tag), e.g. "RefreshControlHeaderLastUpdatedTime.HomeNewVc/4235".
     static constexpr const char *kLastUpdatedTimeKey = "RefreshControlHeaderLastUpdatedTime";
     static constexpr qreal kDefaultHeight = 54;
 
@@ -28,7 +30,8 @@ public:
     // The header attached to `scrollView`, or none.
     static RefreshControlHeader *of(const ScrollView *scrollView);
 
-    QString lastUpdatedTimeKey() const { return m_lastUpdatedTimeKey; }
+    QString lastUpdatedTimeKey() const;
+    // A key of its own (an empty one goes back to the list's key).
     virtual void setLastUpdatedTimeKey(const QString &key);
     // The time of the last refresh that ended, from user defaults; invalid when there is none.
     QDateTime lastUpdatedTime() const;
@@ -58,7 +61,8 @@ protected:
 private:
     void animateTopInset(qreal top, int durationMs, std::optional<qreal> offsetY);
 
-    QString m_lastUpdatedTimeKey = QString::fromLatin1(kLastUpdatedTimeKey);
+    // Empty: the list's key.
+    QString m_lastUpdatedTimeKey;
     qreal m_ignoredInsetTop = 0;
     qreal m_pullingPercent = 0;
     // The top inset the scroll view has without the refreshing band.

@@ -49,8 +49,8 @@ TableViewDelegate *TableView::delegate() const
 {
     // Someone may have set a plain scroll delegate through the base class meanwhile.
     ScrollViewDelegate *current = ScrollView::delegate();
-    return current && current == static_cast<ScrollViewDelegate *>(m_tableDelegate) ? m_tableDelegate
-                                                                                    : nullptr;
+    TableViewDelegate *table = m_tableDelegate.get();
+    return current && current == static_cast<ScrollViewDelegate *>(table) ? table : nullptr;
 }
 
 void TableView::setDelegate(TableViewDelegate *delegate)

@@ -116,7 +116,7 @@ private:
 
     Style m_style;
     WeakDelegate<TableViewDataSource> m_dataSource;
-    TableViewDelegate *m_tableDelegate = nullptr;
+    WeakDelegate<TableViewDelegate> m_tableDelegate;
 
     qreal m_rowHeight = 44;
     qreal m_sectionHeaderHeight = 0;

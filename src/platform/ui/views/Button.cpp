@@ -281,6 +281,7 @@ void Button::mousePressEvent(QMouseEvent *event)
     m_tracking = true;
     setHighlighted(true);
     event->accept();
+    emit touchDown();
 }
 
 void Button::mouseMoveEvent(QMouseEvent *event)

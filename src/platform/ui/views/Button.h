@@ -75,6 +75,8 @@ public:
 
 signals:
     void clicked();
+    // A press began on the button (touch-down), whether or not it ends inside.
+    void touchDown();
 
 protected:
     void layoutSubviews() override;

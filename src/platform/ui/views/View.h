@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QPointer>
 #include <QRectF>
 #include <QWidget>
 
@@ -45,6 +46,9 @@ public:
 
     int tag() const { return m_tag; }
     void setTag(int tag) { m_tag = tag; }
+    // The view controller whose root view this is (set by the controller), else nullptr.
+    QObject *owningController() const { return m_owningController; }
+    void setOwningController(QObject *controller) { m_owningController = controller; }
     // This view if its tag matches, else the first descendant (depth first) with that tag.
     View *viewWithTag(int tag);
 
@@ -94,6 +98,7 @@ private:
     bool m_interactionEnabled = true;
     bool m_needsLayout = false;
     int m_tag = 0;
+    QPointer<QObject> m_owningController;
 };
 
 } // namespace velunto::ui

@@ -13,4 +13,12 @@ bool WebPage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool
     return m_decision(url, isMainFrame);
 }
 
+void WebPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString &message,
+                                       int lineNumber, const QString &sourceID)
+{
+    if (m_consoleListener && m_consoleListener(message))
+        return;
+    QWebEnginePage::javaScriptConsoleMessage(level, message, lineNumber, sourceID);
+}
+
 } // namespace velunto::ui

@@ -7,9 +7,12 @@
 #include "platform/foundation/Timer.h"
 
 #include <QCoreApplication>
+#include <QUuid>
 #include <QWebEngineCookieStore>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 #include <QWebEngineUrlScheme>
 #include <QWebEngineView>
@@ -85,6 +88,18 @@ void WebView::setUp()
         [this](const QUrl &url, bool isMainFrame) { return decideNavigation(url, isMainFrame); }, m_view);
     m_view->setPage(m_page);
     connect(m_page, &QWebEnginePage::loadingChanged, this, &WebView::loadingChanged);
+    // The engine makes a document once the page's own request is answered: a script run at that moment
+    // tells the view, through the console, under a word no page can know.
+    m_documentToken =
+        QStringLiteral("velunto-document-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    QWebEngineScript documentMade;
+    documentMade.setName(QStringLiteral("velunto-document-made"));
+    documentMade.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    documentMade.setWorldId(QWebEngineScript::ApplicationWorld);
+    documentMade.setRunsOnSubFrames(false);
+    documentMade.setSourceCode(QStringLiteral("console.log('%1 ' + location.href);").arg(m_documentToken));
+    m_page->scripts().insert(documentMade);
+    m_page->setConsoleListener([this](const QString &message) { return consoleMessage(message); });
     m_timeout = new foundation::Timer(this);
     m_timeout->setCallback([this] { timedOut(); });
     setWidgetFrame(m_view, bounds());
@@ -105,6 +120,8 @@ void WebView::loadUrl(const QUrl &url, int timeoutMs)
     m_timeout->stop();
     if (!isAllowedInside(url))
         return;
+    m_hasDocument = false;
+    m_loadingUrl = url;
     if (timeoutMs > 0)
         m_timeout->start(timeoutMs);
     m_page->load(url);
@@ -183,6 +200,19 @@ void WebView::loadingChanged(const QWebEngineLoadingInfo &info)
             listener->didFailLoad(this, info.errorString());
         return;
     }
+}
+
+bool WebView::consoleMessage(const QString &message)
+{
+    if (!message.startsWith(m_documentToken + QLatin1Char(' ')))
+        return false;
+    const QUrl document(message.mid(m_documentToken.size() + 1));
+    // The blank document a new view starts with is not the one asked for.
+    if (document.scheme() == u"about" && m_loadingUrl.scheme() != u"about")
+        return true;
+    m_hasDocument = true;
+    m_timeout->stop();
+    return true;
 }
 
 void WebView::timedOut()

@@ -46,9 +46,12 @@ public:
     WebViewDelegate *delegate() const;
     void setDelegate(WebViewDelegate *delegate);
 
-    // Loads `url` (an address of another scheme loads nothing). With `timeoutMs` > 0, a load that has not
-    // finished by then (on the app's clock) is stopped and reported as failed.
+    // Loads `url` (an address of another scheme loads nothing). With `timeoutMs` > 0, a load whose document
+    // has not arrived by then (on the app's clock) is stopped and reported as failed; once the document is
+    // there, its pictures, scripts and frames take the time they take.
     void loadUrl(const QUrl &url, int timeoutMs = 0);
+    // True once the document of the current load has arrived (the engine made its document).
+    bool hasDocument() const { return m_hasDocument; }
     // Shows `html` as if it came from `baseUrl` (links and pictures resolve against it).
     void loadHtml(const QString &html, const QUrl &baseUrl);
     void stop();
@@ -69,6 +72,7 @@ private:
     bool decideNavigation(const QUrl &url, bool isMainFrame);
     void loadingChanged(const QWebEngineLoadingInfo &info);
     void timedOut();
+    bool consoleMessage(const QString &message);
 
     QWebEngineView *m_view = nullptr;
     WebPage *m_page = nullptr;
@@ -76,6 +80,10 @@ private:
     WeakDelegate<WebViewDelegate> m_delegate;
     QUrl m_refusedUrl;
     bool m_loading = false;
+    bool m_hasDocument = false;
+    // What the script run as each main-frame document is made says, followed by the document's address.
+    QString m_documentToken;
+    QUrl m_loadingUrl;
 };
 
 } // namespace velunto::ui

@@ -105,6 +105,27 @@ TEST_F(WindowTest, TextInputFocusShowsAndHidesTheKeyboard)
     EXPECT_EQ(QApplication::focusWidget(), &window);
 }
 
+TEST_F(WindowTest, AWindowDestroyedWhileEditingHearsNoFocusChangeOnItsWayOut)
+{
+    auto *other = new Window;
+    auto *root = new RecordingController("R", &log);
+    other->setRootViewController(root);
+    auto *name = new QLineEdit;
+    root->view()->addSubview(name);
+    other->makeKeyAndVisible();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(other));
+    name->setFocus();
+    ASSERT_TRUE(other->isKeyboardVisible());
+
+    QObject observer;
+    int hides = 0;
+    foundation::NotificationCenter::defaultCenter().addObserver(
+        &observer, foundation::kKeyboardWillHideNotification, [&hides](const QVariantMap &) { ++hides; });
+    // The focus leaves the input while the base destructor runs, when the window is half gone.
+    delete other;
+    EXPECT_EQ(hides, 0);
+}
+
 TEST_F(WindowTest, OverlaysStayAboveScreensPresentedLater)
 {
     auto *root = new RecordingController("R", &log);

@@ -1,0 +1,55 @@
+#include "BirthTimeVC.h"
+
+#include "JobVC.h"
+#include "QuestionnairePage.h"
+#include "RegistrationLogin.h"
+#include "platform/ui/containers/NavigationController.h"
+#include "platform/ui/views/Button.h"
+
+namespace velunto::account {
+
+BirthTimeVC::BirthTimeVC(QObject *parent) : kit::KQBaseViewContrller(parent) {}
+
+QStringList BirthTimeVC::getDataSource()
+{
+    return {QStringLiteral("18岁以下"), QStringLiteral("19-21岁"), QStringLiteral("22-24岁"),
+            QStringLiteral("25-27岁"),  QStringLiteral("28-30岁"), QStringLiteral("31-33岁"),
+            QStringLiteral("34-36岁"),  QStringLiteral("37-39岁"), QStringLiteral("41-45岁"),
+            QStringLiteral("45岁以上")};
+}
+
+QStringList BirthTimeVC::getKeySource()
+{
+    return {QStringLiteral("less18"),      QStringLiteral("19between21"), QStringLiteral("22between24"),
+            QStringLiteral("25between27"), QStringLiteral("28between30"), QStringLiteral("31between33"),
+            QStringLiteral("34between36"), QStringLiteral("37between40"), QStringLiteral("41between45"),
+            QStringLiteral("higher45")};
+}
+
+void BirthTimeVC::viewDidLoad()
+{
+    kit::KQBaseViewContrller::viewDidLoad();
+    QuestionnairePage::build(this, QuestionnairePage::kListGrid, getDataSource(),
+                             [this](ui::Button *button) { btnClick(button); });
+}
+
+void BirthTimeVC::viewDidAppear(bool animated)
+{
+    kit::KQBaseViewContrller::viewDidAppear(animated);
+    QuestionnairePage::becomeOnlyScreen(this);
+}
+
+void BirthTimeVC::btnClick(ui::Button *button)
+{
+    ui::NavigationController *navigation = navigationController();
+    const QStringList keys = getKeySource();
+    if (!navigation || button->tag() < 0 || button->tag() >= keys.size())
+        return;
+    m_postDict.insert(QStringLiteral("age_block"), keys[button->tag()]);
+    auto *job = new JobVC;
+    job->setPostDict(m_postDict);
+    job->setRegistrationLogin(m_registrationLogin);
+    navigation->pushViewController(job, true);
+}
+
+} // namespace velunto::account

@@ -1,0 +1,53 @@
+#include "SmsCodeCountdown.h"
+
+#include "platform/foundation/Timer.h"
+#include "platform/ui/views/Button.h"
+
+namespace velunto::account {
+
+SmsCodeCountdown::SmsCodeCountdown(ui::Button *button, const QString &unit, QObject *parent)
+    : QObject(parent), m_button(button), m_unit(unit)
+{
+}
+
+QString SmsCodeCountdown::idleTitle()
+{
+    return QStringLiteral("获取验证码");
+}
+
+void SmsCodeCountdown::start()
+{
+    stop();
+    m_secondsLeft = kSeconds;
+    m_timer = new foundation::Timer(this);
+    m_timer->setInterval(kTickMs);
+    m_timer->setRepeating(true);
+    m_timer->setCallback([this] { tick(); });
+    m_timer->start();
+}
+
+void SmsCodeCountdown::stop()
+{
+    if (m_timer) {
+        m_timer->stop();
+        m_timer->deleteLater();
+        m_timer = nullptr;
+    }
+    m_secondsLeft = 0;
+    if (m_button)
+        m_button->setTitle(idleTitle());
+}
+
+void SmsCodeCountdown::tick()
+{
+    const int before = m_secondsLeft;
+    --m_secondsLeft;
+    if (before > 1) {
+        if (m_button)
+            m_button->setTitle(QString::number(m_secondsLeft) + m_unit);
+        return;
+    }
+    stop();
+}
+
+} // namespace velunto::account

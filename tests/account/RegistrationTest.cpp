@@ -1,0 +1,259 @@
+#include "AccountTestSupport.h"
+#include "account/BirthTimeVC.h"
+#include "account/JobVC.h"
+#include "account/LoginExchange.h"
+#include "account/RegistVC.h"
+#include "account/SexVC.h"
+#include "app/AppDelegate.h"
+#include "app/KQTabBarViewController.h"
+#include "app/StartVC.h"
+#include "kit/DefaultsKeys.h"
+#include "kit/DownLoadTools.h"
+#include "kit/KQUser.h"
+#include "kit/Settings.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/net/HttpClient.h"
+#include "platform/ui/containers/NavigationController.h"
+#include "platform/ui/containers/Window.h"
+#include "platform/ui/views/Button.h"
+#include "support/EventWait.h"
+#include "support/UserInput.h"
+#include "support/ViewQuery.h"
+
+#include <QJsonArray>
+
+namespace velunto::testing {
+namespace {
+
+const QString kCodePath = QStringLiteral("/ShortMessage/Reg");
+const QString kToken = QStringLiteral("/site/GetAccessToken");
+const QString kPerfect = QStringLiteral("/User/Perfect");
+
+foundation::UserDefaults &defaults()
+{
+    return foundation::UserDefaults::standard();
+}
+
+// The profile the sandbox keeps for the owner of `token`.
+QVariantMap profileOf(const QString &token)
+{
+    net::HttpClient client;
+    QVariantMap profile;
+    bool answered = false;
+    client.get(ScreenTest::sandbox().apiBase() + "/User/GetUserInfo?access_token=" + token, nullptr,
+               [&](const net::HttpResult &result) {
+                   profile = result.json.toMap().value("data").toList().value(0).toMap();
+                   answered = true;
+               });
+    waitFor([&] { return answered; }, 15000);
+    return profile;
+}
+
+// The position of the last request of `path` in the sandbox's log, or -1.
+int lastIndexOf(const QString &path)
+{
+    const QList<QJsonObject> all = ScreenTest::sandbox().requests();
+    for (int i = int(all.size()) - 1; i >= 0; --i) {
+        if (all[i].value("path").toString() == path)
+            return i;
+    }
+    return -1;
+}
+
+class RegistrationTest : public AccountScreenTest
+{
+protected:
+    ui::ViewController *top() const
+    {
+        return topNavigation() ? topNavigation()->topViewController() : nullptr;
+    }
+
+    // From the start screen's "新用户" to the questionnaire's first page, with a code asked for and typed.
+    void registerFromTheStartScreen(const QString &phone)
+    {
+        launch();
+        tapNamed(appWindow(), "rightBtn");
+        settle();
+        auto *regist = qobject_cast<account::RegistVC *>(top());
+        ASSERT_NE(regist, nullptr);
+        typeInto(regist->view(), "telTextfield", phone);
+        tapNamed(regist->view(), "verifyBtn");
+        ASSERT_TRUE(waitForToast(QStringLiteral("验证码发送成功请查收")));
+        typeInto(regist->view(), "verifyTextField", sandbox().lastSmsCode(phone));
+        typeInto(regist->view(), "passWordTextField", "secret1");
+        tapNamed(regist->view(), "registBtn");
+        ASSERT_TRUE(waitFor([&] { return qobject_cast<account::SexVC *>(top()) != nullptr; }, 15000));
+        settle();
+        EXPECT_EQ(topNavigation()->viewControllers().size(), 1) << "the questionnaire is the only screen";
+    }
+
+    // Taps the answer titled `title` and lets the next page take the stack.
+    void answer(const QString &title)
+    {
+        ASSERT_NE(top(), nullptr);
+        QWidget *button = findByText(top()->view(), title);
+        ASSERT_NE(button, nullptr) << title.toStdString();
+        tap(button);
+        settle();
+        advance(0);
+    }
+};
+
+TEST_F(RegistrationTest, TheCodeButtonCountsDownAndRefusesTapsMeanwhile)
+{
+    for (const QSizeF size : {QSizeF(375, 667), QSizeF(320, 568)}) {
+        setScreenSize(size);
+        auto *regist = new account::RegistVC;
+        show(regist);
+        const QString phone = newPhone();
+        typeInto(regist->view(), "telTextfield", phone);
+        tapNamed(regist->view(), "verifyBtn");
+        ASSERT_TRUE(waitForToast(QStringLiteral("验证码发送成功请查收")));
+        EXPECT_FALSE(maskShown());
+        EXPECT_EQ(regist->verifyBtn()->currentTitle(), "获取验证码") << "until the first tick";
+
+        advance(1000);
+        EXPECT_EQ(regist->verifyBtn()->currentTitle(), "119");
+        EXPECT_TRUE(regist->verifyBtn()->isEnabled());
+        tapNamed(regist->view(), "verifyBtn");
+        EXPECT_FALSE(maskShown()) << "refused while counting";
+        typeInto(regist->view(), "verifyTextField", "123");
+        screenshot("registration_counting");
+
+        advance(118 * 1000);
+        EXPECT_EQ(regist->verifyBtn()->currentTitle(), "1");
+        advance(1000);
+        EXPECT_EQ(regist->verifyBtn()->currentTitle(), "获取验证码");
+        EXPECT_EQ(regist->currentNum(), 0);
+        const int before = sent(kCodePath);
+        tapNamed(regist->view(), "verifyBtn");
+        ASSERT_TRUE(waitForSent(kCodePath, before + 1)) << "a new code goes once the wait is over";
+        ASSERT_TRUE(waitFor([] { return !maskShown(); }, 15000));
+    }
+}
+
+TEST_F(RegistrationTest, ANewUserAnswersTheQuestionnaireAndLandsOnTheTabs)
+{
+    const QString phone = newPhone();
+    const int answersBefore = sent(kPerfect);
+    registerFromTheStartScreen(phone);
+    answer(QStringLiteral("女"));
+    ASSERT_NE(qobject_cast<account::BirthTimeVC *>(top()), nullptr);
+    EXPECT_EQ(topNavigation()->viewControllers().size(), 1);
+    EXPECT_EQ(visibleViews<ui::Button>(top()->view()).size(), 10);
+    answer(QStringLiteral("37-39岁"));
+    ASSERT_NE(qobject_cast<account::JobVC *>(top()), nullptr);
+    EXPECT_EQ(topNavigation()->viewControllers().size(), 1);
+    answer(QStringLiteral("上班族"));
+
+    EXPECT_NE(qobject_cast<app::KQTabBarViewController *>(appWindow()->rootViewController()), nullptr);
+    EXPECT_EQ(defaults().stringForKey(kit::keys::kIsNewUser), "YES");
+    ASSERT_TRUE(waitForSent(kPerfect, answersBefore + 1));
+    EXPECT_GT(lastIndexOf(kPerfect), lastIndexOf(kToken));
+    const QJsonObject fields = sandbox().requests(kPerfect).last().value("fields").toObject();
+    EXPECT_EQ(fields.value("sex").toString(), "W");
+    EXPECT_EQ(fields.value("age_block").toString(), "37between40");
+    EXPECT_EQ(fields.value("identity").toString(), "2");
+    EXPECT_TRUE(fields.contains("access_token"));
+
+    EXPECT_EQ(defaults().stringForKey(kit::keys::kMyName), phone);
+    EXPECT_EQ(defaults().stringForKey(kit::keys::kPassword), "1");
+    EXPECT_TRUE(kit::KQUser::share()->isLogin());
+    ASSERT_TRUE(waitFor([] { return !account::LoginExchange::isInFlight(); }));
+    const QVariantMap profile = profileOf(kit::storedAccessToken());
+    EXPECT_EQ(profile.value("sex").toString(), "W");
+    EXPECT_EQ(profile.value("age_block").toString(), "37between40");
+    EXPECT_EQ(profile.value("identity").toString(), "2");
+}
+
+TEST_F(RegistrationTest, TheAnswersWaitForTheNewTokenAndLeaveTheEarlierUserAlone)
+{
+    ASSERT_TRUE(storeLogin("13800138001", "chenlu2024"));
+    const QString chenluToken = kit::storedAccessToken();
+    defaults().setObject(kit::keys::kNickName, QStringLiteral("陈露"));
+    // Signed in, but started as if from the start screen.
+    defaults().removeObjectForKey(kit::keys::kMyName);
+    ASSERT_TRUE(sandbox().setFault(kToken, {{"delay_ms", 4000}, {"times", 1}}));
+
+    const int tokensBefore = sent(kToken);
+    const int answersBefore = sent(kPerfect);
+    registerFromTheStartScreen(newPhone());
+    EXPECT_FALSE(defaults().hasKey(kit::keys::kAccessToken)) << "the earlier user is signed out at once";
+    EXPECT_FALSE(defaults().hasKey(kit::keys::kNickName));
+    answer(QStringLiteral("女"));
+    answer(QStringLiteral("37-39岁"));
+    answer(QStringLiteral("学生"));
+    EXPECT_EQ(sent(kPerfect), answersBefore) << "nothing goes before this registration's token";
+
+    ASSERT_TRUE(waitForSent(kPerfect, answersBefore + 1));
+    EXPECT_GT(sent(kToken), tokensBefore);
+    EXPECT_GT(lastIndexOf(kPerfect), lastIndexOf(kToken));
+    EXPECT_NE(kit::storedAccessToken(), chenluToken);
+    EXPECT_NE(defaults().stringForKey(kit::keys::kNickName), QStringLiteral("陈露"))
+        << "nothing of hers is kept";
+    EXPECT_FALSE(defaults().hasKey(kit::keys::kAvatar)) << "the new user has none; hers is gone";
+
+    const QVariantMap hers = profileOf(chenluToken);
+    EXPECT_EQ(hers.value("sex").toString(), "W");
+    EXPECT_EQ(hers.value("age_block").toString(), "22between24");
+    EXPECT_EQ(hers.value("identity").toString(), "1");
+    const QVariantMap mine = profileOf(kit::storedAccessToken());
+    EXPECT_EQ(mine.value("age_block").toString(), "37between40");
+}
+
+TEST_F(RegistrationTest, AFailedAutomaticLoginStillShowsTheQuestionnaireAndSendsNoAnswers)
+{
+    ASSERT_TRUE(sandbox().setFault(kToken, {{"status", 500}, {"times", 1}}));
+    const int tokensBefore = sent(kToken);
+    const int answersBefore = sent(kPerfect);
+    registerFromTheStartScreen(newPhone());
+    ASSERT_TRUE(
+        waitFor([&] { return sent(kToken) > tokensBefore && !account::LoginExchange::isInFlight(); }, 15000));
+    advance(0);
+    EXPECT_TRUE(toastTexts().filter(QStringLiteral("网络连接失败")).isEmpty())
+        << "a failed request says nothing";
+    answer(QStringLiteral("男"));
+    answer(QStringLiteral("18岁以下"));
+    answer(QStringLiteral("其他"));
+
+    EXPECT_NE(qobject_cast<app::KQTabBarViewController *>(appWindow()->rootViewController()), nullptr);
+    EXPECT_EQ(defaults().stringForKey(kit::keys::kIsNewUser), "YES");
+    EXPECT_FALSE(kit::KQUser::share()->isLogin());
+    EXPECT_EQ(sent(kPerfect), answersBefore);
+    for (const net::HttpRequestInfo &request : kit::DownLoadTools::share()->manager()->requests())
+        EXPECT_FALSE(request.url.path().contains(kPerfect));
+}
+
+TEST_F(RegistrationTest, TheQuestionnairePagesLookTheSameOnBothScreenSizes)
+{
+    for (const QSizeF size : {QSizeF(375, 667), QSizeF(320, 568)}) {
+        setScreenSize(size);
+        show(new account::SexVC);
+        screenshot("questionnaire_sex");
+        show(new account::BirthTimeVC);
+        screenshot("questionnaire_age");
+        show(new account::JobVC);
+        screenshot("questionnaire_identity");
+    }
+}
+
+TEST_F(RegistrationTest, TheIdentityPageShowsTheShippedListTwoToARow)
+{
+    const QVariantList identities = account::JobVC::userIdentityList();
+    ASSERT_EQ(identities.size(), 5);
+    auto *job = new account::JobVC;
+    show(job);
+    const QList<ui::Button *> buttons = visibleViews<ui::Button>(job->view());
+    ASSERT_EQ(buttons.size(), 5);
+    const qreal width = window().width();
+    for (ui::Button *button : buttons) {
+        SCOPED_TRACE(button->tag());
+        const int index = button->tag();
+        EXPECT_EQ(button->currentTitle(), identities[index].toMap().value("titlekey").toString());
+        EXPECT_DOUBLE_EQ(button->frame().x(), index % 2 == 0 ? width / 2 - 110 : width / 2 + 10);
+        EXPECT_DOUBLE_EQ(button->frame().y(), 50 + 40 + 20 + (index / 2) * 60);
+    }
+}
+
+} // namespace
+} // namespace velunto::testing

@@ -1,0 +1,33 @@
+#include "StartupFixture.h"
+
+#include "platform/foundation/UserDefaults.h"
+#include "platform/services/PushClient.h"
+#include "support/EventWait.h"
+
+#include <QJsonObject>
+
+using namespace velunto;
+using namespace velunto::testing;
+
+TEST_F(StartupFixture, ANotifyToTheAliasReachesAnAppStartedAgainSinceTheLogin)
+{
+    foundation::UserDefaults::standard().setObject("myName", SandboxProcess::kDemoPhone);
+    auto &push = services::PushClient::shared();
+    launch();
+    bool registered = false;
+    // What the login screen does with the token reply's alias.
+    push.setTagsWithAlias({"user"}, "velunto_demo", [&](const QStringList &) { registered = true; });
+    ASSERT_TRUE(waitFor([&] { return registered; }, 15000));
+
+    // The app ends and starts again: nothing but the data folder is left of the first run.
+    delegate.reset();
+    push.reset();
+    launch();
+    const QJsonObject payload{{"aps", QJsonObject{{"alert", QStringLiteral("您有新任务")}, {"badge", 1}}},
+                              {"businessType", "task_spread"},
+                              {"businessId", "1001"}};
+    // Until the new connection has registered, the notice reaches nobody.
+    ASSERT_TRUE(waitFor([&] { return sandbox->pushToAlias("velunto_demo", payload) == 1; }, 15000));
+    ASSERT_TRUE(waitFor([&] { return !visibleAlertMessages().isEmpty(); }, 15000));
+    EXPECT_EQ(visibleAlertMessages(), QStringList{QStringLiteral("/您有新任务")});
+}
