@@ -11,8 +11,10 @@
 #include "server/SmsCodes.h"
 #include "server/UserStore.h"
 
+#include <QDateTime>
 #include <QJsonDocument>
 #include <QSqlQuery>
+#include <QTimeZone>
 
 namespace velunto::sandbox {
 
@@ -42,10 +44,15 @@ void AdminHandlers::registerRoutes(Router &router)
 {
     using Action = ApiReply (AdminHandlers::*)(const QJsonObject &);
     const QList<QPair<QString, Action>> actions{
-        {"fault", &AdminHandlers::setFault},     {"faults/clear", &AdminHandlers::clearFaults},
-        {"step", &AdminHandlers::reviewStep},    {"notify", &AdminHandlers::notify},
-        {"balance", &AdminHandlers::setBalance}, {"sms-code", &AdminHandlers::lastSmsCode},
+        {"fault", &AdminHandlers::setFault},
+        {"faults/clear", &AdminHandlers::clearFaults},
+        {"step", &AdminHandlers::reviewStep},
+        {"notify", &AdminHandlers::notify},
+        {"balance", &AdminHandlers::setBalance},
+        {"sms-code", &AdminHandlers::lastSmsCode},
         {"clock", &AdminHandlers::advanceClock},
+        {"clock/set", &AdminHandlers::setClock},
+        {"withdrawal", &AdminHandlers::reviewWithdrawal},
     };
     for (const auto &[name, action] : actions) {
         router.add(QLatin1String(kPrefix) + name, {"POST"}, [this, action](const ApiRequest &request) {
@@ -149,6 +156,50 @@ ApiReply AdminHandlers::advanceClock(const QJsonObject &body)
     if (seconds <= 0)
         return adminError(QStringLiteral("needs seconds > 0"));
     SandboxClock::advance(seconds);
+    return ok();
+}
+
+// {"time": "2024-01-31T16:30:00Z"} (ISO 8601; without an offset it is UTC): the clock jumps there, forward
+// or back, and runs on from it.
+ApiReply AdminHandlers::setClock(const QJsonObject &body)
+{
+    QDateTime time = QDateTime::fromString(body.value("time").toString(), Qt::ISODate);
+    if (!time.isValid())
+        return adminError(QStringLiteral("needs time such as 2024-01-31T16:30:00Z"));
+    if (time.timeSpec() == Qt::LocalTime)
+        time.setTimeSpec(Qt::UTC);
+    SandboxClock::setNow(time.toSecsSinceEpoch());
+    return ok();
+}
+
+// {"phone", "id", "status": 1-5}: moves a withdrawal of that user to the status. A refusal (3) or a failed
+// payment (5) gives the amount back once.
+ApiReply AdminHandlers::reviewWithdrawal(const QJsonObject &body)
+{
+    const std::optional<qint64> userId = m_users.idForPhone(body.value("phone").toString());
+    const qint64 id = body.value("id").toVariant().toLongLong();
+    const int status = body.value("status").toVariant().toInt();
+    if (!userId || id <= 0 || status < 1 || status > 5)
+        return adminError(QStringLiteral("needs phone of a user, id of a withdrawal and status 1-5"));
+    const auto refunds = [](const QString &s) { return s == QLatin1String("3") || s == QLatin1String("5"); };
+    m_db.transaction();
+    QSqlQuery query =
+        m_db.run(QStringLiteral("SELECT status, amount_fen FROM withdrawals WHERE id = ? AND user_id = ?"),
+                 {id, *userId});
+    if (!query.next()) {
+        m_db.commit();
+        return adminError(QStringLiteral("no such withdrawal of that user"), 404);
+    }
+    const QString before = query.value(0).toString();
+    const QString after = QString::number(status);
+    m_db.run(QStringLiteral("UPDATE withdrawals SET status = ? WHERE id = ?"), {after, id});
+    if (refunds(after) && !refunds(before))
+        m_db.run(QStringLiteral("UPDATE users SET balance_fen = balance_fen + ? WHERE id = ?"),
+                 {query.value(1).toLongLong(), *userId});
+    else if (!refunds(after) && refunds(before))
+        m_db.run(QStringLiteral("UPDATE users SET balance_fen = balance_fen - ? WHERE id = ?"),
+                 {query.value(1).toLongLong(), *userId});
+    m_db.commit();
     return ok();
 }
 

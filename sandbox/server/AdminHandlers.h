@@ -35,6 +35,8 @@ private:
     ApiReply setBalance(const QJsonObject &body);
     ApiReply lastSmsCode(const QJsonObject &body);
     ApiReply advanceClock(const QJsonObject &body);
+    ApiReply setClock(const QJsonObject &body);
+    ApiReply reviewWithdrawal(const QJsonObject &body);
 
     QString m_adminToken;
     Database &m_db;

@@ -56,6 +56,12 @@ const char *const kSchema[] = {
     " amount_fen INTEGER NOT NULL, status TEXT NOT NULL, created_at INTEGER NOT NULL, record TEXT NOT NULL)",
     "CREATE TABLE IF NOT EXISTS push_devices (device_token TEXT PRIMARY KEY, alias TEXT, tags TEXT,"
     " updated_at INTEGER NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS sign_ins (user_id INTEGER NOT NULL, day TEXT NOT NULL, points INTEGER NOT "
+    "NULL,"
+    " created_at INTEGER NOT NULL, PRIMARY KEY (user_id, day))",
+    "CREATE TABLE IF NOT EXISTS about_info (id INTEGER PRIMARY KEY, record TEXT NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS feedback (id INTEGER PRIMARY KEY, user_id INTEGER NOT NULL, phone_model TEXT,"
+    " content TEXT NOT NULL, desc_image TEXT, created_at INTEGER NOT NULL)",
 };
 
 } // namespace

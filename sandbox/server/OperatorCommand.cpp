@@ -4,6 +4,7 @@
 #include "server/Money.h"
 #include "server/SandboxOptions.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -44,6 +45,8 @@ constexpr CommandSpec kCommands[] = {
     {"fault", "PATH SPEC", 2, 2},
     {"clear-faults", "[PATH]", 0, 1},
     {"advance-clock", "SECONDS", 1, 1},
+    {"set-clock", "TIME", 1, 1},
+    {"withdrawal", "PHONE ID STATUS", 3, 3},
 };
 
 struct AdminRequest
@@ -133,6 +136,21 @@ AdminRequest adminRequest(const QStringList &command)
     }
     if (name == QLatin1String("clear-faults"))
         return {"faults/clear", count == 1 ? QJsonObject{{"path", arguments[0]}} : QJsonObject{}, {}};
+    if (name == QLatin1String("set-clock")) {
+        if (!QDateTime::fromString(arguments[0], Qt::ISODate).isValid())
+            return wrong("TIME", arguments[0], "is not a date and time such as 2024-01-31T16:30:00Z");
+        return {"clock/set", QJsonObject{{"time", arguments[0]}}, {}};
+    }
+    if (name == QLatin1String("withdrawal")) {
+        const std::optional<qint64> id = wholeNumber(arguments[1]);
+        if (!id)
+            return wrong("ID", arguments[1], "is not a whole number");
+        const std::optional<qint64> status = wholeNumber(arguments[2]);
+        if (!status)
+            return wrong("STATUS", arguments[2], "is not a whole number");
+        return {
+            "withdrawal", QJsonObject{{"phone", arguments[0]}, {"id", *id}, {"status", int(*status)}}, {}};
+    }
     // advance-clock
     const std::optional<qint64> seconds = wholeNumber(arguments[0]);
     if (!seconds || *seconds < 0)

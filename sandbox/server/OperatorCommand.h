@@ -13,6 +13,7 @@ struct SandboxOptions;
 //   set-balance PHONE AMOUNT       sms-code PHONE
 //   fault PATH SPEC                clear-faults [PATH]
 //   advance-clock SECONDS
+//   set-clock TIME                 withdrawal PHONE ID STATUS
 class OperatorCommand
 {
 public:

@@ -17,4 +17,9 @@ void SandboxClock::advance(qint64 seconds)
         s_offset += seconds;
 }
 
+void SandboxClock::setNow(qint64 secondsSinceEpoch)
+{
+    s_offset = secondsSinceEpoch - QDateTime::currentSecsSinceEpoch();
+}
+
 } // namespace velunto::sandbox

@@ -11,6 +11,8 @@ class SandboxClock
 public:
     static qint64 now();
     static void advance(qint64 seconds);
+    // Sets the clock to `secondsSinceEpoch`, forward or back.
+    static void setNow(qint64 secondsSinceEpoch);
 
 private:
     static qint64 s_offset;

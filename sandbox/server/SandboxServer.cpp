@@ -10,6 +10,7 @@
 #include "server/Seeder.h"
 #include "server/TaskDetailHandlers.h"
 #include "server/TaskHandlers.h"
+#include "server/UserCentreHandlers.h"
 
 #include <QDir>
 #include <QFile>
@@ -73,6 +74,7 @@ bool SandboxServer::start(QString &error)
         return QStringLiteral("http://127.0.0.1:%1").arg(m_httpPort);
     }));
     m_groups.push_back(std::make_unique<TaskDetailHandlers>(m_db, m_tokens, m_credentials));
+    m_groups.push_back(std::make_unique<UserCentreHandlers>(m_db, m_tokens, m_credentials));
     m_groups.push_back(std::move(objectStore));
     m_groups.push_back(
         std::make_unique<AdminHandlers>(m_adminToken, m_db, m_faults, m_users, m_smsCodes, *m_push));

@@ -4,6 +4,7 @@
 #include "server/Money.h"
 #include "server/ObjectStore.h"
 #include "server/SeedPictures.h"
+#include "server/UserCentreHandlers.h"
 #include "server/UserStore.h"
 
 #include <QDateTime>
@@ -75,6 +76,8 @@ bool Seeder::seed(const QString &seedDir, QString &error)
         {"topics.json", &Seeder::seedTopics},
         {"messages.json", &Seeder::seedMessages},
         {"withdrawals.json", &Seeder::seedWithdrawals},
+        {"signins.json", &Seeder::seedSignIns},
+        {"about.json", &Seeder::seedAbout},
     };
     m_db.transaction();
     for (const auto &[fileName, step] : steps) {
@@ -284,6 +287,34 @@ bool Seeder::seedWithdrawals(const QJsonArray &withdrawals)
                  {*user, fen, withdrawal.value("status").toString(), seedTime(withdrawal.value("created")),
                   recordText(withdrawal, {"user", "amount", "status", "created"})});
     }
+    return true;
+}
+
+// Sign-ins are given in days before the sandbox's today (China time), so the demo always shows a live run.
+bool Seeder::seedSignIns(const QJsonArray &signIns)
+{
+    const QDate today = UserCentreHandlers::chinaToday();
+    for (const QJsonValue &value : signIns) {
+        const QJsonObject entry = value.toObject();
+        const std::optional<qint64> user = userId(entry.value("user").toString());
+        if (!user)
+            return false;
+        for (const QJsonValue &daysAgo : entry.value("days_ago").toArray()) {
+            const QDate day = today.addDays(-daysAgo.toInteger());
+            m_db.run(QStringLiteral("INSERT OR IGNORE INTO sign_ins (user_id, day, points, created_at)"
+                                    " VALUES (?, ?, ?, ?)"),
+                     {*user, day.toString(QStringLiteral("yyyy-MM-dd")),
+                      UserCentreHandlers::rewardAfterRun(0), QDateTime(day, QTime(9, 0)).toSecsSinceEpoch()});
+        }
+    }
+    return true;
+}
+
+bool Seeder::seedAbout(const QJsonArray &about)
+{
+    for (const QJsonValue &value : about)
+        m_db.run(QStringLiteral("INSERT INTO about_info (record) VALUES (?)"),
+                 {recordText(value.toObject(), {})});
     return true;
 }
 

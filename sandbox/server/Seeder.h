@@ -34,6 +34,8 @@ private:
     bool seedTopics(const QJsonArray &topics);
     bool seedMessages(const QJsonArray &messages);
     bool seedWithdrawals(const QJsonArray &withdrawals);
+    bool seedSignIns(const QJsonArray &signIns);
+    bool seedAbout(const QJsonArray &about);
 
     QString m_seedDir;
     Database &m_db;

@@ -61,8 +61,11 @@ void RegistrationLogin::postAnswers()
 {
     QVariantMap form = *m_answers;
     form.insert(kit::keys::kAccessToken, m_accessToken);
-    kit::DownLoadTools::share()->postJsonDataWithUrlStr(
-        kit::setting(kit::config::kApiBase) + QStringLiteral("/User/Perfect?"), form, {}, {});
+    // Nothing here waits for the answer (this object goes now): the tool itself bounds the request, whose
+    // token check still runs.
+    auto *tools = kit::DownLoadTools::share();
+    tools->postJsonDataWithUrlStr(kit::setting(kit::config::kApiBase) + QStringLiteral("/User/Perfect?"),
+                                  form, {}, {}, tools);
     deleteLater();
 }
 

@@ -17,5 +17,12 @@ inline const QString kClientSecret = QStringLiteral("client_secret");
 inline const QString kShareAppKey = QStringLiteral("share_app_key");
 inline const QString kAnalyticsAppKey = QStringLiteral("analytics_app_key");
 inline const QString kPhotosDir = QStringLiteral("photos_dir");
+// The operator's contacts, shown in the user centre.
+inline const QString kCustomerQq = QStringLiteral("customer_qq");
+inline const QString kQqGroup = QStringLiteral("qq_group");
+inline const QString kOfficialSite = QStringLiteral("official_site");
+inline const QString kWeiboAccount = QStringLiteral("weibo_account");
+inline const QString kJoinUs = QStringLiteral("join_us");
+inline const QString kLegalNotice = QStringLiteral("legal_notice");
 
 } // namespace velunto::kit::config

@@ -25,6 +25,11 @@ inline const QString kIsNewUser = QStringLiteral("isNewUser");
 inline const QString kCircle = QStringLiteral("circle");
 inline const QString kAlipayName = QStringLiteral("alipayname");
 inline const QString kAlipayUser = QStringLiteral("alipayuser");
+// The id of the user whose payment account the two keys above hold.
+inline const QString kAlipayOwner = QStringLiteral("alipayOwner");
+// The balance and coin count as last shown on the Mine tab.
+inline const QString kRenmibi = QStringLiteral("userInfor_renmibi_key");
+inline const QString kVeluntobi = QStringLiteral("userInfor_veluntobi_key");
 
 // The remote notification waiting to be announced.
 inline const QString kHasNotification = QStringLiteral("hasNotification");

@@ -5,7 +5,6 @@
 #include "ShareTaskDetailVC.h"
 #include "StepPageTouch.h"
 #include "StepPictureFetch.h"
-#include "StepServices.h"
 #include "TaskActionSheetView.h"
 #include "TaskDetailBtmBtn.h"
 #include "account/LoginVC.h"
@@ -24,6 +23,8 @@
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/UrlCoding.h"
 #include "platform/net/ImageLoader.h"
+#include "platform/services/PhotoAlbum.h"
+#include "platform/services/UrlOpener.h"
 #include "platform/ui/containers/Application.h"
 #include "platform/ui/containers/NavigationController.h"
 #include "platform/ui/views/ActionSheet.h"
@@ -449,12 +450,12 @@ void TaskDetailVC::openStepAddress(const TaskActionSHeetModel &model)
         return;
     }
     if (model.status() != TaskActionSHeetModel::NotDone) {
-        if (!StepServices::shared().openUrl(url))
+        if (!services::UrlOpener::shared().openUrl(url))
             kit::KQToastView::showText(QStringLiteral("网址无效"));
         return;
     }
     reportStep(QStringLiteral("/Task/Openurl?"), model, [this, url] {
-        if (StepServices::shared().openUrl(url))
+        if (services::UrlOpener::shared().openUrl(url))
             getTaskDetail();
         else
             kit::KQToastView::showText(QStringLiteral("网址无效"));
@@ -470,7 +471,7 @@ void TaskDetailVC::downloadStepApp(const TaskActionSHeetModel &model)
     // Only a well-formed scheme is asked about; anything else counts as not installed.
     static const QRegularExpression kScheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*$"));
     const QString scheme = probe.left(probe.indexOf(QLatin1String("://")));
-    if (kScheme.match(scheme).hasMatch() && StepServices::shared().canOpen(QUrl(probe))) {
+    if (kScheme.match(scheme).hasMatch() && services::UrlOpener::shared().canOpen(QUrl(probe))) {
         kit::KQToastView::showText(QStringLiteral("您已经安装该软件"));
         return;
     }
@@ -481,7 +482,7 @@ void TaskDetailVC::downloadStepApp(const TaskActionSHeetModel &model)
         return;
     }
     reportStep(QStringLiteral("/Task/Dowload?"), model, [this, download] {
-        if (StepServices::shared().openUrl(download))
+        if (services::UrlOpener::shared().openUrl(download))
             getTaskDetail();
         else
             kit::KQToastView::showText(QStringLiteral("下载链接无效"));
@@ -641,12 +642,13 @@ void TaskDetailVC::actionSheetClickedButtonAtIndex(ui::ActionSheet *actionSheet,
         return;
     delete m_pictureFetch;
     m_pictureFetch = new StepPictureFetch(this);
-    m_pictureFetch->fetch(QUrl(m_imageUrl), [](const QImage &image) {
+    m_pictureFetch->fetch(QUrl(m_imageUrl), [this](const QImage &image) {
         if (image.isNull())
             return;
-        const QString error = StepServices::shared().saveToAlbum(image);
-        if (!error.isEmpty())
-            kit::KQToastView::showText(error);
+        services::PhotoAlbum::saveImage(image, this, [](const services::PhotoAlbum::Result &result) {
+            if (!result.ok)
+                kit::KQToastView::showText(result.errorDomain);
+        });
     });
 }
 

@@ -19,6 +19,7 @@
 #include "support/EventWait.h"
 #include "support/UserInput.h"
 #include "support/ViewQuery.h"
+#include "tasks/NewUserHomeVc.h"
 
 #include <QJsonArray>
 
@@ -147,7 +148,9 @@ TEST_F(RegistrationTest, ANewUserAnswersTheQuestionnaireAndLandsOnTheTabs)
     answer(QStringLiteral("上班族"));
 
     EXPECT_NE(qobject_cast<app::KQTabBarViewController *>(appWindow()->rootViewController()), nullptr);
-    EXPECT_EQ(defaults().stringForKey(kit::keys::kIsNewUser), "YES");
+    // The home tab read the new-user mark ("YES") and opened the new user's guide.
+    EXPECT_FALSE(defaults().hasKey(kit::keys::kIsNewUser));
+    EXPECT_NE(qobject_cast<tasks::NewUserHomeVc *>(top()), nullptr);
     ASSERT_TRUE(waitForSent(kPerfect, answersBefore + 1));
     EXPECT_GT(lastIndexOf(kPerfect), lastIndexOf(kToken));
     const QJsonObject fields = sandbox().requests(kPerfect).last().value("fields").toObject();
@@ -217,7 +220,9 @@ TEST_F(RegistrationTest, AFailedAutomaticLoginStillShowsTheQuestionnaireAndSends
     answer(QStringLiteral("其他"));
 
     EXPECT_NE(qobject_cast<app::KQTabBarViewController *>(appWindow()->rootViewController()), nullptr);
-    EXPECT_EQ(defaults().stringForKey(kit::keys::kIsNewUser), "YES");
+    // The home tab read the new-user mark ("YES") and opened the new user's guide.
+    EXPECT_FALSE(defaults().hasKey(kit::keys::kIsNewUser));
+    EXPECT_NE(qobject_cast<tasks::NewUserHomeVc *>(top()), nullptr);
     EXPECT_FALSE(kit::KQUser::share()->isLogin());
     EXPECT_EQ(sent(kPerfect), answersBefore);
     for (const net::HttpRequestInfo &request : kit::DownLoadTools::share()->manager()->requests())

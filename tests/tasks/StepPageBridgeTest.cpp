@@ -1,3 +1,4 @@
+#include "platform/services/PhotoAlbum.h"
 #include "platform/ui/containers/Window.h"
 #include "platform/ui/views/ActionSheet.h"
 #include "platform/ui/web/WebView.h"
@@ -5,7 +6,6 @@
 #include "support/UserInput.h"
 #include "support/ViewQuery.h"
 #include "support/screen/ScreenTest.h"
-#include "tasks/StepServices.h"
 #include "tasks/TaskDetailVC.h"
 
 #include <QDir>
@@ -32,9 +32,7 @@ protected:
     {
         ScreenTest::SetUp();
         ASSERT_TRUE(album.isValid());
-        StepServices::shared().saveToAlbum = [this](const QImage &image) {
-            return StepServices::savePicture(image, album.path());
-        };
+        services::PhotoAlbum::setFolder(album.path());
         screen = new TaskDetailVC;
         screen->setTaskData({{"id", 1001}, {"stepUrl", sandbox().apiBase() + "/Task/Step/id/1001"}});
         show(screen);
@@ -44,7 +42,7 @@ protected:
     }
     void TearDown() override
     {
-        StepServices::shared().reset();
+        services::PhotoAlbum::setFolder(QString());
         ScreenTest::TearDown();
     }
 

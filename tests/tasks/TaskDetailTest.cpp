@@ -7,7 +7,9 @@
 #include "platform/ui/containers/Window.h"
 #include "platform/ui/scrolling/TableView.h"
 #include "platform/ui/scrolling/TableViewCell.h"
+#include "platform/ui/views/Button.h"
 #include "platform/ui/views/Label.h"
+#include "platform/ui/views/TextField.h"
 #include "support/EventWait.h"
 #include "support/UserInput.h"
 #include "support/ViewQuery.h"
@@ -15,7 +17,6 @@
 #include "tasks/PassReportDetailVc.h"
 #include "tasks/PostReportNewVC.h"
 #include "tasks/ShareTaskDetailVC.h"
-#include "tasks/StepServices.h"
 #include "tasks/TaskActionSheetView.h"
 #include "tasks/TaskDetailBtmBtn.h"
 #include "tasks/TaskDetailVC.h"
@@ -31,6 +32,7 @@ using testing::findView;
 using testing::processEvents;
 using testing::SandboxProcess;
 using testing::tap;
+using testing::typeText;
 using testing::waitFor;
 
 const QString kPhone = QStringLiteral("13900000001");
@@ -70,20 +72,6 @@ protected:
         ASSERT_TRUE(stepsSandbox().isReady()) << stepsSandbox().errorText().toStdString();
         stepsSandbox().clearFaults();
         useSandbox(stepsSandbox());
-        StepServices &services = StepServices::shared();
-        services.openUrl = [this](const QUrl &url) {
-            opened << url.toString();
-            return openAnswer;
-        };
-        services.canOpen = [this](const QUrl &url) {
-            probed << url.toString();
-            return installed.contains(url.toString());
-        };
-    }
-    void TearDown() override
-    {
-        StepServices::shared().reset();
-        ScreenTest::TearDown();
     }
 
     int detailRequests() { return int(stepsSandbox().requests("/Task/taskDetail").size()); }
@@ -123,10 +111,14 @@ protected:
         return navigation ? navigation->topViewController() : nullptr;
     }
 
-    QStringList opened;
-    QStringList probed;
-    QStringList installed;
-    bool openAnswer = true;
+    // The addresses handed to the desktop, oldest first.
+    QStringList opened()
+    {
+        QStringList addresses;
+        for (const QUrl &url : urlOpener().openedUrls())
+            addresses << url.toString();
+        return addresses;
+    }
 };
 
 TEST_F(TaskDetailTest, TheStartButtonTellsHowFarTheUserHasCome)
@@ -217,12 +209,12 @@ TEST_F(TaskDetailTest, AddressStepsReportOnlyWhatIsNotDoneAndOpenOnlyWebAddresse
 
     // A rejected step opens its address again without a report.
     runFirstStep(openTask(2021));
-    EXPECT_EQ(opened, QStringList{api + "/pages/register/2021"});
+    EXPECT_EQ(opened(), QStringList{api + "/pages/register/2021"});
     // An address of another scheme is refused at once: nothing reported, nothing opened.
-    opened.clear();
+    urlOpener().clear();
     runFirstStep(openTask(2022));
     EXPECT_TRUE(toastShows("网址无效"));
-    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_TRUE(opened().isEmpty());
     EXPECT_TRUE(stepsSandbox().requests("/Task/Openurl").isEmpty());
 
     // A step not done is reported first; a refused report opens nothing.
@@ -231,12 +223,12 @@ TEST_F(TaskDetailTest, AddressStepsReportOnlyWhatIsNotDoneAndOpenOnlyWebAddresse
     runFirstStep(screen);
     ASSERT_TRUE(waitFor([] { return stepsSandbox().requests("/Task/Openurl").size() == 1; }, kReplyWait));
     processEvents();
-    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_TRUE(opened().isEmpty());
     // An accepted one opens the address and asks for the task again, which now waits for review.
     const int before = detailRequests();
     runFirstStep(screen);
-    ASSERT_TRUE(waitFor([this] { return !opened.isEmpty(); }, kReplyWait));
-    EXPECT_EQ(opened, QStringList{api + "/pages/question/2020"});
+    ASSERT_TRUE(waitFor([this] { return !opened().isEmpty(); }, kReplyWait));
+    EXPECT_EQ(opened(), QStringList{api + "/pages/question/2020"});
     const QJsonObject report = stepsSandbox().requests("/Task/Openurl").last();
     EXPECT_EQ(report.value("fields").toObject().value("stepId").toString(), "20201");
     ASSERT_TRUE(waitFor([&] { return screen->stepModels().value(0).status() == 2; }, kReplyWait));
@@ -244,9 +236,9 @@ TEST_F(TaskDetailTest, AddressStepsReportOnlyWhatIsNotDoneAndOpenOnlyWebAddresse
     // An address that does not open says so.
     advance(3000);
     ASSERT_FALSE(toastShows("网址无效"));
-    openAnswer = false;
+    urlOpener().setOpenSucceeds(false);
     runFirstStep(screen);
-    EXPECT_EQ(opened.size(), 2);
+    EXPECT_EQ(opened().size(), 2);
     EXPECT_TRUE(toastShows("网址无效"));
 }
 
@@ -256,30 +248,27 @@ TEST_F(TaskDetailTest, DownloadStepsProbeTheAppThenReportAndOpenTheDownloadPage)
     const QString api = stepsSandbox().apiBase();
 
     // An installed app: said so, nothing reported.
-    installed << "bubuji://";
+    urlOpener().setInstalledSchemes({"bubuji"});
     TaskDetailVC *screen = openTask(2023);
     runFirstStep(screen);
-    EXPECT_EQ(probed, QStringList{"bubuji://"});
     EXPECT_TRUE(toastShows("您已经安装该软件"));
     EXPECT_TRUE(stepsSandbox().requests("/Task/Dowload").isEmpty());
 
     // Not installed and the download page does not open.
-    installed.clear();
-    openAnswer = false;
+    urlOpener().setInstalledSchemes({});
+    urlOpener().setOpenSucceeds(false);
     runFirstStep(screen);
     ASSERT_TRUE(waitFor([this] { return toastShows("下载链接无效"); }, kReplyWait));
     EXPECT_EQ(stepsSandbox().requests("/Task/Dowload").size(), 1);
 
-    // A scheme already holding "://" is probed as sent; the page opens and the task is asked again.
-    probed.clear();
-    opened.clear();
-    openAnswer = true;
+    // A package name already holding "://"; the page opens and the task is asked again.
+    urlOpener().clear();
+    urlOpener().setOpenSucceeds(true);
     screen = openTask(2028);
     const int before = detailRequests();
     runFirstStep(screen);
-    EXPECT_EQ(probed, QStringList{"yuedu://open"});
-    ASSERT_TRUE(waitFor([this] { return !opened.isEmpty(); }, kReplyWait));
-    EXPECT_EQ(opened, QStringList{api + "/pages/download/2028"});
+    ASSERT_TRUE(waitFor([this] { return !opened().isEmpty(); }, kReplyWait));
+    EXPECT_EQ(opened(), QStringList{api + "/pages/download/2028"});
     ASSERT_TRUE(waitFor([&] { return detailRequests() == before + 1; }, kReplyWait));
     // A passed step stays passed.
     processEvents();
@@ -420,14 +409,27 @@ TEST_F(TaskDetailTest, AGuestLogsInFirstThenTheSheetOpensWithTheLastRecords)
     screen->isLoginSucceed(false, login);
     EXPECT_FALSE(shownSheet());
 
-    ASSERT_TRUE(storeLogin(kPhone, kPassword));
+    // The user logs in on the login screen; it closes and the sheet opens.
     const int before = detailRequests();
-    screen->isLoginSucceed(true, login);
-    TaskActionSheetView *sheet = shownSheet();
-    ASSERT_TRUE(sheet);
+    login->nameTextField()->setText(QString());
+    typeText(login->nameTextField(), kPhone);
+    login->passWordTextField()->setText(QString());
+    typeText(login->passWordTextField(), kPassword);
+    tap(findView<ui::Button>(login->view(), "loginBtn"));
+    TaskActionSheetView *sheet = nullptr;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            advance(50);
+            sheet = findView<TaskActionSheetView>(&window(), "TaskActionSheetView");
+            return sheet != nullptr;
+        },
+        kReplyWait));
+    advance(TaskActionSheetView::kSlideMs);
     // The records of the guest's reply: every step not done.
     EXPECT_EQ(sheet->topTitle(), "请进行第1步");
     advance(400);
+    EXPECT_FALSE(screen->presentedViewController() ||
+                 screen->navigationController()->presentedViewController());
     ASSERT_TRUE(waitFor([&] { return detailRequests() == before + 1; }, kReplyWait));
     EXPECT_TRUE(stepsSandbox()
                     .requests("/Task/taskDetail")

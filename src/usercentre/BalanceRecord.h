@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/foundation/Money.h"
+
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+namespace velunto::usercentre {
+
+// The balance record of "/User/GetUserBonus?": the first element of `data`.
+struct BalanceRecord
+{
+    // `bonus` exactly as the server sent it, and read as an amount.
+    QString bonusText;
+    foundation::Money bonus;
+    QString point;
+    bool bindStatus = false;
+
+    // The record of a reply whose `status` is true; nothing when the reply is unreadable, its first `data`
+    // element is not a record or its `bonus` is not an amount.
+    static std::optional<BalanceRecord> fromReply(const QVariant &reply);
+    // "12.50元".
+    static QString yuanText(foundation::Money money);
+};
+
+} // namespace velunto::usercentre

@@ -1,0 +1,130 @@
+#include "MyPurseVC.h"
+
+#include "AlipayAccount.h"
+#include "BalanceGeneration.h"
+#include "BalanceRecord.h"
+#include "DepostVC.h"
+#include "FixAliPay.h"
+#include "PurseHistoryVC.h"
+#include "UserCentreApi.h"
+#include "WalletRows.h"
+#include "kit/DownLoadTools.h"
+#include "kit/HeaderRereshView.h"
+#include "kit/KQToastView.h"
+#include "platform/ui/containers/Application.h"
+#include "platform/ui/containers/NavigationController.h"
+#include "platform/ui/views/Font.h"
+#include "platform/ui/views/ImageView.h"
+
+namespace velunto::usercentre {
+
+MyPurseVC::MyPurseVC(QObject *parent) : kit::KQBaseViewContrller(parent)
+{
+    setTitle(QStringLiteral("我的钱包"));
+}
+
+void MyPurseVC::viewDidLoad()
+{
+    kit::KQBaseViewContrller::viewDidLoad();
+    nvTitleLabel()->setText(QStringLiteral("我的钱包"));
+    viewContent()->setBackgroundColor(QColor(245, 245, 245));
+    addTopViews();
+    addTwoBtn();
+}
+
+void MyPurseVC::addTopViews()
+{
+    const qreal w = ui::Application::screenBounds().width();
+    auto *panel = new ui::View(QRectF(0, 0, w, 115));
+    panel->setBackgroundColor(Qt::white);
+    auto *purse = new ui::ImageView(ui::Image::named(QStringLiteral("purse_icon")));
+    purse->setFrame(QRectF((w - 50) / 2, 20, 50, 50));
+    panel->addSubview(purse);
+    m_yueLabel = WalletRows::label(QRectF(15, 80, w - 15, 25), QString(), 20);
+    m_yueLabel->setObjectName(QStringLiteral("yueLabel"));
+    m_yueLabel->setTextColor(QColor(245, 73, 117));
+    m_yueLabel->setTextAlignment(Qt::AlignCenter);
+    panel->addSubview(m_yueLabel);
+    viewContent()->addMySubView(panel);
+}
+
+void MyPurseVC::addTwoBtn()
+{
+    const qreal w = ui::Application::screenBounds().width();
+    ui::Button *withdraw = WalletRows::rowButton(QRectF(0, 125, w, 40), QStringLiteral("   提现"));
+    withdraw->setObjectName(QStringLiteral("getMoneyBtn"));
+    withdraw->addTarget(this, [this](ui::Button *) { getMoneyBtnClick(); });
+    viewContent()->addMySubView(withdraw);
+    ui::Button *history = WalletRows::rowButton(QRectF(0, 166, w, 40), QStringLiteral("   提现记录"));
+    history->setObjectName(QStringLiteral("getMoneyHistoryBtn"));
+    history->addTarget(this, [this](ui::Button *) { getMoneyHistory(); });
+    viewContent()->addMySubView(history);
+}
+
+void MyPurseVC::viewWillAppear(bool animated)
+{
+    kit::KQBaseViewContrller::viewWillAppear(animated);
+    if (m_shownGeneration < BalanceGeneration::current())
+        m_yueLabel->setText(QString());
+    loadUserData();
+}
+
+void MyPurseVC::loadUserData()
+{
+    kit::HeaderRereshView::share()->showInView(viewContent());
+    const quint64 generation = BalanceGeneration::current();
+    QPointer<MyPurseVC> self(this);
+    downLoadTools()->getJsonDataWithUrlStr(
+        UserCentreApi::urlWithToken(QStringLiteral("/User/GetUserBonus?")),
+        [self, generation](quint64, const QVariant &reply) {
+            if (!self)
+                return;
+            kit::HeaderRereshView::share()->stopIfInView(self->view());
+            if (generation < BalanceGeneration::current())
+                return;
+            if (UserCentreApi::isReadable(reply) && !UserCentreApi::isStatusTrue(reply))
+                return;
+            const std::optional<BalanceRecord> record = BalanceRecord::fromReply(reply);
+            if (!record) {
+                kit::KQToastView::showText(QStringLiteral("服务器数据出错"));
+                return;
+            }
+            self->m_yueCount = record->bonus;
+            self->m_isBindAli = record->bindStatus;
+            self->m_hasBalance = true;
+            self->m_shownGeneration = generation;
+            self->m_yueLabel->setText(BalanceRecord::yuanText(record->bonus));
+        },
+        [self](quint64, const net::HttpResult &) {
+            if (!self)
+                return;
+            kit::HeaderRereshView::share()->stopIfInView(self->view());
+            kit::KQToastView::showText(QStringLiteral("网络连接失败"));
+        },
+        this);
+}
+
+void MyPurseVC::getMoneyBtnClick()
+{
+    // Nothing is known before the first balance reply.
+    if (!m_hasBalance || !navigationController())
+        return;
+    kit::KQBaseViewContrller *next = nullptr;
+    if (m_isBindAli && !AlipayAccount::stored().user.isEmpty())
+        next = new DepostVC;
+    else
+        next = new FixAliPay;
+    next->setIsSHowBack(true);
+    navigationController()->pushViewController(next, true);
+}
+
+void MyPurseVC::getMoneyHistory()
+{
+    if (!navigationController())
+        return;
+    auto *history = new PurseHistoryVC;
+    history->setIsSHowBack(true);
+    navigationController()->pushViewController(history, true);
+}
+
+} // namespace velunto::usercentre

@@ -1,0 +1,55 @@
+#include "QqChat.h"
+
+#include "kit/ConfigKeys.h"
+#include "kit/KQToastView.h"
+#include "kit/Settings.h"
+
+#include <QRegularExpression>
+#include <QUrlQuery>
+
+namespace velunto::usercentre {
+
+QString QqChat::checkedNumber(const QString &number)
+{
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{5,12}$"));
+    if (digits.match(number).hasMatch())
+        return number;
+    return kit::setting(kit::config::kCustomerQq);
+}
+
+QUrl QqChat::chatUrl(const QString &number)
+{
+    QUrl url;
+    url.setScheme(QStringLiteral("mqq"));
+    url.setHost(QStringLiteral("im"));
+    url.setPath(QStringLiteral("/chat"));
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("chat_type"), QStringLiteral("wpa"));
+    query.addQueryItem(QStringLiteral("uin"), checkedNumber(number));
+    query.addQueryItem(QStringLiteral("version"), QStringLiteral("1"));
+    query.addQueryItem(QStringLiteral("src_type"), QStringLiteral("web"));
+    url.setQuery(query);
+    return url;
+}
+
+void QqChat::open(const QString &number)
+{
+    const QUrl url = chatUrl(number);
+    if (!canOpen()(url) || !openUrl()(url))
+        kit::KQToastView::showText(QStringLiteral("您未安装qq程序"));
+}
+
+std::function<bool(const QUrl &)> &QqChat::canOpen()
+{
+    // A desktop has no QQ app to take the link.
+    static std::function<bool(const QUrl &)> hook = [](const QUrl &) { return false; };
+    return hook;
+}
+
+std::function<bool(const QUrl &)> &QqChat::openUrl()
+{
+    static std::function<bool(const QUrl &)> hook = [](const QUrl &) { return false; };
+    return hook;
+}
+
+} // namespace velunto::usercentre

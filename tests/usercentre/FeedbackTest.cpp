@@ -1,0 +1,107 @@
+#include "UserCentreTest.h"
+
+#include "kit/KQTextView.h"
+#include "support/UserInput.h"
+#include "usercentre/MineNewVc.h"
+#include "usercentre/ReguestVC.h"
+
+namespace velunto::testing {
+namespace {
+
+using usercentre::ReguestVC;
+
+class FeedbackTest : public UserCentreTest
+{
+protected:
+    ReguestVC *openForm()
+    {
+        EXPECT_TRUE(storeLogin());
+        show(new usercentre::MineNewVc);
+        auto *form = new ReguestVC;
+        push(form);
+        return form;
+    }
+    QString counter(ReguestVC *form) { return form->textCountLabel()->text(); }
+    ui::Button *submit(ReguestVC *form) { return findView<ui::Button>(form->view(), "BtmBtn"); }
+};
+
+// The limit counts UTF-16 units; an edit that would pass it is refused whole.
+TEST_F(FeedbackTest, TwoHundredUnitsAndNotOneMore)
+{
+    ReguestVC *form = openForm();
+    kit::KQTextView *text = form->textView();
+    typeText(text, QString(199, QChar('a')));
+    EXPECT_EQ(counter(form), "199/200");
+    typeText(text, "b");
+    EXPECT_EQ(counter(form), "200/200");
+    typeText(text, "c");
+    EXPECT_EQ(text->text().size(), 200);
+    EXPECT_EQ(counter(form), "200/200");
+
+    text->setText(QString(190, QChar('a')));
+    pasteText(text, "0123456789X");
+    EXPECT_EQ(text->text(), QString(190, QChar('a'))) << "nothing of the paste";
+
+    text->setText(QString(199, QChar('a')));
+    typeText(text, QString::fromUtf8("😀"));
+    EXPECT_EQ(text->text().size(), 199) << "a character outside the basic plane counts two";
+    text->setText(QString(198, QChar('a')));
+    typeText(text, QString::fromUtf8("😀"));
+    EXPECT_EQ(counter(form), "200/200");
+}
+
+TEST_F(FeedbackTest, TheTextArrivesAsTypedAndTheFormCloses)
+{
+    ReguestVC *form = openForm();
+    tap(submit(form));
+    EXPECT_TRUE(waitForText("请填写您的意见或建议"));
+    EXPECT_EQ(logged("/Setup/Feedback"), 0);
+    const QString text = "1+1 & = 2%20 反馈";
+    typeText(form->textView(), text);
+    tap(submit(form));
+    tap(submit(form));
+    ASSERT_TRUE(waitForText("感谢您的反馈"));
+    const QList<QJsonObject> sent = sandbox().requests("/Setup/Feedback");
+    ASSERT_EQ(sent.size(), 1);
+    const QJsonObject fields = sent.first().value("fields").toObject();
+    EXPECT_EQ(fields.value("content").toString(), text);
+    EXPECT_FALSE(fields.value("PhoneModel").toString().isEmpty());
+    EXPECT_FALSE(fields.contains("desc_image"));
+    advance(500 + kTransitionMs);
+    EXPECT_TRUE(topAs<usercentre::MineNewVc>());
+}
+
+TEST_F(FeedbackTest, OutcomesKeepTheText)
+{
+    struct Case
+    {
+        const char *name;
+        QJsonObject fault;
+        const char *toast;
+    };
+    const QList<Case> cases{
+        {"refused", {{"body", R"({"status":false,"errMessage":"请稍后再试"})"}}, "请稍后再试"},
+        {"unreadable", {{"status", 500}, {"body", "garbage"}}, "服务器数据出错"},
+        {"not a text", {{"body", R"({"status":true,"data":[{"a":1}]})"}}, "服务器数据出错"},
+        {"time-out", {{"hang", true}}, "网络连接失败"},
+    };
+    ReguestVC *form = openForm();
+    typeText(form->textView(), "   ");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        faultOnce("/Setup/Feedback", c.fault);
+        tap(submit(form));
+        if (c.fault.contains("hang")) {
+            ASSERT_TRUE(waitFor([&] { return logged("/Setup/Feedback") > 0; }));
+            advance(11000);
+        }
+        ASSERT_TRUE(waitForText(c.toast));
+        advance(500 + kTransitionMs);
+        EXPECT_EQ(top(), form);
+        EXPECT_EQ(form->textView()->text(), "   ") << "blanks only are sent and kept";
+        advance(3000);
+    }
+}
+
+} // namespace
+} // namespace velunto::testing
