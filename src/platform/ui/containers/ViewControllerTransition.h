@@ -24,6 +24,8 @@ public:
 
     explicit ViewControllerTransition(QObject *parent = nullptr);
 
+    // The time of an animated start; kDurationMs unless set.
+    void setDuration(int ms) { m_durationMs = qMax(1, ms); }
     void addMove(QWidget *view, const QRectF &from, const QRectF &to);
     void setCompletion(std::function<void()> completion) { m_completion = std::move(completion); }
 
@@ -49,6 +51,7 @@ private:
     std::function<void()> m_completion;
     foundation::Timer *m_timer = nullptr;
     qint64 m_startMs = 0;
+    int m_durationMs = kDurationMs;
     bool m_running = false;
     int m_durationMs = kDurationMs;
 };

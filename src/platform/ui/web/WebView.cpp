@@ -84,7 +84,8 @@ void WebView::setUp()
 {
     m_view = new QWebEngineView(this);
     m_page = new WebPage(
-        sharedProfile(), [this](const QUrl &url) { return decideNavigation(url); }, m_view);
+        sharedProfile(),
+        [this](const QUrl &url, bool isMainFrame) { return decideNavigation(url, isMainFrame); }, m_view);
     m_view->setPage(m_page);
     connect(m_page, &QWebEnginePage::loadingChanged, this, &WebView::loadingChanged);
     // The engine makes a document once the page's own request is answered: a script run at that moment
@@ -158,13 +159,13 @@ void WebView::layoutSubviews()
     setWidgetFrame(m_view, bounds());
 }
 
-bool WebView::decideNavigation(const QUrl &url)
+bool WebView::decideNavigation(const QUrl &url, bool isMainFrame)
 {
     const bool bridge = url.scheme().compare(QLatin1String(kBridgeScheme), Qt::CaseInsensitive) == 0;
     bool allowed = false;
     if (bridge || isAllowedInside(url)) {
         WebViewDelegate *listener = delegate();
-        allowed = listener ? listener->shouldStartLoad(this, url) : true;
+        allowed = listener ? listener->shouldStartLoad(this, url, isMainFrame) : true;
     }
     allowed = allowed && !bridge;
     if (!allowed)

@@ -69,7 +69,7 @@ private:
     static QWebEngineProfile *sharedProfile();
 
     void setUp();
-    bool decideNavigation(const QUrl &url);
+    bool decideNavigation(const QUrl &url, bool isMainFrame);
     void loadingChanged(const QWebEngineLoadingInfo &info);
     void timedOut();
     bool consoleMessage(const QString &message);
