@@ -2,6 +2,7 @@
 
 #include "account/KQModifyPassword.h"
 #include "account/LoginVC.h"
+#include "account/ModifyUserInforVC.h"
 #include "kit/ConfigKeys.h"
 #include "kit/DefaultsKeys.h"
 #include "kit/KQUser.h"
@@ -262,9 +263,15 @@ TEST_F(SettingsTest, TheSharedOpenerNeverOpensTheQqLink)
     }
 }
 
-TEST_F(SettingsTest, PasswordRowOpensThePasswordChange)
+TEST_F(SettingsTest, MineHeaderAndPasswordRowOpenTheirEditors)
 {
     show(new usercentre::MineNewVc);
+    tap(findView<ui::Button>(&window(), "topBtn"));
+    advance(kTransitionMs);
+    ASSERT_TRUE(topAs<account::ModifyUserInforVC>());
+    EXPECT_TRUE(topAs<account::ModifyUserInforVC>()->isSHowBack());
+    pop();
+
     auto *settings = new MRVSettingVC;
     push(settings);
     tap(findByText(&window(), "密码设置"));
