@@ -17,5 +17,6 @@ inline const QString kClientSecret = QStringLiteral("client_secret");
 inline const QString kShareAppKey = QStringLiteral("share_app_key");
 inline const QString kAnalyticsAppKey = QStringLiteral("analytics_app_key");
 inline const QString kPhotosDir = QStringLiteral("photos_dir");
+inline const QString kMaxReplyBytes = QStringLiteral("max_reply_bytes");
 
 } // namespace velunto::kit::config
