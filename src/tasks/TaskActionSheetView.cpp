@@ -110,7 +110,7 @@ void TaskActionSheetView::slide(qreal toY, std::function<void()> completion)
         m_slide->deleteLater();
     }
     auto *transition = new ui::ViewControllerTransition(this);
-    transition->setDuration(kSlideMs);
+    transition->setDurationMs(kSlideMs);
     const QRectF from = btmBgView()->frame();
     transition->addMove(btmBgView(), from, QRectF(from.x(), toY, from.width(), from.height()));
     transition->setCompletion(std::move(completion));

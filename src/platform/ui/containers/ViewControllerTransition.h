@@ -24,8 +24,6 @@ public:
 
     explicit ViewControllerTransition(QObject *parent = nullptr);
 
-    // The time of an animated start; kDurationMs unless set.
-    void setDuration(int ms) { m_durationMs = qMax(1, ms); }
     void addMove(QWidget *view, const QRectF &from, const QRectF &to);
     void setCompletion(std::function<void()> completion) { m_completion = std::move(completion); }
 
@@ -34,7 +32,7 @@ public:
     void finish();
     bool isRunning() const { return m_running; }
     // The time a move takes; kDurationMs unless set before start().
-    void setDurationMs(int ms) { m_durationMs = qMax(0, ms); }
+    void setDurationMs(int ms) { m_durationMs = qMax(1, ms); }
     int durationMs() const { return m_durationMs; }
 
 private:
@@ -53,7 +51,6 @@ private:
     qint64 m_startMs = 0;
     int m_durationMs = kDurationMs;
     bool m_running = false;
-    int m_durationMs = kDurationMs;
 };
 
 } // namespace velunto::ui
