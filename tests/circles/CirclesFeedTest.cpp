@@ -91,7 +91,7 @@ TEST_F(CirclesFeedTest, PullDownDuringASlowPullUpKeepsPageOneAlone)
 {
     CircleTopicListVc *feed = openFeed();
     const qsizetype answered = sandbox().requests("/Circle/ListTopic").size();
-    ASSERT_TRUE(sandbox().setFault("/Circle/ListTopic", {{"delay_ms", 700}, {"times", 1}}));
+    ASSERT_TRUE(sandbox().setFault("/Circle/ListTopic", {{"delay_ms", 5000}, {"times", 1}}));
     pullUp(feed, false);
     EXPECT_EQ(lastPage(), "1") << "the slow page 2 is not answered yet";
     pullDown(feed);
