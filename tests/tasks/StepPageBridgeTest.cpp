@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWebEngineView>
+#include <functional>
 
 namespace velunto::tasks {
 namespace {
@@ -23,6 +24,7 @@ using testing::tap;
 using testing::waitFor;
 
 constexpr int kEngineWait = 20000;
+constexpr int kTouchAttempts = 5;
 
 // The step page of the demo task 1001 of the shared sandbox: a cover picture ("cover"), a text ("intro").
 class StepPageBridgeTest : public testing::ScreenTest
@@ -79,6 +81,18 @@ protected:
         static QPointingDevice *device = QTest::createTouchDevice();
         return device;
     }
+    // Touches `at` until `seen` holds. The engine drops input that comes before its renderer is ready
+    // for it, which a loaded page does not promise; a touch that went unseen is lifted and made again.
+    bool touchUntil(const QPoint &at, const std::function<bool()> &seen)
+    {
+        for (int attempt = 0; attempt < kTouchAttempts; ++attempt) {
+            QTest::touchEvent(page(), touchScreen()).press(0, at);
+            if (waitFor(seen, kEngineWait / kTouchAttempts))
+                return true;
+            QTest::touchEvent(page(), touchScreen()).release(0, at);
+        }
+        return false;
+    }
     bool timerStarts()
     {
         return waitFor([this] { return screen->isPressTimerRunning(); }, kEngineWait);
@@ -98,8 +112,7 @@ protected:
 
 TEST_F(StepPageBridgeTest, ASecondsTouchOnAPictureOffersToSaveIt)
 {
-    QTest::touchEvent(page(), touchScreen()).press(0, cover);
-    ASSERT_TRUE(timerStarts());
+    ASSERT_TRUE(touchUntil(cover, [this] { return screen->isPressTimerRunning(); }));
     EXPECT_EQ(screen->imageUrl(), sandbox().cdnBase() + "/seed_banner_1.jpg");
     advance(TaskDetailVC::kLongPressMs - 1);
     EXPECT_FALSE(pictureSheet());
@@ -139,8 +152,7 @@ TEST_F(StepPageBridgeTest, AMousePressStandsInForTheTouchOnADesktop)
 
 TEST_F(StepPageBridgeTest, LiftingMovingOrTouchingTextShowsNothing)
 {
-    QTest::touchEvent(page(), touchScreen()).press(0, cover);
-    ASSERT_TRUE(timerStarts());
+    ASSERT_TRUE(touchUntil(cover, [this] { return screen->isPressTimerRunning(); }));
     QTest::touchEvent(page(), touchScreen()).release(0, cover);
     ASSERT_TRUE(timerStops());
 
@@ -162,8 +174,7 @@ TEST_F(StepPageBridgeTest, LiftingMovingOrTouchingTextShowsNothing)
 
 TEST_F(StepPageBridgeTest, UnknownAndMalformedReportsAreIgnored)
 {
-    QTest::touchEvent(page(), touchScreen()).press(0, cover);
-    ASSERT_TRUE(timerStarts());
+    ASSERT_TRUE(touchUntil(cover, [this] { return screen->isPressTimerRunning(); }));
     const QString url = screen->imageUrl();
     for (const char *report : {"myweb:touch:zzz", "myweb:touch:start:abc:1", "myweb:touch:start:Infinity:3",
                                "myweb:touch", "myweb:touch:start:5"}) {
@@ -190,9 +201,9 @@ TEST_F(StepPageBridgeTest, APageOfAnotherHostReportsNothing)
             return run("location.hostname === 'localhost' && window.veluntoTouchReports === true").toBool();
         },
         kEngineWait));
-    QTest::touchEvent(page(), touchScreen()).press(0, elementCentre("cover"));
     // The page has reported the touch (it keeps the point) and the report has been decided on.
-    ASSERT_TRUE(waitFor([this] { return run("typeof window.x === 'number'").toBool(); }, kEngineWait));
+    ASSERT_TRUE(
+        touchUntil(elementCentre("cover"), [this] { return run("typeof window.x === 'number'").toBool(); }));
     run("1");
     EXPECT_FALSE(screen->isPressTimerRunning());
     EXPECT_TRUE(screen->imageUrl().isEmpty());
