@@ -1,13 +1,11 @@
 #include "ProofSubmission.h"
 
 #include "kit/ConfigKeys.h"
-#include "kit/DefaultsKeys.h"
 #include "kit/DownLoadTools.h"
 #include "kit/KQToastView.h"
+#include "kit/PictureUploads.h"
 #include "kit/Settings.h"
 #include "platform/foundation/Json.h"
-#include "platform/foundation/UserDefaults.h"
-#include "platform/net/ObjectStoreClient.h"
 
 #include <QCoreApplication>
 
@@ -26,37 +24,25 @@ void ProofSubmission::start()
         postDataToNet();
         return;
     }
-    // The upload token is the one the login stored, used as it is.
-    const QString token = foundation::UserDefaults::standard().stringForKey(kit::keys::kQiniuToken);
-    m_currentPostCount = int(m_uploads.size());
-    m_postNums = int(m_uploads.size());
-    for (const Upload &upload : std::as_const(m_uploads)) {
-        const int id = upload.id;
-        auto *client = new net::ObjectStoreClient(this);
-        client->put(
-            upload.bytes, upload.key, token,
-            [this, id](double fraction) {
-                if (m_form && m_callbacks.progress)
-                    m_callbacks.progress(id, fraction);
-            },
-            [this, id, client](const net::ObjectStoreClient::Result &result) {
-                client->deleteLater();
-                uploadEnded(id, result.ok);
-            });
-    }
-}
-
-void ProofSubmission::uploadEnded(int id, bool stored)
-{
-    --m_postNums;
-    if (stored)
-        --m_currentPostCount;
-    if (m_form && m_callbacks.uploadEnded)
-        m_callbacks.uploadEnded(id, stored);
-    if (m_currentPostCount == 0)
-        postDataToNet();
-    else if (m_postNums == 0)
-        finish(Outcome::UploadFailed, QStringLiteral("图片上传失败，请重新提交"));
+    auto *uploads = new kit::PictureUploads(this);
+    uploads->setProgress([this](int id, double fraction) {
+        if (m_form && m_callbacks.progress)
+            m_callbacks.progress(id, fraction);
+    });
+    uploads->setUploadEnded([this](int id, bool stored) {
+        if (m_form && m_callbacks.uploadEnded)
+            m_callbacks.uploadEnded(id, stored);
+    });
+    uploads->setFinished([this](bool allStored) {
+        if (allStored)
+            postDataToNet();
+        else
+            finish(Outcome::UploadFailed, QStringLiteral("图片上传失败，请重新提交"));
+    });
+    QList<kit::PictureUploads::Picture> pictures;
+    for (const Upload &upload : std::as_const(m_uploads))
+        pictures.append({upload.id, upload.bytes, upload.key});
+    uploads->start(pictures);
 }
 
 void ProofSubmission::postDataToNet()

@@ -52,7 +52,6 @@ public:
     void start();
 
 private:
-    void uploadEnded(int id, bool stored);
     void postDataToNet();
     void finish(Outcome outcome, const QString &toast);
 
@@ -61,9 +60,6 @@ private:
     QPointer<QObject> m_form;
     Callbacks m_callbacks;
     kit::DownLoadTools *m_downLoadTools;
-    // Uploads that have not succeeded yet, and uploads that have not ended yet.
-    int m_currentPostCount = 0;
-    int m_postNums = 0;
 };
 
 } // namespace velunto::tasks
