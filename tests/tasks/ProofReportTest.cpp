@@ -8,6 +8,8 @@
 #include "platform/ui/containers/PhotoPicker.h"
 #include "platform/ui/containers/ViewControllerTransition.h"
 #include "platform/ui/containers/Window.h"
+#include "platform/ui/scrolling/TableView.h"
+#include "platform/ui/scrolling/TableViewCell.h"
 #include "platform/ui/views/ImageView.h"
 #include "platform/ui/views/TextField.h"
 #include "support/EventWait.h"
@@ -16,6 +18,9 @@
 #include "support/screen/ScreenTest.h"
 #include "tasks/PassReportDetailVc.h"
 #include "tasks/PostReportNewVC.h"
+#include "tasks/TaskActionSheetView.h"
+#include "tasks/TaskDetailBtmBtn.h"
+#include "tasks/TaskDetailVC.h"
 
 #include <QEventLoop>
 #include <QImage>
@@ -443,6 +448,40 @@ TEST_F(ProofReportTest, ThePassedReportOnlyShows)
     auto *empty = open<PassReportDetailVc>(1, {}, {});
     for (int i = 0; i < 6; ++i)
         EXPECT_FALSE(slotShowsPicture(empty, i)) << i;
+}
+
+// From the task detail: the rejected proof step opens the form with what was handed in; once the step has
+// passed review, the read-only report opens instead.
+TEST_F(ProofReportTest, TheTaskDetailOpensTheFormAndLaterTheReport)
+{
+    ASSERT_TRUE(storeLogin());
+    const auto openStep = [this](int row) -> ui::ViewController * {
+        auto *detail = new tasks::TaskDetailVC;
+        detail->setTaskData({{"id", 1006}});
+        show(detail);
+        if (!waitFor([detail] { return detail->stepModels().size() == 3; }, kReplyWait))
+            return nullptr;
+        tap(detail->bottomBtn());
+        advance(tasks::TaskActionSheetView::kSlideMs);
+        auto *sheet = findView<tasks::TaskActionSheetView>(&window(), "TaskActionSheetView");
+        if (!sheet)
+            return nullptr;
+        tap(sheet->btmBgView()->cellForRowAtIndexPath(ui::IndexPath::indexPathForRow(row, 0)));
+        advance(tasks::TaskActionSheetView::kSlideMs + kTransitionMs);
+        return top();
+    };
+    auto *form = qobject_cast<PostReportNewVC *>(openStep(1));
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->minCount, 2);
+    ASSERT_EQ(form->viewArray().size(), 1);
+    EXPECT_EQ(ReportFormVc::textOf(form->viewArray().first()), "FK-88231");
+    ASSERT_EQ(form->imageArray().size(), 1);
+    EXPECT_EQ(form->imageArray().first().key, "seed_topic_4_1.jpg");
+
+    ASSERT_TRUE(sandbox().passStep(SandboxProcess::kDemoPhone, kProofStep));
+    auto *report = qobject_cast<PassReportDetailVc *>(openStep(1));
+    ASSERT_TRUE(report);
+    EXPECT_EQ(report->imageArray().size(), 1);
 }
 
 // The form and the read-only report as a person sees them, at both phone sizes: two rows, three pictures
