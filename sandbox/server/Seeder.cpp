@@ -78,6 +78,7 @@ bool Seeder::seed(const QString &seedDir, QString &error)
         {"withdrawals.json", &Seeder::seedWithdrawals},
         {"signins.json", &Seeder::seedSignIns},
         {"about.json", &Seeder::seedAbout},
+        {"hotkeys.json", &Seeder::seedHotKeys},
     };
     m_db.transaction();
     for (const auto &[fileName, step] : steps) {
@@ -337,6 +338,18 @@ bool Seeder::seedAbout(const QJsonArray &about)
     for (const QJsonValue &value : about)
         m_db.run(QStringLiteral("INSERT INTO about_info (record) VALUES (?)"),
                  {recordText(value.toObject(), {})});
+    return true;
+}
+
+bool Seeder::seedHotKeys(const QJsonArray &words)
+{
+    int position = 0;
+    for (const QJsonValue &word : words) {
+        if (!word.isString())
+            return false;
+        m_db.run(QStringLiteral("INSERT INTO hot_keys (position, word) VALUES (?, ?)"),
+                 {position++, word.toString()});
+    }
     return true;
 }
 

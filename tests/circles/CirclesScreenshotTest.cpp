@@ -3,6 +3,7 @@
 #include "circles/CircleSelectVc.h"
 #include "circles/CircleTopicItemModel.h"
 #include "circles/CircleTopicListVc.h"
+#include "circles/TheCircleHomeVc.h"
 #include "circles/TopicDetailVc.h"
 #include "kit/KQBaseViewContrller.h"
 #include "platform/ui/containers/NavigationController.h"
@@ -70,6 +71,17 @@ TEST_P(CirclesScreenshotTest, DetailWithReplies)
     ASSERT_TRUE(waitFor([&] { return detail->commendList().size() >= 3; }));
     settle();
     screenshot("detail");
+}
+
+TEST_P(CirclesScreenshotTest, CircleHome)
+{
+    auto *home = new circles::TheCircleHomeVc;
+    home->setCircleModel({"摄影日常", "seed_circle_13.png", "13", "每天一张照片，分享拍摄心得"});
+    show(home);
+    advance(kSettleMs);
+    ASSERT_TRUE(waitFor([&] { return home->bodyDataArray().size() == 10; }));
+    settle();
+    screenshot("circle_home");
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, CirclesScreenshotTest, ::testing::Values(QSizeF(375, 667), QSizeF(320, 568)),
