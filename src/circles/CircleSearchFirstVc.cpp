@@ -105,6 +105,8 @@ void CircleSearchFirstVc::keyBoardHideNotify()
 
 void CircleSearchFirstVc::openResults(const QString &key)
 {
+    // The keyboard goes with this screen; the results start without it.
+    m_searchBar->resignFirstResponder();
     auto *results = new CircleSearchResultVc;
     results->setSearchKey(key);
     navigationController()->pushViewController(results, true);

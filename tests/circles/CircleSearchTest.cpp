@@ -93,6 +93,8 @@ TEST_F(CircleSearchTest, EntryShowsHotKeywordsOverTheKeyboardAndOpensTheirResult
     auto *results = qobject_cast<CircleSearchResultVc *>(top());
     ASSERT_TRUE(results);
     EXPECT_EQ(results->searchKey(), "零花");
+    EXPECT_FALSE(results->searchBar()->isFirstResponder()) << "the results start without the keyboard";
+    EXPECT_FALSE(entry->searchBar()->isFirstResponder());
 }
 
 TEST_F(CircleSearchTest, ReturnSearchesATextAndCancelGoesBack)

@@ -1,8 +1,12 @@
 #include "CircleTestSupport.h"
 
+#include "circles/CircleResultListVc.h"
+#include "circles/CircleSearchFirstVc.h"
+#include "circles/CircleSearchResultVc.h"
 #include "circles/CircleSelectVc.h"
 #include "circles/CircleTopicItemModel.h"
 #include "circles/CircleTopicListVc.h"
+#include "circles/MyCircleNewInforVc.h"
 #include "circles/TheCircleHomeVc.h"
 #include "circles/TopicDetailVc.h"
 #include "kit/KQBaseViewContrller.h"
@@ -10,6 +14,7 @@
 #include "platform/ui/containers/Window.h"
 #include "platform/ui/scrolling/RefreshControlHeader.h"
 #include "platform/ui/views/Button.h"
+#include "support/SandboxProcess.h"
 #include "support/ViewQuery.h"
 
 namespace velunto::testing {
@@ -82,6 +87,51 @@ TEST_P(CirclesScreenshotTest, CircleHome)
     ASSERT_TRUE(waitFor([&] { return home->bodyDataArray().size() == 10; }));
     settle();
     screenshot("circle_home");
+}
+
+TEST_P(CirclesScreenshotTest, SearchEntryResultsAndCircleList)
+{
+    auto *root = new kit::KQBaseViewContrller;
+    show(root);
+    auto *entry = new circles::CircleSearchFirstVc;
+    root->navigationController()->pushViewController(entry, true);
+    advance(kSettleMs);
+    ASSERT_TRUE(waitFor([&] { return entry->hotKeyList().size() == 10; }));
+    settle();
+    screenshot("search_entry");
+
+    entry->openResults("摄影");
+    advance(kSettleMs);
+    auto *results =
+        qobject_cast<circles::CircleSearchResultVc *>(root->navigationController()->viewControllers().last());
+    ASSERT_TRUE(results);
+    ASSERT_TRUE(waitFor([&] { return results->currentPage() == 1; }));
+    settle();
+    screenshot("search_results");
+
+    auto *list = new circles::CircleResultListVc;
+    list->setBodyDataArray(results->circleArray());
+    root->navigationController()->pushViewController(list, true);
+    advance(kSettleMs);
+    settle();
+    screenshot("circle_list");
+}
+
+TEST_P(CirclesScreenshotTest, Messages)
+{
+    // Reading the messages marks them read: a sandbox of this test's own.
+    SandboxProcess server;
+    ASSERT_TRUE(server.isReady());
+    useSandbox(server);
+    ASSERT_TRUE(storeLogin());
+    auto *root = new kit::KQBaseViewContrller;
+    show(root);
+    auto *messages = new circles::MyCircleNewInforVc;
+    root->navigationController()->pushViewController(messages, true);
+    advance(kSettleMs);
+    ASSERT_TRUE(waitFor([&] { return !messages->bodyDatalist().isEmpty(); }));
+    settle();
+    screenshot("messages");
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, CirclesScreenshotTest, ::testing::Values(QSizeF(375, 667), QSizeF(320, 568)),
