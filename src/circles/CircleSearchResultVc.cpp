@@ -7,7 +7,6 @@
 #include "CircleTopicActions.h"
 #include "CircleTopicCell.h"
 #include "TheCircleHomeVc.h"
-#include "TopicDetailVc.h"
 
 #include "kit/KQLabel.h"
 #include "kit/Palette.h"
@@ -192,12 +191,7 @@ void CircleSearchResultVc::didSelectRowAtIndexPath(ui::TableView *tableView, con
 
 void CircleSearchResultVc::openDetail(const CircleTopicItemModelPtr &model, bool isCommend)
 {
-    if (!model)
-        return;
-    auto *detail = new TopicDetailVc;
-    detail->setModel(model);
-    detail->setIsCommend(isCommend);
-    navigationController()->pushViewController(detail, true);
+    CircleTopicActions::openDetail(this, model, isCommend);
 }
 
 void CircleSearchResultVc::circleTopicCellClickImageWithNum(CircleTopicCell *cell, int num)

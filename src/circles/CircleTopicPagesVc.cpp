@@ -3,7 +3,6 @@
 #include "CircleRequest.h"
 #include "CircleTopicActions.h"
 #include "CircleTopicCell.h"
-#include "TopicDetailVc.h"
 #include "WriteTopicVc.h"
 
 #include "kit/PullDownNormalHeader.h"
@@ -176,12 +175,7 @@ void CircleTopicPagesVc::circleTopicCellCommendBtnClick(CircleTopicCell *cell, u
 
 void CircleTopicPagesVc::openDetail(const CircleTopicItemModelPtr &model, bool isCommend)
 {
-    if (!model)
-        return;
-    auto *detail = new TopicDetailVc;
-    detail->setModel(model);
-    detail->setIsCommend(isCommend);
-    navigationController()->pushViewController(detail, true);
+    CircleTopicActions::openDetail(this, model, isCommend);
 }
 
 } // namespace velunto::circles
