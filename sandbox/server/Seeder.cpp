@@ -82,6 +82,9 @@ bool Seeder::seed(const QString &seedDir, QString &error)
     };
     m_db.transaction();
     for (const auto &[fileName, step] : steps) {
+        // A seed folder of its own (a test's) may leave the hot keywords out.
+        if (fileName == QLatin1String("hotkeys.json") && !QFile::exists(QDir(m_seedDir).filePath(fileName)))
+            continue;
         QJsonArray array;
         if (!readArray(fileName, array, error))
             return false;
