@@ -8,7 +8,6 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/containers/Application.h"
 #include "platform/ui/containers/Window.h"
-#include "platform/ui/web/WebView.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -158,8 +157,6 @@ int main(int argc, char **argv)
     foundation::RuntimeDir::ensure();
     if (const int status = handleEarlyOptions(argc, argv); status >= 0)
         return status;
-    ui::WebView::registerSchemes();
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velunto"));
     QApplication::setApplicationVersion(foundation::BundleInfo::shortVersion());
