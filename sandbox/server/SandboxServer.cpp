@@ -2,7 +2,9 @@
 
 #include "server/AccountHandlers.h"
 #include "server/AdminHandlers.h"
+#include "server/CircleHandlers.h"
 #include "server/GuardedTcpServer.h"
+#include "server/MyTaskHandlers.h"
 #include "server/ObjectStore.h"
 #include "server/PromptHandlers.h"
 #include "server/PushChannel.h"
@@ -69,9 +71,12 @@ bool SandboxServer::start(QString &error)
 
     m_groups.push_back(std::make_unique<AccountHandlers>(m_db, m_users, m_tokens, m_smsCodes, m_credentials));
     m_groups.push_back(std::make_unique<PromptHandlers>(m_db, m_tokens));
+    m_groups.push_back(std::make_unique<CircleHandlers>(m_db, m_tokens, m_credentials));
     m_groups.push_back(std::make_unique<TaskHandlers>(m_db, m_tokens, m_credentials, [this] {
         return QStringLiteral("http://127.0.0.1:%1").arg(m_httpPort);
     }));
+    m_groups.push_back(std::make_unique<MyTaskHandlers>(
+        m_db, m_tokens, [this] { return QStringLiteral("http://127.0.0.1:%1").arg(m_httpPort); }));
     m_groups.push_back(std::make_unique<UserCentreHandlers>(m_db, m_tokens, m_credentials));
     m_groups.push_back(std::move(objectStore));
     m_groups.push_back(

@@ -137,6 +137,9 @@ bool Seeder::seedUsers(const QJsonArray &users)
         const std::optional<qint64> id = m_users.create(user);
         if (!id)
             return false;
+        // A seeded user may be left without a nickname ("nick_name": "").
+        if (record.contains("nick_name") && user.nickName.isEmpty())
+            m_users.setProfileField(*id, "nick_name", QString());
         if (!user.location.isEmpty()) {
             const QVariant writing =
                 m_db.value(QStringLiteral("SELECT writing FROM regions WHERE code = ?"), {user.location});
@@ -242,20 +245,39 @@ bool Seeder::seedTopics(const QJsonArray &topics)
                 "INSERT INTO topics (id, circle_id, user_id, created_at, record) VALUES (?, ?, ?, ?, ?)"),
             {topicId, topic.value("circle_id").toInteger(), *author, seedTime(topic.value("created")),
              recordText(topic, {"id", "circle_id", "author", "created", "comments", "likes"})});
+        QList<qint64> commentIds;
         for (const QJsonValue &commentValue : topic.value("comments").toArray()) {
             const QJsonObject comment = commentValue.toObject();
             const std::optional<qint64> commenter = userId(comment.value("author").toString());
             if (!commenter)
                 return false;
-            m_db.run(QStringLiteral(
-                         "INSERT INTO comments (topic_id, user_id, created_at, content) VALUES (?, ?, ?, ?)"),
-                     {topicId, *commenter, seedTime(comment.value("created")),
-                      comment.value("content").toString()});
+            QSqlQuery insert = m_db.run(
+                QStringLiteral(
+                    "INSERT INTO comments (topic_id, user_id, created_at, content) VALUES (?, ?, ?, ?)"),
+                {topicId, *commenter, seedTime(comment.value("created")),
+                 comment.value("content").toString()});
+            commentIds << insert.lastInsertId().toLongLong();
+            // "reply_to": the index of an earlier comment of the same topic that this one answers.
+            const int replyTo = comment.value("reply_to").toInt(-1);
+            if (replyTo >= 0 && replyTo < commentIds.size() - 1)
+                m_db.run(QStringLiteral("INSERT INTO comment_targets (comment_id, target_id) VALUES (?, ?)"),
+                         {commentIds.last(), commentIds.at(replyTo)});
+            if (*commenter != *author)
+                m_db.run(QStringLiteral(
+                             "INSERT INTO circle_events (owner_id, actor_id, topic_id, kind, comment_id,"
+                             " created_at, unseen) VALUES (?, ?, ?, 'comment', ?, ?, ?)"),
+                         {*author, *commenter, topicId, commentIds.last(), seedTime(comment.value("created")),
+                          comment.value("unseen").toBool() ? 1 : 0});
         }
         for (const QJsonValue &liker : topic.value("likes").toArray()) {
-            if (const std::optional<qint64> likerId = userId(liker.toString()))
+            if (const std::optional<qint64> likerId = userId(liker.toString())) {
                 m_db.run(QStringLiteral("INSERT INTO topic_likes (topic_id, user_id) VALUES (?, ?)"),
                          {topicId, *likerId});
+                if (*likerId != *author)
+                    m_db.run(QStringLiteral("INSERT INTO circle_events (owner_id, actor_id, topic_id, kind,"
+                                            " created_at, unseen) VALUES (?, ?, ?, 'like', ?, 0)"),
+                             {*author, *likerId, topicId, seedTime(topic.value("created"))});
+            }
         }
     }
     return true;

@@ -23,6 +23,8 @@ inline const QString kPassword = QStringLiteral("password");
 // Flags of the app.
 inline const QString kIsNewUser = QStringLiteral("isNewUser");
 inline const QString kCircle = QStringLiteral("circle");
+// The `id` of the user who joined the circles stored under kCircle.
+inline const QString kCircleOwner = QStringLiteral("circle_owner");
 inline const QString kAlipayName = QStringLiteral("alipayname");
 inline const QString kAlipayUser = QStringLiteral("alipayuser");
 // The id of the user whose payment account the two keys above hold.

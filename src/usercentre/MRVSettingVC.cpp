@@ -5,6 +5,7 @@
 #include "MineNewVc.h"
 #include "MrvSetCell.h"
 #include "UserCentreApi.h"
+#include "account/KQModifyPassword.h"
 #include "account/LoginVC.h"
 #include "kit/ConfigKeys.h"
 #include "kit/DefaultsKeys.h"
@@ -138,7 +139,13 @@ QWidget *MRVSettingVC::viewForHeaderInSection(ui::TableView *, int)
 void MRVSettingVC::didSelectRowAtIndexPath(ui::TableView *, const ui::IndexPath &indexPath)
 {
     const QString title = tableDataArray().value(indexPath.section()).value(indexPath.row());
-    if (title == QStringLiteral("清除缓存")) {
+    if (title == QStringLiteral("密码设置")) {
+        if (!navigationController())
+            return;
+        auto *modify = new account::KQModifyPassword;
+        modify->setIsSHowBack(true);
+        navigationController()->pushViewController(modify, true);
+    } else if (title == QStringLiteral("清除缓存")) {
         auto *alert = new ui::AlertView(QStringLiteral("提示"), QStringLiteral("确认清除缓存？"), nullptr,
                                         QStringLiteral("取消"), {QStringLiteral("确定")});
         QPointer<MRVSettingVC> self(this);
@@ -155,7 +162,6 @@ void MRVSettingVC::didSelectRowAtIndexPath(ui::TableView *, const ui::IndexPath 
         about->setIsSHowBack(true);
         navigationController()->pushViewController(about, true);
     }
-    // The password change opens from "密码设置" once the account screens provide it.
 }
 
 void MRVSettingVC::clearCache()

@@ -3,6 +3,7 @@
 #include "kit/ConfigKeys.h"
 #include "kit/KQToastView.h"
 #include "kit/Settings.h"
+#include "platform/services/UrlOpener.h"
 
 #include <QRegularExpression>
 #include <QUrlQuery>
@@ -41,14 +42,17 @@ void QqChat::open(const QString &number)
 
 std::function<bool(const QUrl &)> &QqChat::canOpen()
 {
-    // A desktop has no QQ app to take the link.
-    static std::function<bool(const QUrl &)> hook = [](const QUrl &) { return false; };
+    static std::function<bool(const QUrl &)> hook = [](const QUrl &url) {
+        return services::UrlOpener::shared().canOpen(url);
+    };
     return hook;
 }
 
 std::function<bool(const QUrl &)> &QqChat::openUrl()
 {
-    static std::function<bool(const QUrl &)> hook = [](const QUrl &) { return false; };
+    static std::function<bool(const QUrl &)> hook = [](const QUrl &url) {
+        return services::UrlOpener::shared().openUrl(url);
+    };
     return hook;
 }
 

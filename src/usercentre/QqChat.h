@@ -17,7 +17,7 @@ public:
     // Opens the chat, or toasts "您未安装qq程序" when no app takes the link.
     static void open(const QString &number);
 
-    // How links of other apps are asked about and opened (tests replace them).
+    // How links of other apps are asked about and opened: the shared URL opener unless replaced.
     static std::function<bool(const QUrl &)> &canOpen();
     static std::function<bool(const QUrl &)> &openUrl();
 };

@@ -1,9 +1,17 @@
 #include "UserCentreTest.h"
 
+#include "kit/ConfigKeys.h"
 #include "kit/KQTextView.h"
+#include "platform/foundation/Config.h"
+#include "platform/ui/containers/PhotoPicker.h"
 #include "support/UserInput.h"
 #include "usercentre/MineNewVc.h"
 #include "usercentre/ReguestVC.h"
+
+#include <QImage>
+#include <QJsonArray>
+#include <QSet>
+#include <QTemporaryDir>
 
 namespace velunto::testing {
 namespace {
@@ -101,6 +109,71 @@ TEST_F(FeedbackTest, OutcomesKeepTheText)
         EXPECT_EQ(form->textView()->text(), "   ") << "blanks only are sent and kept";
         advance(3000);
     }
+}
+
+// Pictures go to the store before the form: a failed upload keeps everything and posts nothing; the
+// resend uploads only the missing picture and names each stored picture by its own key.
+TEST_F(FeedbackTest, PicturesAreStoredBeforeTheFormAndAResendUploadsOnlyWhatIsMissing)
+{
+    QTemporaryDir photos;
+    ASSERT_TRUE(photos.isValid());
+    const QList<QColor> colours{Qt::red, Qt::green, Qt::blue};
+    for (int i = 0; i < colours.size(); ++i) {
+        QImage image(640, 480, QImage::Format_RGB32);
+        image.fill(colours.at(i));
+        ASSERT_TRUE(image.save(photos.filePath(QStringLiteral("p%1.png").arg(i))));
+    }
+    foundation::Config::shared().setValue(kit::config::kPhotosDir, photos.path());
+
+    ReguestVC *form = openForm();
+    typeText(form->textView(), "图片反馈");
+    EXPECT_TRUE(form->removeButtons().first()->isHidden());
+    tap(form->imageButtons().first());
+    advance(kTransitionMs);
+    auto *picker = qobject_cast<ui::PhotoPicker *>(form->presentedViewController());
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(picker->maximumCount(), ReguestVC::kMaxPictures);
+    ASSERT_TRUE(waitFor([&] { return picker->photoNames().size() == 3; }));
+    for (int i = 0; i < 3; ++i)
+        tap(picker->cellAt(i));
+    tap(findView<ui::Button>(picker->view(), "doneButton"));
+    advance(kTransitionMs);
+    ASSERT_TRUE(waitFor([&] { return form->imageArray().size() == 3; }));
+    EXPECT_EQ(form->imageArray().at(1).pixelColor(0, 0), QColor(Qt::green));
+    screenshot("feedback_pictures");
+
+    tap(form->removeButtons().at(1));
+    ASSERT_EQ(form->imageArray().size(), 2);
+    EXPECT_EQ(form->imageArray().at(1).pixelColor(0, 0), QColor(Qt::blue));
+    EXPECT_FALSE(form->imageButtons().at(2)->isHidden()) << "the freed slot adds pictures again";
+
+    faultOnce("/upload", {{"status", 500}});
+    tap(submit(form));
+    ASSERT_TRUE(waitForText("图片上传失败，请重新提交"));
+    EXPECT_EQ(logged("/upload"), 2);
+    EXPECT_EQ(logged("/Setup/Feedback"), 0) << "nothing is posted before every picture is stored";
+    EXPECT_EQ(form->textView()->text(), "图片反馈");
+    EXPECT_EQ(form->imageArray().size(), 2);
+    advance(3000);
+
+    tap(submit(form));
+    ASSERT_TRUE(waitForText("感谢您的反馈"));
+    const QList<QJsonObject> uploads = sandbox().requests("/upload");
+    ASSERT_EQ(uploads.size(), 3) << "only the picture that failed is uploaded again";
+    QStringList stored;
+    for (const QJsonObject &upload : uploads) {
+        if (upload.value("status").toInt() == 200)
+            stored << upload.value("fields").toObject().value("key").toString();
+    }
+    ASSERT_EQ(stored.size(), 2);
+    const QList<QJsonObject> sent = sandbox().requests("/Setup/Feedback");
+    ASSERT_EQ(sent.size(), 1);
+    const QStringList keys =
+        sent.first().value("fields").toObject().value("desc_image").toString().split('|');
+    ASSERT_EQ(keys.size(), 2);
+    EXPECT_NE(keys.at(0), keys.at(1));
+    EXPECT_EQ(QSet<QString>(keys.begin(), keys.end()), QSet<QString>(stored.begin(), stored.end()));
+    EXPECT_EQ(sent.first().value("fields").toObject().value("content").toString(), "图片反馈");
 }
 
 } // namespace

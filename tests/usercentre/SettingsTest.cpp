@@ -10,7 +10,7 @@
 #include "platform/foundation/BundleInfo.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/ui/containers/TabBarController.h"
+#include "platform/services/UrlOpener.h"
 #include "platform/ui/scrolling/TableView.h"
 #include "platform/ui/views/AlertView.h"
 #include "support/UserInput.h"
@@ -49,8 +49,12 @@ protected:
     }
     void TearDown() override
     {
-        usercentre::QqChat::canOpen() = [](const QUrl &) { return false; };
-        usercentre::QqChat::openUrl() = [](const QUrl &) { return false; };
+        usercentre::QqChat::canOpen() = [](const QUrl &url) {
+            return services::UrlOpener::shared().canOpen(url);
+        };
+        usercentre::QqChat::openUrl() = [](const QUrl &url) {
+            return services::UrlOpener::shared().openUrl(url);
+        };
         UserCentreTest::TearDown();
     }
 

@@ -42,15 +42,15 @@ void ViewControllerTransition::start(bool animated)
 void ViewControllerTransition::step()
 {
     const qint64 elapsed = foundation::Clock::current().nowMs() - m_startMs;
-    if (elapsed >= kDurationMs) {
+    if (elapsed >= m_durationMs) {
         finish();
         return;
     }
-    const qreal t = qreal(elapsed) / kDurationMs;
+    const qreal t = qreal(elapsed) / m_durationMs;
     // Ease out: fast at first, settling at the end.
     place(1 - (1 - t) * (1 - t));
     // The last frame falls exactly at the end of the duration.
-    m_timer->start(int(qMin<qint64>(kFrameIntervalMs, kDurationMs - elapsed)));
+    m_timer->start(int(qMin<qint64>(kFrameIntervalMs, m_durationMs - elapsed)));
 }
 
 void ViewControllerTransition::finish()

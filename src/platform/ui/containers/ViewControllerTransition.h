@@ -31,6 +31,9 @@ public:
     // Puts every view at its end and completes now.
     void finish();
     bool isRunning() const { return m_running; }
+    // The time a move takes; kDurationMs unless set before start().
+    void setDurationMs(int ms) { m_durationMs = qMax(0, ms); }
+    int durationMs() const { return m_durationMs; }
 
 private:
     struct Move
@@ -47,6 +50,7 @@ private:
     foundation::Timer *m_timer = nullptr;
     qint64 m_startMs = 0;
     bool m_running = false;
+    int m_durationMs = kDurationMs;
 };
 
 } // namespace velunto::ui

@@ -1,0 +1,39 @@
+#include "CircleLoginGate.h"
+
+#include "account/LoginVC.h"
+#include "kit/KQNavigationController.h"
+#include "kit/KQUser.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+
+namespace velunto::circles {
+
+CircleLoginGate *CircleLoginGate::shared()
+{
+    static QPointer<CircleLoginGate> gate;
+    if (!gate)
+        gate = new CircleLoginGate;
+    return gate;
+}
+
+bool CircleLoginGate::requireLogin(ui::ViewController *from)
+{
+    if (kit::KQUser::share()->isLogin())
+        return true;
+    if (!from)
+        return false;
+    auto *login = new account::LoginVC;
+    login->setIsSHowBack(true);
+    login->setLoginDelegate(shared());
+    from->topOfPresentationChain()->presentViewController(new kit::KQNavigationController(login), true);
+    return false;
+}
+
+void CircleLoginGate::isLoginSucceed(bool succeeded, kit::KQBaseViewContrller *loginVC)
+{
+    if (succeeded && loginVC)
+        loginVC->pullToLastVc();
+}
+
+} // namespace velunto::circles

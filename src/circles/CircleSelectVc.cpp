@@ -1,0 +1,194 @@
+#include "CircleSelectVc.h"
+
+#include "CircleLoginGate.h"
+#include "CircleRequest.h"
+#include "CircleTapImageView.h"
+#include "CircleTopicItemModel.h"
+#include "CircleTopicListVc.h"
+#include "JoinedCircles.h"
+
+#include "kit/DefaultsKeys.h"
+#include "kit/KQToastView.h"
+#include "kit/Settings.h"
+#include "platform/foundation/ImageAddress.h"
+#include "platform/ui/containers/Application.h"
+#include "platform/ui/containers/NavigationController.h"
+#include "platform/ui/views/Button.h"
+#include "platform/ui/views/Font.h"
+#include "platform/ui/views/Image.h"
+#include "platform/ui/views/ImageView.h"
+#include "platform/ui/views/Label.h"
+#include "platform/ui/web/ImageViewLoading.h"
+
+namespace velunto::circles {
+
+CircleSelectVc::CircleSelectVc(QObject *parent) : kit::KQBaseViewContrller(parent)
+{
+    m_bodyDatas = {
+        {115, 85, 159}, {95, 205, 154}, {95, 312, 182}, {95, 111, 271}, {95, 219, 257},
+        {75, 315, 282}, {90, 175, 350}, {75, 268, 353}, {65, 130, 429},
+    };
+}
+
+qreal CircleSelectVc::scaled(qreal designLength)
+{
+    return designLength / kDesignWidth * ui::Application::screenBounds().width();
+}
+
+qreal CircleSelectVc::shortScreenCorrection()
+{
+    return ui::Application::screenBounds().size() == QSizeF(320, 480) ? 20 : 0;
+}
+
+void CircleSelectVc::viewDidLoad()
+{
+    kit::KQBaseViewContrller::viewDidLoad();
+    hiddenNavi();
+    addBgView();
+    // The bar is hidden, but a way back stays, so a failed or empty list is no dead end.
+    auto *back = new ui::Button(QRectF(0, ui::Application::statusBarHeight(), 44, 44), view());
+    back->setObjectName(QStringLiteral("circleSelectBack"));
+    back->setImage(ui::Image::named(QStringLiteral("return")));
+    back->addTarget(this, [this](ui::Button *) { pullToLastVc(); });
+    getNetdata();
+}
+
+void CircleSelectVc::addBgView()
+{
+    auto *background = new ui::ImageView(view()->bounds(), view());
+    background->setObjectName(QStringLiteral("joinBackground"));
+    background->setImage(ui::Image::named(QStringLiteral("join friends_bg")));
+    background->setContentMode(ui::ImageView::ContentMode::ScaleAspectFill);
+    view()->sendSubviewToBack(background);
+    viewContent()->setBackgroundColor(Qt::transparent);
+    view()->setBackgroundColor(QColor(245, 245, 245));
+}
+
+void CircleSelectVc::getNetdata()
+{
+    CircleRequest::post(
+        downLoadTools(), QStringLiteral("/Circle/ListCircle"), CircleRequest::credentials(),
+        [this](quint64, const QVariant &reply) {
+            if (!CircleTopicItemModel::isStatusTrue(reply))
+                return;
+            const QVariant data = reply.toMap().value(QStringLiteral("data"));
+            if (data.typeId() != QMetaType::QVariantList)
+                return;
+            QList<CircleSelectModel> filled;
+            for (const QVariant &record : data.toList()) {
+                if (filled.size() == m_bodyDatas.size())
+                    break;
+                if (record.typeId() != QMetaType::QVariantMap)
+                    continue;
+                CircleSelectModel spot = m_bodyDatas.at(filled.size());
+                spot.setCircleData(record.toMap());
+                if (spot.postKey.isEmpty() || spot.postKey.contains('|'))
+                    continue;
+                filled << spot;
+            }
+            m_bodyDatas = filled;
+            addBodySubViews();
+        },
+        [](quint64, const net::HttpResult &) {}, this);
+}
+
+void CircleSelectVc::addBodySubViews()
+{
+    for (ui::View *subview : viewContent()->contentView()->subviews())
+        subview->removeFromSuperview();
+    const qreal correction = shortScreenCorrection();
+    for (int k = 0; k < m_bodyDatas.size(); ++k) {
+        const CircleSelectModel &model = m_bodyDatas.at(k);
+        const qreal e = scaled(model.itemSize);
+        const qreal cx = scaled(model.center.x());
+        const qreal cy = scaled(model.center.y());
+        auto *bubble = new CircleTapImageView;
+        bubble->setObjectName(QStringLiteral("circleBubble"));
+        bubble->setFrame(QRectF(cx - e / 2 - 5, cy - e / 2 - correction, e, e));
+        bubble->setTag(kBubbleTagBase + k);
+        bubble->setTapAction([this](CircleTapImageView *tapped) { btnClick(tapped); });
+        ui::ImageViewLoading::setImageWithUrl(bubble, foundation::ImageAddress::url(model.iconUrl));
+        viewContent()->addMySubView(bubble);
+
+        auto *tick = new ui::ImageView(QRectF(0, 0, 20, 20), bubble);
+        tick->setObjectName(QStringLiteral("circleTick"));
+        tick->setImage(ui::Image::named(QStringLiteral("circle_select")));
+        tick->setTag(kTickTagBase + k);
+        tick->setCenter(QPointF(0.75 * e, 10));
+        tick->setViewHidden(true);
+
+        if (k == m_bodyDatas.size() - 1) {
+            const qreal width = scaled(315);
+            const qreal screenWidth = ui::Application::screenBounds().width();
+            auto *enter = new ui::Button(QRectF((screenWidth - width) / 2,
+                                                bubble->frame().bottom() + 100 + (correction > 0 ? 45 : 0),
+                                                width, scaled(45)));
+            enter->setObjectName(QStringLiteral("enterBtn"));
+            enter->setTitle(QStringLiteral("进入"));
+            enter->setTitleColor(Qt::white);
+            enter->titleLabel()->setFont(ui::Font::systemFont(15));
+            enter->setBorder(1, Qt::white);
+            enter->addTarget(this, [this](ui::Button *) { btmClick(); });
+            viewContent()->addMySubView(enter);
+        }
+    }
+}
+
+void CircleSelectVc::btnClick(CircleTapImageView *bubble)
+{
+    const int index = bubble->tag() - kBubbleTagBase;
+    if (index < 0 || index >= m_bodyDatas.size())
+        return;
+    CircleSelectModel &model = m_bodyDatas[index];
+    model.isSelect = !model.isSelect;
+    if (ui::View *tick = bubble->viewWithTag(bubble->tag() + (kTickTagBase - kBubbleTagBase)))
+        tick->setViewHidden(!model.isSelect);
+}
+
+void CircleSelectVc::btmClick()
+{
+    if (m_joining)
+        return;
+    QStringList ids;
+    QVariantList records;
+    for (const CircleSelectModel &model : std::as_const(m_bodyDatas)) {
+        if (!model.isSelect)
+            continue;
+        ids << model.postKey;
+        records << model.circleData;
+    }
+    if (ids.isEmpty() || !CircleLoginGate::requireLogin(this))
+        return;
+    m_joining = true;
+    showMaskViewtoParentView(view());
+    CircleRequest::post(
+        kit::DownLoadTools::share(), QStringLiteral("/Circle/JoinCircle"),
+        {{kit::keys::kAccessToken, kit::storedAccessToken()}, {QStringLiteral("circle_id"), ids.join('|')}},
+        [this, records](quint64, const QVariant &reply) {
+            m_joining = false;
+            removeMaskView();
+            if (!CircleTopicItemModel::isStatusTrue(reply)) {
+                kit::KQToastView::showText(
+                    CircleTopicItemModel::errMessage(reply, QStringLiteral("服务器数据出错")));
+                return;
+            }
+            JoinedCircles::store(records);
+            ui::NavigationController *navigation = navigationController();
+            if (!navigation)
+                return;
+            QList<ui::ViewController *> stack = navigation->viewControllers();
+            stack.removeAll(this);
+            auto *feed = new CircleTopicListVc;
+            feed->setIsSHowBack(true);
+            stack << feed;
+            navigation->setViewControllers(stack, true);
+        },
+        [this](quint64, const net::HttpResult &) {
+            m_joining = false;
+            removeMaskView();
+            kit::KQToastView::showText(QStringLiteral("网络连接失败"));
+        },
+        this);
+}
+
+} // namespace velunto::circles

@@ -1,0 +1,82 @@
+#include "CircleTopicActions.h"
+
+#include "CircleLoginGate.h"
+#include "CircleRequest.h"
+#include "CircleTopicCell.h"
+
+#include "kit/DefaultsKeys.h"
+#include "kit/DownLoadTools.h"
+#include "kit/Settings.h"
+#include "kit/ShowBigView.h"
+#include "platform/ui/containers/Application.h"
+
+#include <QPointer>
+#include <QSet>
+
+namespace velunto::circles {
+
+namespace {
+
+QSet<const CircleTopicItemModel *> &runningLikes()
+{
+    static QSet<const CircleTopicItemModel *> running;
+    return running;
+}
+
+} // namespace
+
+bool CircleTopicActions::isLikeRunning(const CircleTopicItemModel *model)
+{
+    return runningLikes().contains(model);
+}
+
+void CircleTopicActions::supportBtnClick(CircleTopicCell *cell, ui::ViewController *screen)
+{
+    const CircleTopicItemModelPtr model = cell ? cell->model() : nullptr;
+    if (!model || isLikeRunning(model.get()))
+        return;
+    if (!CircleLoginGate::requireLogin(screen))
+        return;
+    const bool wasSelected = model->isSelect;
+    const qint32 oldCount = model->supportNum;
+    model->isSelect = !wasSelected;
+    model->supportNum = model->isSelect ? oldCount + 1 : qMax(0, oldCount - 1);
+    cell->setModel(model);
+
+    runningLikes().insert(model.get());
+    QPointer<CircleTopicCell> weakCell(cell);
+    auto finish = [model, weakCell, wasSelected, oldCount](bool accepted) {
+        runningLikes().remove(model.get());
+        if (accepted)
+            return;
+        model->isSelect = wasSelected;
+        model->supportNum = oldCount;
+        if (weakCell && weakCell->model() == model)
+            weakCell->setModel(model);
+    };
+    CircleRequest::post(
+        kit::DownLoadTools::share(),
+        model->isSelect ? QStringLiteral("/Circle/LikeTopic") : QStringLiteral("/Circle/UnLikeTopic"),
+        {{kit::keys::kAccessToken, kit::storedAccessToken()}, {QStringLiteral("topic_id"), model->topicId}},
+        [finish](quint64, const QVariant &reply) { finish(CircleTopicItemModel::isStatusTrue(reply)); },
+        [finish](quint64, const net::HttpResult &) { finish(false); });
+}
+
+void CircleTopicActions::clickImageWithNum(CircleTopicCell *cell, int num, ui::View *screenView)
+{
+    const CircleTopicItemModelPtr model = cell ? cell->model() : nullptr;
+    if (!model || !screenView || num < 0 || num >= model->imageUrls.size())
+        return;
+    auto *browser = new kit::ShowBigView(ui::Application::screenBounds());
+    QList<kit::ShowBigViewModel> models;
+    for (const QString &key : std::as_const(model->imageUrls)) {
+        kit::ShowBigViewModel picture;
+        picture.setBigImgUrlStr(key);
+        models << picture;
+    }
+    browser->setCurrentNum(num);
+    browser->setModels(models);
+    screenView->addSubview(browser);
+}
+
+} // namespace velunto::circles

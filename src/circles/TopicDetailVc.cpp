@@ -1,0 +1,331 @@
+#include "TopicDetailVc.h"
+
+#include "CircleLoginGate.h"
+#include "CircleRequest.h"
+#include "TopicDetailCell.h"
+#include "TopicDetailHeaderView.h"
+
+#include "kit/DefaultsKeys.h"
+#include "kit/KQToastView.h"
+#include "kit/KQUser.h"
+#include "kit/KQView.h"
+#include "kit/Settings.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Timer.h"
+#include "platform/ui/containers/Application.h"
+#include "platform/ui/views/Button.h"
+#include "platform/ui/views/Font.h"
+#include "platform/ui/views/Image.h"
+#include "platform/ui/views/Label.h"
+#include "platform/ui/views/TextField.h"
+
+#include <QEvent>
+#include <QLineEdit>
+
+namespace velunto::circles {
+
+namespace {
+
+const QColor kGapColor(245, 245, 245);
+
+qreal screenWidth()
+{
+    return ui::Application::screenBounds().width();
+}
+
+} // namespace
+
+TopicDetailVc::TopicDetailVc(QObject *parent) : kit::KQBaseViewContrller(parent)
+{
+    setIsSHowBack(true);
+}
+
+TopicDetailVc::~TopicDetailVc()
+{
+    foundation::NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+void TopicDetailVc::viewDidLoad()
+{
+    kit::KQBaseViewContrller::viewDidLoad();
+    setIsSHowBack(true);
+    nvTitleLabel()->setText(QStringLiteral("帖子详情"));
+
+    const QRectF content = viewContent()->bounds();
+    m_bodyListView = new ui::TableView(QRectF(0, 0, content.width(), content.height() - kBarHeight),
+                                       ui::TableView::Style::Plain, viewContent());
+    m_bodyListView->setObjectName(QStringLiteral("commentList"));
+    m_bodyListView->setSeparatorStyle(ui::TableView::SeparatorStyle::None);
+    m_bodyListView->setBackgroundColor(kGapColor);
+    m_bodyListView->setDataSource(this);
+    m_bodyListView->setDelegate(this);
+
+    addBtmView();
+    addHeaderView();
+    if (m_isCommend)
+        m_commendView->becomeFirstResponder();
+    if (m_model) {
+        m_model->makeOwnTopicTest();
+        showModelInHeader();
+    }
+    viewContent()->setIsAutoSetInset(false);
+    auto &center = foundation::NotificationCenter::defaultCenter();
+    // The notices come from inside focus changes (even while the window closes): the bar moves right
+    // after, from the event loop.
+    center.addObserver(this, foundation::kKeyboardWillShowNotification, [this](const QVariantMap &info) {
+        const qreal height = info.value(QStringLiteral("height")).toReal();
+        QMetaObject::invokeMethod(
+            this, [this, height] { keyBoardShowNotify(height); }, Qt::QueuedConnection);
+    });
+    center.addObserver(this, foundation::kKeyboardWillHideNotification, [this](const QVariantMap &) {
+        QMetaObject::invokeMethod(
+            this, [this] { keyBoardHideNotify(); }, Qt::QueuedConnection);
+    });
+    getNetCommendData();
+}
+
+void TopicDetailVc::viewDidAppear(bool animated)
+{
+    kit::KQBaseViewContrller::viewDidAppear(animated);
+    // The field can take the keyboard only once the screen is in the window.
+    if (!m_appeared && m_isCommend)
+        m_commendView->becomeFirstResponder();
+    m_appeared = true;
+}
+
+void TopicDetailVc::beginDealloc()
+{
+    foundation::NotificationCenter::defaultCenter().removeObserver(this);
+    kit::KQBaseViewContrller::beginDealloc();
+}
+
+void TopicDetailVc::addBtmView()
+{
+    const QRectF content = viewContent()->bounds();
+    const qreal s = screenWidth();
+    m_btmBgView = new ui::View(QRectF(0, content.height() - kBarHeight, s, kBarHeight));
+    m_btmBgView->setObjectName(QStringLiteral("commentBar"));
+    m_btmBgView->setBackgroundColor(kGapColor);
+    auto *box = new ui::View(QRectF(15, 7.5, s - 70, 40), m_btmBgView);
+    box->setBackgroundColor(Qt::white);
+    box->setCornerRadius(5);
+    box->setClipsToBounds(true);
+    box->setBorder(1, QColor(228, 228, 228));
+    m_commendView = new ui::TextField(QRectF(5, 0, box->width() - 10, 40), box);
+    m_commendView->setObjectName(QStringLiteral("commendView"));
+    m_commendView->setPlaceholder(QStringLiteral("说点啥呢......"));
+    m_commendView->lineEdit()->installEventFilter(this);
+    connect(m_commendView, &ui::TextField::returnKeyPressed, this, [this] { sendBtnClick(); });
+    auto *send = new ui::Button(QRectF(s - 47.5, 7.5, 40, 40), m_btmBgView);
+    send->setObjectName(QStringLiteral("sendBtn"));
+    send->setImage(ui::Image::named(QStringLiteral("topick_detail_send")));
+    send->addTarget(this, [this](ui::Button *) { sendBtnClick(); });
+    viewContent()->addMySubView(m_btmBgView);
+}
+
+void TopicDetailVc::addHeaderView()
+{
+    m_headerView = new TopicDetailHeaderView(QRectF(0, 0, screenWidth(), 300));
+    m_headerView->deleteBtnAddTarget(this, [this] { deleteBTnClick(); });
+    m_bodyListView->setTableHeaderView(m_headerView);
+}
+
+void TopicDetailVc::showModelInHeader()
+{
+    if (!m_headerView)
+        return;
+    m_headerView->setModel(m_model);
+    kit::KQView::autoAdaptSubViews(m_headerView);
+    m_headerView->setFrame(QRectF(0, 0, screenWidth(), m_headerView->height()));
+    m_bodyListView->setTableHeaderView(m_headerView);
+    m_bodyListView->reloadData();
+}
+
+bool TopicDetailVc::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_commendView && watched == m_commendView->lineEdit() && event->type() == QEvent::FocusOut)
+        textFieldDidEndEditing();
+    return kit::KQBaseViewContrller::eventFilter(watched, event);
+}
+
+void TopicDetailVc::textFieldDidEndEditing()
+{
+    m_targetId.clear();
+}
+
+void TopicDetailVc::keyBoardShowNotify(qreal keyboardHeight)
+{
+    if (!m_btmBgView || !m_bodyListView)
+        return;
+    const QRectF content = viewContent()->bounds();
+    m_btmBgView->setFrame(
+        QRectF(0, content.height() - kBarHeight - keyboardHeight, content.width(), kBarHeight));
+    m_bodyListView->setFrame(QRectF(0, 0, content.width(), m_btmBgView->y()));
+}
+
+void TopicDetailVc::keyBoardHideNotify()
+{
+    if (!m_btmBgView || !m_bodyListView)
+        return;
+    const QRectF content = viewContent()->bounds();
+    m_btmBgView->setFrame(QRectF(0, content.height() - kBarHeight, screenWidth(), kBarHeight));
+    m_bodyListView->setFrame(QRectF(0, 0, screenWidth(), m_btmBgView->y()));
+}
+
+void TopicDetailVc::getNetCommendData()
+{
+    if (!m_model)
+        return;
+    QVariantMap fields{{QStringLiteral("topic_id"), m_model->topicId}};
+    if (kit::KQUser::share()->isLogin())
+        fields.insert(kit::keys::kAccessToken, kit::storedAccessToken());
+    CircleRequest::post(
+        downLoadTools(), QStringLiteral("/Circle/ViewTopic"), fields,
+        [this](quint64, const QVariant &reply) {
+            if (!CircleTopicItemModel::isStatusTrue(reply))
+                return;
+            const QVariant data = reply.toMap().value(QStringLiteral("data"));
+            if (CircleTopicItemModelPtr model = CircleTopicItemModel::modelWithDictionary(data)) {
+                m_model = model;
+                m_model->makeOwnTopicTest();
+                showModelInHeader();
+            }
+            const QVariant comments = data.toMap().value(QStringLiteral("comment"));
+            if (comments.typeId() == QMetaType::QVariantList)
+                m_commendList = TopDetailItemModel::modelsWithArray(comments);
+            m_bodyListView->reloadData();
+        },
+        [](quint64, const net::HttpResult &) {}, this);
+}
+
+void TopicDetailVc::sendBtnClick()
+{
+    if (m_sending || !m_model)
+        return;
+    const QString text = m_commendView->text().trimmed();
+    const QString target = targetId();
+    m_commendView->resignFirstResponder();
+    m_targetId.clear();
+    if (text.isEmpty())
+        return;
+    if (!CircleLoginGate::requireLogin(this)) {
+        m_targetId = target == QLatin1String("0") ? QString() : target;
+        return;
+    }
+    m_sending = true;
+    auto keepTarget = [this, target] {
+        m_sending = false;
+        m_targetId = target == QLatin1String("0") ? QString() : target;
+    };
+    CircleRequest::post(
+        downLoadTools(), QStringLiteral("/Circle/CreateComment"),
+        {{kit::keys::kAccessToken, kit::storedAccessToken()},
+         {QStringLiteral("topic_id"), m_model->topicId},
+         {QStringLiteral("target_id"), target},
+         {QStringLiteral("content"), text}},
+        [this, keepTarget](quint64, const QVariant &reply) {
+            if (CircleTopicItemModel::isStatusTrue(reply)) {
+                m_sending = false;
+                m_commendView->setText(QString());
+                getNetCommendData();
+                return;
+            }
+            keepTarget();
+            kit::KQToastView::showText(
+                CircleTopicItemModel::errMessage(reply, QStringLiteral("服务器数据出错")));
+        },
+        [keepTarget](quint64, const net::HttpResult &) {
+            keepTarget();
+            kit::KQToastView::showText(QStringLiteral("网络连接失败"));
+        },
+        this);
+}
+
+void TopicDetailVc::deleteBTnClick()
+{
+    if (m_deleting || !m_model || !CircleLoginGate::requireLogin(this))
+        return;
+    m_deleting = true;
+    CircleRequest::post(
+        downLoadTools(), QStringLiteral("/Circle/DeleteTopic"),
+        {{kit::keys::kAccessToken, kit::storedAccessToken()}, {QStringLiteral("topic_id"), m_model->topicId}},
+        [this](quint64, const QVariant &reply) {
+            if (CircleTopicItemModel::isStatusTrue(reply)) {
+                kit::KQToastView::showText(QStringLiteral("删除成功"));
+                foundation::Timer::singleShot(500, this, [this] { pullToLastVc(); });
+                return;
+            }
+            m_deleting = false;
+            kit::KQToastView::showText(
+                reply.isNull() ? QStringLiteral("服务器数据出错")
+                               : CircleTopicItemModel::errMessage(reply, QStringLiteral("服务器数据出错")));
+        },
+        [this](quint64, const net::HttpResult &) {
+            m_deleting = false;
+            kit::KQToastView::showText(QStringLiteral("网络连接失败"));
+        },
+        this);
+}
+
+int TopicDetailVc::numberOfRowsInSection(ui::TableView *tableView, int section)
+{
+    Q_UNUSED(tableView);
+    Q_UNUSED(section);
+    return int(m_commendList.size());
+}
+
+ui::TableViewCell *TopicDetailVc::cellForRowAtIndexPath(ui::TableView *tableView,
+                                                        const ui::IndexPath &indexPath)
+{
+    auto *cell = qobject_cast<TopicDetailCell *>(
+        tableView->dequeueReusableCellWithIdentifier(TopicDetailCell::kReuseIdentifier));
+    if (!cell)
+        cell = new TopicDetailCell;
+    cell->setModel(m_commendList.value(indexPath.row()));
+    return cell;
+}
+
+qreal TopicDetailVc::heightForRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath)
+{
+    Q_UNUSED(tableView);
+    return TopicDetailCell::getCellHeight(m_commendList.value(indexPath.row()));
+}
+
+qreal TopicDetailVc::heightForHeaderInSection(ui::TableView *tableView, int section)
+{
+    Q_UNUSED(tableView);
+    Q_UNUSED(section);
+    return m_isCommend ? 0 : 40;
+}
+
+QWidget *TopicDetailVc::viewForHeaderInSection(ui::TableView *tableView, int section)
+{
+    Q_UNUSED(section);
+    if (m_isCommend)
+        return nullptr;
+    auto *label = new ui::Label(QRectF(0, 0, tableView->width(), 40));
+    label->setObjectName(QStringLiteral("allCommentsHeader"));
+    label->setText(QStringLiteral("  全部评论:"));
+    label->setFont(ui::Font::boldSystemFont(17));
+    label->setTextColor(QColor(48, 48, 48));
+    label->setBackgroundColor(Qt::white);
+    return label;
+}
+
+void TopicDetailVc::didSelectRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath)
+{
+    Q_UNUSED(tableView);
+    m_targetId = m_commendList.value(indexPath.row())._id;
+    m_commendView->becomeFirstResponder();
+}
+
+void TopicDetailVc::scrollViewWillBeginDragging(ui::ScrollView *scrollView)
+{
+    Q_UNUSED(scrollView);
+    if (m_commendView && m_commendView->isFirstResponder()) {
+        m_commendView->resignFirstResponder();
+        m_targetId.clear();
+    }
+}
+
+} // namespace velunto::circles

@@ -1,0 +1,466 @@
+#include "WriteTopicVc.h"
+
+#include "CircleLoginGate.h"
+#include "CircleRequest.h"
+#include "CircleTapImageView.h"
+#include "CircleTopicItemModel.h"
+#include "JoinedCircles.h"
+#include "SelectCircleVc.h"
+#include "WriteTopicUploader.h"
+
+#include "kit/DefaultsKeys.h"
+#include "kit/KQTextView.h"
+#include "kit/KQToastView.h"
+#include "kit/KQView.h"
+#include "kit/Settings.h"
+#include "kit/ShowBigView.h"
+#include "platform/foundation/ImageAddress.h"
+#include "platform/foundation/Timer.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/containers/Application.h"
+#include "platform/ui/containers/NavigationController.h"
+#include "platform/ui/scrolling/TableViewCell.h"
+#include "platform/ui/views/ActionSheet.h"
+#include "platform/ui/views/Button.h"
+#include "platform/ui/views/Font.h"
+#include "platform/ui/views/Image.h"
+#include "platform/ui/views/Label.h"
+#include "platform/ui/web/ImageViewLoading.h"
+
+#include <QBuffer>
+#include <QDateTime>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QThreadPool>
+
+namespace velunto::circles {
+
+namespace {
+
+qreal screenWidth()
+{
+    return ui::Application::screenBounds().width();
+}
+
+qreal slotSide()
+{
+    return (screenWidth() - 60) / 3;
+}
+
+// The object key of a composer picture: the prefix, the local time, a number and a random part, so two
+// installations never pick the same key.
+QString pictureKey(int number, bool png)
+{
+    const QString time = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss"));
+    const QString random = QString::number(QRandomGenerator::global()->generate(), 16);
+    return QStringLiteral("jobVC_pic_%1%2_%3.%4").arg(time).arg(number).arg(random, png ? "jpg" : "png");
+}
+
+int &pictureCounter()
+{
+    static int counter = 0;
+    return counter;
+}
+
+} // namespace
+
+std::function<std::unique_ptr<WriteTopicUploader>()> &WriteTopicVc::uploaderFactory()
+{
+    static std::function<std::unique_ptr<WriteTopicUploader>()> factory;
+    return factory;
+}
+
+WriteTopicVc::WriteTopicVc(QObject *parent) : kit::KQBaseViewContrller(parent)
+{
+    setIsSHowBack(true);
+    if (uploaderFactory())
+        m_uploader = uploaderFactory()();
+}
+
+WriteTopicVc::~WriteTopicVc()
+{
+    if (m_imageQueue) {
+        m_imageQueue->clear();
+        m_imageQueue->waitForDone();
+    }
+}
+
+const CircleSelectModel *WriteTopicVc::currentCircleModel() const
+{
+    return m_currentCircle >= 0 && m_currentCircle < m_circleArray.size() ? &m_circleArray.at(m_currentCircle)
+                                                                          : nullptr;
+}
+
+int WriteTopicVc::pickerMaximum() const
+{
+    return qMax(0, kMaxPictures - int(m_imageDictArray.size()) - m_pendingPictures);
+}
+
+void WriteTopicVc::viewDidLoad()
+{
+    kit::KQBaseViewContrller::viewDidLoad();
+    nvTitleLabel()->setText(QStringLiteral("发布帖子"));
+    const qreal s = screenWidth();
+    m_bodyListView = new ui::TableView(viewContent()->bounds(), ui::TableView::Style::Plain);
+    m_bodyListView->setObjectName(QStringLiteral("composerTable"));
+    m_bodyListView->setSeparatorStyle(ui::TableView::SeparatorStyle::None);
+    m_bodyListView->setBackgroundColor(QColor(245, 245, 245));
+    m_bodyListView->setDataSource(this);
+    m_bodyListView->setDelegate(this);
+    viewContent()->addMySubView(m_bodyListView);
+
+    m_topBgView = new ui::View(QRectF(0, 0, s, 130));
+    m_topBgView->setBackgroundColor(Qt::white);
+    m_textView = new kit::KQTextView(QRectF(5, 10, s - 10, 120), m_topBgView);
+    m_textView->setObjectName(QStringLiteral("topicTextView"));
+    m_textView->setFont(ui::Font::systemFont(17));
+    m_textView->setPlaceholder(QStringLiteral("这一刻的想法......"));
+    m_imgBgView = new ui::View(QRectF(0, 130, s, 0), m_topBgView);
+    m_imgBgView->setBackgroundColor(Qt::white);
+
+    m_slotShelf = new ui::View(view());
+    m_slotShelf->setViewHidden(true);
+    const qreal side = slotSide();
+    for (int i = 0; i < kMaxPictures; ++i) {
+        auto *slot = new CircleTapImageView(m_slotShelf);
+        slot->setObjectName(QStringLiteral("pictureSlot"));
+        slot->setFrame(QRectF(15 + (side + 15) * (i % 3), 15 + (side + 15) * (i / 3), side, side));
+        slot->setTag(i);
+        slot->setTapAction([this](CircleTapImageView *tapped) { tapLoop(tapped); });
+        auto *remove = new ui::Button(QRectF(side - 25, 0, 25, 25), slot);
+        remove->setObjectName(QStringLiteral("removePicture"));
+        remove->setImage(ui::Image::named(QStringLiteral("rm_btn")));
+        remove->addTarget(this, [this, slot](ui::Button *) { rmBtnClick(slot->tag()); });
+        m_imgViewArray << slot;
+    }
+    loadCircleData();
+    reloadImgViewDatas();
+    m_textView->becomeFirstResponder();
+    viewContent()->setIsAutoSetInset(false);
+}
+
+void WriteTopicVc::addNVRightBtn()
+{
+    auto *send =
+        new ui::Button(QRectF(nvView()->width() - 44, ui::Application::statusBarHeight(), 44, 44), nvView());
+    send->setObjectName(QStringLiteral("sendTopicBtn"));
+    send->setImage(ui::Image::named(QStringLiteral("icon_sendmessage_send")));
+    send->addTarget(this, [this](ui::Button *) { sendBtnClick(); });
+}
+
+void WriteTopicVc::loadCircleData()
+{
+    m_circleArray = JoinedCircles::models();
+    m_currentCircle = m_circleArray.isEmpty() ? -1 : 0;
+}
+
+void WriteTopicVc::reloadImgViewDatas()
+{
+    if (!m_imgBgView)
+        return;
+    // Slots out of the area wait on a hidden shelf.
+    for (CircleTapImageView *slot : std::as_const(m_imgViewArray)) {
+        slot->hide();
+        slot->setParent(m_slotShelf);
+    }
+    const int count = int(m_imageDictArray.size());
+    for (int i = 0; i < m_imgViewArray.size() && i <= count; ++i) {
+        CircleTapImageView *slot = m_imgViewArray.at(i);
+        auto *remove = slot->findChild<ui::Button *>(QStringLiteral("removePicture"));
+        if (i < count) {
+            slot->setImage(ui::Image::fromData(m_imageDictArray.at(i).imgData));
+            slot->setContentMode(ui::ImageView::ContentMode::ScaleAspectFill);
+            remove->setViewHidden(false);
+        } else {
+            slot->setImage(ui::Image::named(QStringLiteral("addImage")));
+            slot->setContentMode(ui::ImageView::ContentMode::ScaleToFill);
+            remove->setViewHidden(true);
+        }
+        m_imgBgView->addSubview(slot);
+        slot->show();
+    }
+    kit::KQView::autoAdaptSubViews(m_imgBgView);
+    m_imgBgView->setFrame(QRectF(0, 130, screenWidth(), m_imgBgView->height() + 15));
+    kit::KQView::autoAdaptSubViews(m_topBgView);
+    m_bodyListView->setTableHeaderView(m_topBgView);
+    m_bodyListView->reloadData();
+}
+
+void WriteTopicVc::tapLoop(CircleTapImageView *slot)
+{
+    m_textView->resignFirstResponder();
+    const int index = slot->tag();
+    const int count = int(m_imageDictArray.size());
+    if (index == count) {
+        auto *sheet = new ui::ActionSheet(QString(), this, QStringLiteral("取消"), QStringLiteral("相机"),
+                                          {QStringLiteral("相册")});
+        sheet->show();
+        return;
+    }
+    if (index > count)
+        return;
+    auto *browser = new kit::ShowBigView(ui::Application::screenBounds());
+    QList<kit::ShowBigViewModel> models;
+    for (const WriteTopicVcModel &picture : std::as_const(m_imageDictArray)) {
+        kit::ShowBigViewModel model;
+        model.setBigImage(ui::Image::fromData(picture.imgData));
+        models << model;
+    }
+    browser->setCurrentNum(index);
+    browser->setModels(models);
+    view()->addSubview(browser);
+}
+
+void WriteTopicVc::rmBtnClick(int index)
+{
+    if (m_sendState != SendState::Idle || index < 0 || index >= m_imageDictArray.size())
+        return;
+    m_imageDictArray.removeAt(index);
+    reloadImgViewDatas();
+}
+
+void WriteTopicVc::actionSheetClickedButtonAtIndex(ui::ActionSheet *actionSheet, int buttonIndex)
+{
+    Q_UNUSED(actionSheet);
+    Q_UNUSED(buttonIndex);
+    // "相册" opens the photo picker and "相机" the camera; this machine has neither yet.
+}
+
+void WriteTopicVc::imagePickerControllerDidSelectAssets(const QList<QImage> &pictures)
+{
+    const QList<QImage> taken = pictures.mid(0, pickerMaximum());
+    if (taken.isEmpty())
+        return;
+    if (!m_imageQueue) {
+        m_imageQueue = new QThreadPool(this);
+        m_imageQueue->setMaxThreadCount(1);
+    }
+    m_pendingPictures += int(taken.size());
+    const QSizeF screen = ui::Application::screenBounds().size();
+    for (const QImage &picture : taken) {
+        // One at a time, in the order chosen; the list itself is only touched on the main thread.
+        m_imageQueue->start([this, picture, screen] {
+            const QImage fitted = scaleToSize(picture, screen);
+            QByteArray bytes;
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            bool png = fitted.save(&buffer, "PNG");
+            if (!png) {
+                bytes.clear();
+                buffer.seek(0);
+                fitted.save(&buffer, "JPEG", 100);
+            }
+            QMetaObject::invokeMethod(
+                this,
+                [this, bytes, png] { appendPreparedPicture(bytes, pictureKey(++pictureCounter(), png)); },
+                Qt::QueuedConnection);
+        });
+    }
+}
+
+void WriteTopicVc::appendPreparedPicture(const QByteArray &bytes, const QString &key)
+{
+    m_pendingPictures = qMax(0, m_pendingPictures - 1);
+    if (!bytes.isEmpty() && m_imageDictArray.size() < kMaxPictures) {
+        WriteTopicVcModel model;
+        model.imgData = bytes;
+        model.key = key;
+        m_imageDictArray << model;
+    }
+    if (m_pendingPictures == 0)
+        reloadImgViewDatas();
+}
+
+QImage WriteTopicVc::scaleToSize(const QImage &image, const QSizeF &size)
+{
+    if (image.isNull() || size.isEmpty())
+        return image;
+    const qreal w = image.width();
+    const qreal h = image.height();
+    QSizeF fitted;
+    if (size.width() / size.height() > w / h)
+        fitted = QSizeF(size.height() * w / h, size.height());
+    else
+        fitted = QSizeF(size.width(), size.width() * h / w);
+    if (fitted.width() > w)
+        return image;
+    return image.scaled(fitted.toSize(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+void WriteTopicVc::circleBtnClick()
+{
+    auto *select = new SelectCircleVc;
+    select->setDelegate(this);
+    select->setBodyDatas(m_circleArray);
+    if (const CircleSelectModel *current = currentCircleModel())
+        select->setCurrentModel(*current);
+    navigationController()->pushViewController(select, true);
+}
+
+void WriteTopicVc::selectCircleVc(SelectCircleVc *vc, const CircleSelectModel &selectModel)
+{
+    Q_UNUSED(vc);
+    for (int i = 0; i < m_circleArray.size(); ++i) {
+        if (m_circleArray.at(i).postKey == selectModel.postKey)
+            m_currentCircle = i;
+    }
+    m_bodyListView->reloadData();
+}
+
+void WriteTopicVc::sendBtnClick()
+{
+    if (m_sendState != SendState::Idle)
+        return;
+    m_textView->resignFirstResponder();
+    if (m_textView->text().trimmed().isEmpty() && m_imageDictArray.isEmpty())
+        return;
+    if (!CircleLoginGate::requireLogin(this))
+        return;
+    showMaskViewtoParentView(view());
+    QList<int> missing;
+    for (int i = 0; i < m_imageDictArray.size(); ++i) {
+        if (!m_imageDictArray.at(i).isPostSucceed)
+            missing << i;
+    }
+    if (missing.isEmpty()) {
+        postDataToNet();
+        return;
+    }
+    m_sendState = SendState::Uploading;
+    m_currentPostNum = int(missing.size());
+    const QString token =
+        foundation::UserDefaults::standard().objectForKey(kit::keys::kQiniuToken).toString();
+    for (int index : missing) {
+        if (!m_uploader) {
+            QMetaObject::invokeMethod(
+                this, [this, index] { uploadFinished(index, false); }, Qt::QueuedConnection);
+            continue;
+        }
+        const WriteTopicVcModel &picture = m_imageDictArray.at(index);
+        m_uploader->upload(picture.imgData, picture.key, token, this,
+                           [this, index](bool stored) { uploadFinished(index, stored); });
+    }
+}
+
+void WriteTopicVc::uploadFinished(int index, bool stored)
+{
+    if (m_sendState != SendState::Uploading)
+        return;
+    m_currentPostNum = qMax(0, m_currentPostNum - 1);
+    if (stored && index >= 0 && index < m_imageDictArray.size())
+        m_imageDictArray[index].isPostSucceed = true;
+    if (m_currentPostNum > 0)
+        return;
+    for (const WriteTopicVcModel &picture : std::as_const(m_imageDictArray)) {
+        if (!picture.isPostSucceed) {
+            endSending(QStringLiteral("图片上传失败，请重试"));
+            return;
+        }
+    }
+    postDataToNet();
+}
+
+void WriteTopicVc::endSending(const QString &message)
+{
+    m_sendState = SendState::Idle;
+    removeMaskView();
+    if (!message.isEmpty())
+        kit::KQToastView::showText(message);
+}
+
+void WriteTopicVc::postDataToNet()
+{
+    m_sendState = SendState::Posting;
+    QVariantMap fields{{kit::keys::kAccessToken, kit::storedAccessToken()}};
+    const QString text = m_textView->text().trimmed();
+    if (!text.isEmpty())
+        fields.insert(QStringLiteral("content_text"), text);
+    if (const CircleSelectModel *circle = currentCircleModel())
+        fields.insert(QStringLiteral("circle_id"), circle->postKey);
+    QStringList keys;
+    for (const WriteTopicVcModel &picture : std::as_const(m_imageDictArray)) {
+        if (!picture.key.isEmpty() && !picture.key.contains('|'))
+            keys << picture.key;
+    }
+    if (!keys.isEmpty())
+        fields.insert(QStringLiteral("content_image"), keys.join('|'));
+    CircleRequest::post(
+        downLoadTools(), QStringLiteral("/Circle/CreateTopic"), fields,
+        [this](quint64, const QVariant &reply) {
+            if (reply.isNull()) {
+                endSending(QStringLiteral("数据出错"));
+                return;
+            }
+            if (!CircleTopicItemModel::isStatusTrue(reply)) {
+                endSending(CircleTopicItemModel::errMessage(reply, QStringLiteral("数据出错")));
+                return;
+            }
+            m_sendState = SendState::Closing;
+            removeMaskView();
+            foundation::Timer::singleShot(500, this, [this] { pullToLastVc(); });
+        },
+        [this](quint64, const net::HttpResult &) { endSending(QStringLiteral("网络连接失败")); }, this);
+}
+
+int WriteTopicVc::numberOfRowsInSection(ui::TableView *tableView, int section)
+{
+    Q_UNUSED(tableView);
+    Q_UNUSED(section);
+    return 1;
+}
+
+ui::TableViewCell *WriteTopicVc::cellForRowAtIndexPath(ui::TableView *tableView,
+                                                       const ui::IndexPath &indexPath)
+{
+    Q_UNUSED(indexPath);
+    ui::TableViewCell *cell = tableView->dequeueReusableCellWithIdentifier(QStringLiteral("empty"));
+    return cell ? cell : new ui::TableViewCell(ui::TableViewCell::Style::Default, QStringLiteral("empty"));
+}
+
+qreal WriteTopicVc::heightForRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath)
+{
+    Q_UNUSED(tableView);
+    Q_UNUSED(indexPath);
+    return 0;
+}
+
+qreal WriteTopicVc::heightForHeaderInSection(ui::TableView *tableView, int section)
+{
+    Q_UNUSED(tableView);
+    Q_UNUSED(section);
+    return 49;
+}
+
+QWidget *WriteTopicVc::viewForHeaderInSection(ui::TableView *tableView, int section)
+{
+    Q_UNUSED(section);
+    const qreal width = tableView->width();
+    auto *button = new ui::Button(QRectF(0, 0, width, 49));
+    button->setObjectName(QStringLiteral("circleBtn"));
+    button->addTarget(this, [this](ui::Button *) { circleBtnClick(); });
+    auto *band = new ui::View(QRectF(0, 2, width, 47), button);
+    band->setBackgroundColor(Qt::white);
+    band->setUserInteractionEnabled(false);
+    band->setAttribute(Qt::WA_TransparentForMouseEvents);
+    const CircleSelectModel *circle = currentCircleModel();
+    auto *logo = new ui::ImageView(QRectF(15, 16, 15, 15), band);
+    if (circle)
+        ui::ImageViewLoading::setImageWithUrl(logo, foundation::ImageAddress::url(circle->iconUrl));
+    auto *title = new ui::Label(QRectF(30, 0, 200, 49), band);
+    title->setObjectName(QStringLiteral("circleTitle"));
+    title->setText(circle ? circle->title : QString());
+    title->setFont(ui::Font::systemFont(15));
+    title->setTextColor(QColor(48, 48, 48));
+    auto *arrow = new ui::ImageView(QRectF(width - 30, 17, 15, 15), band);
+    arrow->setImage(ui::Image::named(QStringLiteral("rightArrow")));
+    return button;
+}
+
+void WriteTopicVc::scrollViewWillBeginDragging(ui::ScrollView *scrollView)
+{
+    Q_UNUSED(scrollView);
+    if (m_textView)
+        m_textView->resignFirstResponder();
+}
+
+} // namespace velunto::circles

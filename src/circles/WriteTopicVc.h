@@ -1,0 +1,114 @@
+#pragma once
+
+#include "CircleSelectModel.h"
+#include "SelectCircleVcDelegate.h"
+#include "WriteTopicVcModel.h"
+
+#include "kit/KQBaseViewContrller.h"
+#include "kit/KQTextView.h"
+#include "platform/ui/scrolling/TableView.h"
+#include "platform/ui/views/ActionSheetDelegate.h"
+
+#include <QImage>
+#include <QList>
+#include <QPointer>
+#include <functional>
+#include <memory>
+
+class QThreadPool;
+
+namespace velunto::kit {
+class KQTextView;
+}
+
+namespace velunto::circles {
+
+class CircleTapImageView;
+class WriteTopicUploader;
+
+// "发布帖子": a text, up to six pictures and the circle to post in. Sending stores the pictures not yet
+// stored, then posts the topic; one send runs at a time, and the screen closes half a second after the
+// topic is accepted.
+class WriteTopicVc : public kit::KQBaseViewContrller,
+                     public ui::TableViewDataSource,
+                     public ui::TableViewDelegate,
+                     public ui::ActionSheetDelegate,
+                     public SelectCircleVcDelegate
+{
+    Q_OBJECT
+public:
+    static constexpr int kMaxPictures = 6;
+    enum class SendState { Idle, Uploading, Posting, Closing };
+
+    explicit WriteTopicVc(QObject *parent = nullptr);
+    ~WriteTopicVc() override;
+
+    // How pictures are stored; every new composer gets one from the factory (none: uploads fail).
+    static std::function<std::unique_ptr<WriteTopicUploader>()> &uploaderFactory();
+
+    const QList<WriteTopicVcModel> &imageDictArray() const { return m_imageDictArray; }
+    QList<CircleTapImageView *> imgViewArray() const { return m_imgViewArray; }
+    int currentPostNum() const { return m_currentPostNum; }
+    const QList<CircleSelectModel> &circleArray() const { return m_circleArray; }
+    const CircleSelectModel *currentCircleModel() const;
+    SendState sendState() const { return m_sendState; }
+    kit::KQTextView *textView() const { return m_textView; }
+    // Pictures still being prepared.
+    int pendingPictures() const { return m_pendingPictures; }
+    // How many more pictures the picker may offer.
+    int pickerMaximum() const;
+
+    void loadCircleData();
+    void reloadImgViewDatas();
+    void tapLoop(CircleTapImageView *slot);
+    void rmBtnClick(int index);
+    void circleBtnClick();
+    void sendBtnClick();
+    void postDataToNet();
+    // The pictures picked from the album, in the order chosen: prepared off the main thread and appended
+    // here in that order.
+    void imagePickerControllerDidSelectAssets(const QList<QImage> &pictures);
+
+    // Fits a picture into `size` (never enlarging it), at scale 1.
+    static QImage scaleToSize(const QImage &image, const QSizeF &size);
+
+    // ui::TableViewDataSource
+    int numberOfRowsInSection(ui::TableView *tableView, int section) override;
+    ui::TableViewCell *cellForRowAtIndexPath(ui::TableView *tableView,
+                                             const ui::IndexPath &indexPath) override;
+    // ui::TableViewDelegate
+    qreal heightForRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath) override;
+    qreal heightForHeaderInSection(ui::TableView *tableView, int section) override;
+    QWidget *viewForHeaderInSection(ui::TableView *tableView, int section) override;
+    void scrollViewWillBeginDragging(ui::ScrollView *scrollView) override;
+    // ui::ActionSheetDelegate
+    void actionSheetClickedButtonAtIndex(ui::ActionSheet *actionSheet, int buttonIndex) override;
+    // SelectCircleVcDelegate
+    void selectCircleVc(SelectCircleVc *vc, const CircleSelectModel &selectModel) override;
+
+protected:
+    void viewDidLoad() override;
+    void addNVRightBtn() override;
+
+private:
+    void uploadFinished(int index, bool stored);
+    void endSending(const QString &message);
+    void appendPreparedPicture(const QByteArray &bytes, const QString &key);
+
+    QList<WriteTopicVcModel> m_imageDictArray;
+    QList<CircleTapImageView *> m_imgViewArray;
+    int m_currentPostNum = 0;
+    QList<CircleSelectModel> m_circleArray;
+    int m_currentCircle = -1;
+    SendState m_sendState = SendState::Idle;
+    int m_pendingPictures = 0;
+    std::unique_ptr<WriteTopicUploader> m_uploader;
+    QThreadPool *m_imageQueue = nullptr;
+    QPointer<kit::KQTextView> m_textView;
+    QPointer<ui::View> m_topBgView;
+    QPointer<ui::View> m_imgBgView;
+    QPointer<ui::View> m_slotShelf;
+    QPointer<ui::TableView> m_bodyListView;
+};
+
+} // namespace velunto::circles

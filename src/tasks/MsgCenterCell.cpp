@@ -1,0 +1,127 @@
+#include "MsgCenterCell.h"
+
+#include "platform/ui/containers/Application.h"
+#include "platform/ui/views/Font.h"
+#include "platform/ui/views/Image.h"
+#include "platform/ui/views/ImageView.h"
+#include "platform/ui/views/Label.h"
+#include "platform/ui/views/TextMeasure.h"
+#include "platform/ui/web/ImageViewLoading.h"
+
+#include <QUrl>
+#include <cmath>
+
+namespace velunto::tasks {
+
+namespace {
+
+constexpr qreal kSmallestFontSize = 8;
+
+ui::Label *makeLabel(qreal fontSize, const QColor &color, const QString &name)
+{
+    auto *label = new ui::Label;
+    label->setObjectName(name);
+    label->setFont(ui::Font::systemFont(fontSize));
+    label->setTextColor(color);
+    label->setNumberOfLines(1);
+    return label;
+}
+
+bool isWebAddress(const QUrl &url)
+{
+    return url.isValid() &&
+           (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")) &&
+           !url.host().isEmpty();
+}
+
+} // namespace
+
+MsgCenterCell::MsgCenterCell(const QString &reuseIdentifier, QWidget *parent)
+    : ui::TableViewCell(Style::Default, reuseIdentifier, parent)
+{
+    setSelectionStyle(SelectionStyle::None);
+    setBackgroundColor(Qt::white);
+
+    m_iconImageView = new ui::ImageView;
+    m_iconImageView->setObjectName(QStringLiteral("iconImageView"));
+    m_iconImageView->setClipsToBounds(true);
+    m_iconImageView->setCornerRadius(30);
+    m_iconImageView->setContentMode(ui::ImageView::ContentMode::ScaleAspectFill);
+
+    m_rightHeaderLabel = makeLabel(14, QColor(153, 153, 153), QStringLiteral("rightHeaderLabel"));
+    m_rightHeaderLabel->setTextAlignment(Qt::AlignCenter);
+    m_rightHeaderLabel->setLineBreakMode(ui::LineBreakMode::TruncateTail);
+    m_rightHeaderLabel->setBorder(1, QColor(228, 228, 228));
+    m_rightHeaderLabel->setViewHidden(true);
+
+    m_titleLabel = makeLabel(17, QColor(48, 48, 48), QStringLiteral("titleLabel"));
+    m_titleLabel->setLineBreakMode(ui::LineBreakMode::TruncateTail);
+
+    m_detailLabel = makeLabel(kDetailFontSize, QColor(153, 153, 153), QStringLiteral("detailLabel"));
+    m_detailLabel->setNumberOfLines(0);
+    m_detailLabel->setTextAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    m_bottomView = new ui::View;
+    m_bottomView->setObjectName(QStringLiteral("bottomView"));
+    m_bottomView->setBackgroundColor(QColor(228, 228, 228));
+
+    for (QWidget *part : std::initializer_list<QWidget *>{m_iconImageView, m_rightHeaderLabel, m_titleLabel,
+                                                          m_detailLabel, m_bottomView})
+        contentView()->addSubview(part);
+}
+
+void MsgCenterCell::layoutSubviews()
+{
+    ui::TableViewCell::layoutSubviews();
+    const qreal w = width();
+    const qreal h = height();
+    m_iconImageView->setFrame(QRectF(16, 16, 60, 60));
+    m_rightHeaderLabel->setFrame(QRectF(w - 76, 16, 60, 20));
+    m_titleLabel->setFrame(QRectF(92, 16, w - 178, 20));
+    m_detailLabel->setFrame(QRectF(92, 36, w - 108, h - 44));
+    m_bottomView->setFrame(QRectF(0, h - 1, w, 1));
+    // The badge's font shrinks until its text fits.
+    qreal size = 14;
+    while (size > kSmallestFontSize &&
+           ui::TextMeasure::sizeOfText(m_rightHeaderLabel->text(), ui::Font::systemFont(size), 0).width() >
+               m_rightHeaderLabel->width())
+        size -= 0.5;
+    m_rightHeaderLabel->setFont(ui::Font::systemFont(size));
+}
+
+void MsgCenterCell::setMessage(const MsgItemModel &message)
+{
+    m_titleLabel->setText(message.title);
+    m_detailLabel->setText(message.content);
+    if (message.msgType == 0) {
+        const QUrl logo(message.logo);
+        if (isWebAddress(logo))
+            ui::ImageViewLoading::setImageWithUrl(m_iconImageView, logo);
+        m_rightHeaderLabel->setText(message.taskStatus);
+        m_rightHeaderLabel->setViewHidden(false);
+    } else {
+        m_iconImageView->setImage(ui::Image::named(QStringLiteral("login_icon")));
+        m_rightHeaderLabel->setViewHidden(true);
+    }
+    setNeedsLayout();
+}
+
+qreal MsgCenterCell::getLabelHeight(const QString &text, const QFont &font)
+{
+    const qreal width = ui::Application::screenBounds().width() - 108;
+    const qreal textHeight = std::ceil(ui::TextMeasure::sizeOfText(text, font, width).height());
+    // The detail label starts 36 points down and leaves 8 below it.
+    return qMax(kMinHeight, textHeight + 44);
+}
+
+void MsgCenterCell::prepareForReuse()
+{
+    ui::TableViewCell::prepareForReuse();
+    m_rightHeaderLabel->setViewHidden(true);
+    ui::ImageViewLoading::cancel(m_iconImageView);
+    m_iconImageView->setImage(ui::Image());
+    m_titleLabel->setText(QString());
+    m_detailLabel->setText(QString());
+}
+
+} // namespace velunto::tasks

@@ -1,0 +1,195 @@
+#include "CircleTestSupport.h"
+
+#include "circles/CircleTopicCell.h"
+#include "circles/CircleTopicListVc.h"
+#include "circles/MyCircleNewInforVc.h"
+#include "circles/TopicDetailVc.h"
+#include "kit/DefaultsKeys.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/containers/NavigationController.h"
+#include "platform/ui/containers/Window.h"
+#include "platform/ui/scrolling/RefreshControlFooter.h"
+#include "platform/ui/scrolling/RefreshControlHeader.h"
+#include "platform/ui/views/AlertView.h"
+#include "platform/ui/views/Button.h"
+#include "platform/ui/views/TextField.h"
+#include "support/UserInput.h"
+#include "support/ViewQuery.h"
+
+#include <QPointer>
+
+namespace velunto::testing {
+namespace {
+
+using circles::CircleTopicListVc;
+
+constexpr int kControlMs = 500;
+
+class CirclesFeedTest : public ScreenTest
+{
+protected:
+    CircleTopicListVc *openFeed()
+    {
+        auto *feed = new CircleTopicListVc;
+        show(feed);
+        advance(kControlMs);
+        EXPECT_TRUE(waitFor([&] { return !header(feed)->isRefreshing(); }));
+        return feed;
+    }
+    static ui::RefreshControlHeader *header(CircleTopicListVc *feed)
+    {
+        return ui::RefreshControlHeader::of(feed->bodyListView());
+    }
+    static ui::RefreshControlFooter *footer(CircleTopicListVc *feed)
+    {
+        return ui::RefreshControlFooter::of(feed->bodyListView());
+    }
+    void pullUp(CircleTopicListVc *feed, bool wait = true)
+    {
+        footer(feed)->beginRefreshing();
+        advance(kControlMs);
+        if (wait) {
+            EXPECT_TRUE(waitFor([&] { return !footer(feed)->isRefreshing(); }));
+        }
+    }
+    void pullDown(CircleTopicListVc *feed)
+    {
+        header(feed)->beginRefreshing();
+        advance(kControlMs);
+        EXPECT_TRUE(waitFor([&] { return !header(feed)->isRefreshing(); }));
+    }
+    static QString lastPage() { return loggedFields("/Circle/ListTopic").last().value("page").toString(); }
+    // Taps the first row where it shows its text (not a picture or a button).
+    void tapFirstRow(CircleTopicListVc *feed)
+    {
+        tapAt(feed->bodyListView()->cellForRowAtIndexPath(ui::IndexPath::indexPathForRow(0, 0)),
+              QPoint(4, 4));
+        advance(kControlMs);
+    }
+};
+
+TEST_F(CirclesFeedTest, PagesThroughTheNewestTopicsTenAtATime)
+{
+    CircleTopicListVc *feed = openFeed();
+    EXPECT_EQ(feed->bodyDataArray().size(), 10);
+    EXPECT_EQ(lastPage(), "1");
+    const QJsonObject guest = loggedFields("/Circle/ListTopic").last();
+    EXPECT_EQ(guest.value("client_id").toString(), "ios") << "a guest reads with the client credentials";
+    EXPECT_FALSE(guest.contains("access_token"));
+    for (int page = 2; page <= 4; ++page) {
+        pullUp(feed);
+        EXPECT_EQ(lastPage(), QString::number(page));
+        EXPECT_EQ(feed->currentPage(), page);
+    }
+    EXPECT_GE(feed->bodyDataArray().size(), 35);
+    EXPECT_LT(feed->bodyDataArray().size(), 40);
+    // Newest first: the seed's topics are numbered in the order they were written.
+    EXPECT_GT(feed->bodyDataArray().at(10)->topicId.toInt(), feed->bodyDataArray().at(11)->topicId.toInt());
+}
+
+TEST_F(CirclesFeedTest, PullDownDuringASlowPullUpKeepsPageOneAlone)
+{
+    CircleTopicListVc *feed = openFeed();
+    const qsizetype answered = sandbox().requests("/Circle/ListTopic").size();
+    ASSERT_TRUE(sandbox().setFault("/Circle/ListTopic", {{"delay_ms", 700}, {"times", 1}}));
+    pullUp(feed, false);
+    EXPECT_EQ(lastPage(), "1") << "the slow page 2 is not answered yet";
+    pullDown(feed);
+    ASSERT_TRUE(waitForAnswered("/Circle/ListTopic", answered + 2));
+    processEvents();
+    EXPECT_EQ(feed->bodyDataArray().size(), 10);
+    EXPECT_EQ(feed->currentPage(), 1);
+    EXPECT_FALSE(footer(feed)->isRefreshing());
+    pullUp(feed);
+    EXPECT_EQ(lastPage(), "2");
+    EXPECT_EQ(feed->bodyDataArray().size(), 20);
+}
+
+TEST_F(CirclesFeedTest, ARefusedReloadKeepsTheRowsAndThePage)
+{
+    CircleTopicListVc *feed = openFeed();
+    pullUp(feed);
+    ASSERT_EQ(feed->bodyDataArray().size(), 20);
+    ASSERT_TRUE(sandbox().setFault("/Circle/ListTopic",
+                                   {{"body", R"({"status": false, "errMessage": "忙"})"}, {"times", 1}}));
+    pullDown(feed);
+    EXPECT_EQ(feed->bodyDataArray().size(), 20);
+    EXPECT_EQ(feed->currentPage(), 2);
+    pullUp(feed);
+    EXPECT_EQ(lastPage(), "3");
+}
+
+TEST_F(CirclesFeedTest, BannerShowsTheUnreadCountAndOpensTheMessages)
+{
+    struct Case
+    {
+        const char *phone;
+        const char *password;
+        bool banner;
+    };
+    for (const Case c :
+         {Case{"13800138003", "linxi666", false}, Case{SandboxProcess::kDemoPhone, "velunto123", true}}) {
+        SCOPED_TRACE(c.phone);
+        ASSERT_TRUE(storeLogin(c.phone, c.password));
+        const qsizetype tips = sandbox().requests("/Circle/MsgTip").size();
+        CircleTopicListVc *feed = openFeed();
+        ASSERT_TRUE(waitForAnswered("/Circle/MsgTip", tips + 1));
+        processEvents();
+        auto *banner = findView<ui::Button>(feed->view(), "unreadBanner");
+        EXPECT_EQ(banner != nullptr, c.banner);
+        if (!banner)
+            continue;
+        EXPECT_EQ(banner->currentTitle(), "您有3条未读消息");
+        tap(banner);
+        advance(kControlMs);
+        EXPECT_FALSE(feed->bodyListView()->tableHeaderView());
+        EXPECT_TRUE(qobject_cast<circles::MyCircleNewInforVc *>(
+            feed->navigationController()->viewControllers().last()));
+    }
+}
+
+TEST_F(CirclesFeedTest, NicknameGateAsksUntilTheServerTakesOne)
+{
+    ASSERT_TRUE(storeLogin("13800138009", "nonick123"));
+    auto &defaults = foundation::UserDefaults::standard();
+    ASSERT_TRUE(defaults.objectForKey(kit::keys::kNickName).toString().isEmpty());
+    CircleTopicListVc *feed = openFeed();
+    auto alert = [&] { return findView<ui::AlertView>(&window(), "nickNameAlert"); };
+
+    tapFirstRow(feed);
+    ASSERT_TRUE(alert());
+    tap(alert()->buttonAtIndex(0)); // 取消
+    processEvents();
+    EXPECT_FALSE(alert());
+
+    tapFirstRow(feed);
+    tap(alert()->buttonAtIndex(1)); // 确定 with nothing typed: asked again
+    processEvents();
+    ASSERT_TRUE(alert());
+    EXPECT_TRUE(alert()->textFieldAtIndex(0)->text().isEmpty());
+
+    ASSERT_TRUE(sandbox().setFault(
+        "/User/Perfect", {{"body", R"({"status": false, "errMessage": "昵称已被占用"})"}, {"times", 1}}));
+    typeText(alert()->textFieldAtIndex(0), "小林");
+    const qsizetype perfects = sandbox().requests("/User/Perfect").size();
+    tap(alert()->buttonAtIndex(1));
+    ASSERT_TRUE(waitForAnswered("/User/Perfect", perfects + 1));
+    ASSERT_TRUE(waitFor([&] { return findByText(&window(), "昵称已被占用") != nullptr; }));
+    EXPECT_TRUE(defaults.objectForKey(kit::keys::kNickName).toString().isEmpty()) << "refused: not stored";
+
+    tapFirstRow(feed);
+    typeText(alert()->textFieldAtIndex(0), "小林");
+    tap(alert()->buttonAtIndex(1));
+    ASSERT_TRUE(waitFor([&] { return defaults.objectForKey(kit::keys::kNickName).toString() == "小林"; }));
+    EXPECT_EQ(loggedFields("/User/Perfect").last().value("nick_name").toString(), "小林");
+
+    tapFirstRow(feed);
+    EXPECT_FALSE(alert());
+    auto *detail =
+        qobject_cast<circles::TopicDetailVc *>(feed->navigationController()->viewControllers().last());
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->model()->topicId, feed->bodyDataArray().first()->topicId);
+}
+
+} // namespace
+} // namespace velunto::testing

@@ -1,0 +1,196 @@
+#include "CircleTestSupport.h"
+#include "SandboxUploader.h"
+
+#include "circles/CircleTapImageView.h"
+#include "circles/JoinedCircles.h"
+#include "circles/SelectCircleVc.h"
+#include "circles/WriteTopicVc.h"
+#include "kit/KQBaseViewContrller.h"
+#include "kit/KQTextView.h"
+#include "platform/ui/containers/NavigationController.h"
+#include "platform/ui/containers/Window.h"
+#include "platform/ui/views/Button.h"
+#include "support/UserInput.h"
+#include "support/ViewQuery.h"
+
+#include <QImage>
+#include <QPointer>
+
+namespace velunto::testing {
+namespace {
+
+using circles::WriteTopicVc;
+
+constexpr int kPushMs = 500;
+
+QImage picture(const QColor &color, int width = 900, int height = 600)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(color);
+    return image;
+}
+
+class TopicComposerTest : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        uploads = std::make_shared<SandboxUploader::Log>();
+        WriteTopicVc::uploaderFactory() = [log = uploads] { return std::make_unique<SandboxUploader>(log); };
+    }
+    void TearDown() override
+    {
+        WriteTopicVc::uploaderFactory() = nullptr;
+        ScreenTest::TearDown();
+    }
+    // Signs in with two joined circles and opens the composer above a root screen.
+    WriteTopicVc *openComposer()
+    {
+        EXPECT_TRUE(storeLogin());
+        circles::JoinedCircles::store(
+            {QVariantMap{{"id", 3}, {"title", "下班闲聊"}, {"logo", "seed_circle_3.png"}},
+             QVariantMap{{"id", 1}, {"title", "赚钱小技巧"}, {"logo", "seed_circle_1.png"}}});
+        root = new kit::KQBaseViewContrller;
+        show(root);
+        auto *composer = new WriteTopicVc;
+        root->navigationController()->pushViewController(composer, false);
+        advance(kPushMs);
+        return composer;
+    }
+    void addPictures(WriteTopicVc *composer, const QList<QImage> &pictures)
+    {
+        composer->imagePickerControllerDidSelectAssets(pictures);
+        ASSERT_TRUE(waitFor([&] { return composer->pendingPictures() == 0; }));
+    }
+    void send(WriteTopicVc *composer) { tap(findView<ui::Button>(composer->view(), "sendTopicBtn")); }
+    qsizetype posts() const { return sandbox().requests("/Circle/CreateTopic").size(); }
+    bool closed() const { return root->navigationController()->viewControllers().size() == 1; }
+    void composerScreenshots(const QSizeF &size);
+
+    std::shared_ptr<SandboxUploader::Log> uploads;
+    QPointer<kit::KQBaseViewContrller> root;
+};
+
+TEST_F(TopicComposerTest, TextOnlyPostsTheTextAndTheFirstCircleThenCloses)
+{
+    WriteTopicVc *composer = openComposer();
+    const qsizetype before = posts();
+    typeText(composer->textView(), "周末一起做任务吗");
+    send(composer);
+    send(composer); // a second tap while posting does nothing
+    ASSERT_TRUE(waitForAnswered("/Circle/CreateTopic", before + 1));
+    processEvents();
+    EXPECT_EQ(posts(), before + 1);
+    const QJsonObject fields = loggedFields("/Circle/CreateTopic").last();
+    EXPECT_EQ(fields.value("content_text").toString(), "周末一起做任务吗");
+    EXPECT_EQ(fields.value("circle_id").toString(), "3");
+    EXPECT_FALSE(fields.contains("content_image"));
+    EXPECT_TRUE(uploads->keys.isEmpty());
+    send(composer); // closing: still nothing
+    advance(499);
+    EXPECT_FALSE(closed());
+    advance(2 + kPushMs);
+    EXPECT_TRUE(closed());
+    EXPECT_EQ(posts(), before + 1);
+}
+
+TEST_F(TopicComposerTest, PicturesOnlyAreStoredFirstAndPostedInOrder)
+{
+    WriteTopicVc *composer = openComposer();
+    addPictures(composer, {picture(Qt::red), picture(Qt::green, 300, 900)});
+    ASSERT_EQ(composer->imageDictArray().size(), 2);
+    const qsizetype before = posts();
+    send(composer);
+    send(composer); // during the uploads
+    ASSERT_TRUE(waitForAnswered("/Circle/CreateTopic", before + 1));
+    processEvents();
+    EXPECT_EQ(posts(), before + 1);
+    const QJsonObject fields = loggedFields("/Circle/CreateTopic").last();
+    EXPECT_FALSE(fields.contains("content_text"));
+    const QString first = composer->imageDictArray().at(0).key;
+    const QString second = composer->imageDictArray().at(1).key;
+    EXPECT_EQ(fields.value("content_image").toString(), first + "|" + second);
+    EXPECT_EQ(uploads->keys, QStringList({first, second}));
+    EXPECT_TRUE(first.startsWith("jobVC_pic_"));
+    EXPECT_TRUE(first.endsWith(".jpg")) << "PNG bytes under the picture key's name";
+}
+
+TEST_F(TopicComposerTest, AFailedUploadIsRetriedAloneAndARefusedPostIsResentWithoutUploading)
+{
+    WriteTopicVc *composer = openComposer();
+    addPictures(composer, {picture(Qt::blue), picture(Qt::yellow)});
+    const QString failing = composer->imageDictArray().at(1).key;
+    uploads->failKeys.insert(failing);
+    const qsizetype before = posts();
+    send(composer);
+    ASSERT_TRUE(waitFor([&] { return composer->sendState() == WriteTopicVc::SendState::Idle; }));
+    EXPECT_TRUE(findByText(&window(), "图片上传失败，请重试"));
+    EXPECT_EQ(posts(), before);
+    EXPECT_EQ(uploads->keys.size(), 2);
+
+    ASSERT_TRUE(sandbox().setFault(
+        "/Circle/CreateTopic", {{"body", R"({"status": false, "errMessage": "发帖太频繁"})"}, {"times", 1}}));
+    send(composer);
+    ASSERT_TRUE(waitForAnswered("/Circle/CreateTopic", before + 1));
+    ASSERT_TRUE(waitFor([&] { return composer->sendState() == WriteTopicVc::SendState::Idle; }));
+    EXPECT_EQ(uploads->keys, QStringList({composer->imageDictArray().at(0).key, failing, failing}));
+    EXPECT_TRUE(findByText(&window(), "发帖太频繁"));
+    EXPECT_FALSE(closed());
+
+    send(composer);
+    ASSERT_TRUE(waitForAnswered("/Circle/CreateTopic", before + 2));
+    ASSERT_TRUE(waitFor([&] { return composer->sendState() == WriteTopicVc::SendState::Closing; }));
+    EXPECT_EQ(uploads->keys.size(), 3) << "the resend uploads nothing";
+}
+
+TEST_F(TopicComposerTest, SixPicturesHideTheAddSlotAndThePickerCountsThoseStillBeingPrepared)
+{
+    WriteTopicVc *composer = openComposer();
+    addPictures(composer, {picture(Qt::red), picture(Qt::green), picture(Qt::blue), picture(Qt::cyan)});
+    EXPECT_EQ(composer->pickerMaximum(), 2);
+    composer->imagePickerControllerDidSelectAssets(
+        {picture(Qt::gray), picture(Qt::magenta), picture(Qt::black)});
+    EXPECT_EQ(composer->pickerMaximum(), 0) << "pictures in preparation count";
+    ASSERT_TRUE(waitFor([&] { return composer->pendingPictures() == 0; }));
+    EXPECT_EQ(composer->imageDictArray().size(), 6);
+    auto shownSlots = visibleViews<circles::CircleTapImageView>(composer->view());
+    EXPECT_EQ(shownSlots.size(), 6) << "no add slot";
+    composer->rmBtnClick(0);
+    EXPECT_EQ(visibleViews<circles::CircleTapImageView>(composer->view()).size(), 6)
+        << "five and the add slot";
+}
+
+void TopicComposerTest::composerScreenshots(const QSizeF &size)
+{
+    setScreenSize(size);
+    WriteTopicVc *composer = openComposer();
+    typeText(composer->textView(), "晒晒今天的收获");
+    addPictures(composer,
+                {picture(QColor("#F5A623")), picture(QColor("#30C1DC")), picture(QColor("#F54975"))});
+    composer->textView()->resignFirstResponder();
+    processEvents();
+    screenshot("composer");
+    tap(findView<ui::Button>(composer->view(), "circleBtn"));
+    advance(kPushMs);
+    auto *select =
+        qobject_cast<circles::SelectCircleVc *>(root->navigationController()->viewControllers().last());
+    ASSERT_TRUE(select);
+    screenshot("select_circle");
+    select->didSelectRowAtIndexPath(select->bodyListView(), ui::IndexPath::indexPathForRow(1, 0));
+    advance(kPushMs);
+    EXPECT_EQ(composer->currentCircleModel()->postKey, "1");
+}
+
+TEST_F(TopicComposerTest, ComposerAndCircleChoiceOnALargerPhone)
+{
+    composerScreenshots({375, 667});
+}
+
+TEST_F(TopicComposerTest, ComposerAndCircleChoiceOnASmallerPhone)
+{
+    composerScreenshots({320, 568});
+}
+
+} // namespace
+} // namespace velunto::testing

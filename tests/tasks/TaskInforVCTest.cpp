@@ -1,0 +1,275 @@
+#include "tasks/TaskInforVC.h"
+#include "kit/DefaultsKeys.h"
+#include "kit/KQUser.h"
+#include "kit/MyTaskPromptModel.h"
+#include "kit/PullDownNormalHeader.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/containers/NavigationController.h"
+#include "platform/ui/containers/ViewControllerTransition.h"
+#include "platform/ui/containers/Window.h"
+#include "platform/ui/scrolling/RefreshControlFooter.h"
+#include "platform/ui/scrolling/TableView.h"
+#include "platform/ui/views/Button.h"
+#include "platform/ui/views/Font.h"
+#include "platform/ui/views/Label.h"
+#include "support/Drag.h"
+#include "support/EventWait.h"
+#include "support/UserInput.h"
+#include "support/ViewQuery.h"
+#include "support/screen/ScreenTest.h"
+#include "tasks/MsgCenterVC.h"
+#include "tasks/MyTaskItemCell.h"
+#include "tasks/PagedCachedList.h"
+
+#include <QJsonObject>
+#include <QPointer>
+
+namespace velunto::tasks {
+namespace {
+
+using testing::waitFor;
+
+const QString kPath = QStringLiteral("/Task/ManagerList");
+const QStringList kKeys = {"in", "wait", "reject", "done"};
+constexpr int kControlMs = ui::RefreshControl::kBeginAnimationMs + 20;
+constexpr int kTransitionMs = ui::ViewControllerTransition::kDurationMs + 20;
+
+class TaskInforVCTest : public testing::ScreenTest
+{
+protected:
+    void open()
+    {
+        before = sandbox().requests(kPath).size();
+        screen = new TaskInforVC;
+        show(screen);
+        advance(kControlMs);
+        settle(0);
+    }
+    // Waits until the tab's list has a model and no refresh runs.
+    void settle(int index, bool needsModel = true)
+    {
+        ASSERT_TRUE(waitFor(
+            [&] {
+                PagedCachedList *list = screen->listAt(index);
+                return (!needsModel || screen->modelDict().contains(kKeys.at(index))) &&
+                       !list->header()->isRefreshing() && !list->footer()->isRefreshing() &&
+                       !screen->hasOperationWithUrl(kPath);
+            },
+            10000));
+        advance(ui::RefreshControl::kEndAnimationMs + 20);
+    }
+    void tapTitle(int index)
+    {
+        testing::tap(screen->titleScrollView()->viewWithTag(TaskInforVC::kTitleButtonTag + index));
+        advance(ui::ScrollView::kAnimationMs + 20);
+        advance(kControlMs);
+        settle(index);
+        advance(TaskInforVC::kTitleMoveMs + 20);
+    }
+    void pullUp(int index)
+    {
+        screen->listAt(index)->footer()->beginRefreshing();
+        advance(kControlMs);
+        settle(index);
+    }
+    int rows(int index) { return screen->listAt(index)->table()->numberOfRowsInSection(0); }
+    bool dotShown(int index)
+    {
+        return !screen->titleScrollView()->viewWithTag(TaskInforVC::kRedPointTag + index)->isViewHidden();
+    }
+    bool emptyShown(int index)
+    {
+        ui::TableView *table = screen->listAt(index)->table();
+        return !table->viewWithTag(table->tag() + TaskInforVC::kEmptyViewTagOffset)->isViewHidden();
+    }
+    // (type, page) of each list request since the screen opened.
+    QList<QPair<QString, QString>> asked()
+    {
+        QList<QPair<QString, QString>> out;
+        for (const QJsonObject &request : sandbox().requests(kPath).mid(before)) {
+            const QJsonObject fields = request.value("fields").toObject();
+            out.append({fields.value("type").toString(), fields.value("page").toString()});
+        }
+        return out;
+    }
+
+    QPointer<TaskInforVC> screen;
+    qsizetype before = 0;
+};
+
+TEST_F(TaskInforVCTest, TheFirstTabShowsItsCacheThenPageOneAndPagesOnWhenPulledUp)
+{
+    ASSERT_TRUE(storeLogin());
+    const QString key = TaskInforVC::cacheKey("in");
+    ASSERT_FALSE(key.isEmpty());
+    ASSERT_TRUE(PagedCachedList::writeCache(key, {QVariantMap{{"id", 1}, {"title", "缓存里的任务"}}}));
+
+    screen = new TaskInforVC;
+    show(screen);
+    advance(kControlMs);
+    EXPECT_TRUE(testing::findByText(&window(), "缓存里的任务"));
+    settle(0);
+    EXPECT_EQ(rows(0), 10);
+    EXPECT_FALSE(testing::findByText(&window(), "缓存里的任务"));
+    EXPECT_TRUE(testing::findByText(&window(), "任务还未完成，请继续任务"));
+    const QJsonObject fields = sandbox().requests(kPath).last().value("fields").toObject();
+    EXPECT_FALSE(fields.value("access_token").toString().isEmpty());
+    EXPECT_EQ(fields.value("client_id").toString(), "ios");
+
+    pullUp(0);
+    pullUp(0);
+    EXPECT_EQ(asked(), (QList<QPair<QString, QString>>{{"in", "1"}, {"in", "2"}, {"in", "3"}}));
+    EXPECT_GE(rows(0), 25);
+    screenshot("rows");
+}
+
+TEST_F(TaskInforVCTest, TabsChangeByTapAndByDragAndEachLoadsOnce)
+{
+    ASSERT_TRUE(storeLogin());
+    before = sandbox().requests(kPath).size();
+    screen = new TaskInforVC;
+    show(screen);
+    advance(kControlMs);
+    settle(0);
+
+    tapTitle(2);
+    auto *rejected =
+        qobject_cast<ui::Button *>(screen->titleScrollView()->viewWithTag(TaskInforVC::kTitleButtonTag + 2));
+    EXPECT_TRUE(rejected->isSelected());
+    EXPECT_EQ(screen->btmLine()->x(), rejected->x());
+    ASSERT_GT(rows(2), 0);
+    auto *cell = qobject_cast<MyTaskItemCell *>(
+        screen->listAt(2)->table()->cellForRowAtIndexPath(ui::IndexPath::indexPathForRow(0, 0)));
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->subLabel()->text(), "");
+    EXPECT_FALSE(cell->timeLabel()->text().isEmpty());
+
+    // A drag to the right pages back to the waiting tab.
+    testing::Drag drag(screen->bodyScrollView());
+    drag.moveBy(QPointF(screen->bodyScrollView()->width() * 0.6, 0));
+    drag.release(testing::Release::Fling);
+    advance(ui::ScrollView::kAnimationMs + 200);
+    advance(kControlMs);
+    settle(1);
+    EXPECT_EQ(screen->getCurrentScrollPageNum(), 1);
+    tapTitle(0);
+    EXPECT_EQ(asked(), (QList<QPair<QString, QString>>{{"in", "1"}, {"reject", "1"}, {"wait", "1"}}));
+}
+
+TEST_F(TaskInforVCTest, AReplyDelayedAcrossATabChangeLandsInItsOwnTab)
+{
+    ASSERT_TRUE(storeLogin());
+    sandbox().setFault(kPath, {{"delay_ms", 400}, {"times", 1}});
+    screen = new TaskInforVC;
+    show(screen);
+    advance(kControlMs);
+    testing::tap(screen->titleScrollView()->viewWithTag(TaskInforVC::kTitleButtonTag + 3));
+    advance(ui::ScrollView::kAnimationMs + 20);
+    advance(kControlMs);
+    settle(3);
+    settle(0);
+    EXPECT_EQ(screen->getCurrentScrollPageNum(), 3);
+    EXPECT_EQ(rows(0), 10);
+    const int done = rows(3);
+    EXPECT_GT(done, 0);
+    EXPECT_NE(done, 10);
+    EXPECT_EQ(screen->modelDict().value("done")->dataSource().size(), done);
+}
+
+TEST_F(TaskInforVCTest, ATabsDotShowsUntilTheTabIsShown)
+{
+    ASSERT_TRUE(storeLogin());
+    kit::MyTaskPromptModel *flags = kit::KQUser::share()->taskPromptModel();
+    flags->setAll(true);
+    flags->setIn_(true);
+    flags->setReject(true);
+    open();
+    EXPECT_FALSE(flags->all());
+    EXPECT_FALSE(flags->in_());
+    EXPECT_FALSE(dotShown(0));
+    EXPECT_FALSE(dotShown(1));
+    EXPECT_TRUE(dotShown(2));
+    screenshot("dots");
+    tapTitle(2);
+    EXPECT_FALSE(dotShown(2));
+    EXPECT_FALSE(flags->reject());
+}
+
+TEST_F(TaskInforVCTest, APullUpDuringARefreshSendsNothing)
+{
+    ASSERT_TRUE(storeLogin());
+    open();
+    sandbox().setFault(kPath, {{"delay_ms", 300}, {"times", 1}});
+    const qsizetype sent = sandbox().requests(kPath).size();
+    screen->listAt(0)->header()->beginRefreshing();
+    advance(kControlMs);
+    screen->listAt(0)->footer()->beginRefreshing();
+    advance(kControlMs);
+    settle(0);
+    testing::processEvents();
+    const QList<QJsonObject> after = sandbox().requests(kPath).mid(sent);
+    ASSERT_EQ(after.size(), 1);
+    EXPECT_EQ(after.first().value("fields").toObject().value("page").toString(), "1");
+    EXPECT_EQ(rows(0), 10);
+}
+
+TEST_F(TaskInforVCTest, AUserWithoutTasksSeesEmptyViews)
+{
+    ASSERT_TRUE(storeLogin("13800138003", "linxi666"));
+    open();
+    EXPECT_EQ(rows(0), 0);
+    EXPECT_TRUE(emptyShown(0));
+    EXPECT_TRUE(testing::findByText(&window(), "兼职任务火速做起来......"));
+    screenshot("empty");
+}
+
+TEST_F(TaskInforVCTest, ANextUserNeverSeesTheLastUsersTasks)
+{
+    ASSERT_TRUE(storeLogin());
+    open();
+    ASSERT_EQ(rows(0), 10);
+    delete screen.data();
+
+    ASSERT_TRUE(storeLogin("13800138003", "linxi666"));
+    sandbox().setFault(kPath, {{"status", 500}});
+    screen = new TaskInforVC;
+    show(screen);
+    advance(kControlMs);
+    settle(0, false);
+    EXPECT_EQ(rows(0), 0);
+    EXPECT_TRUE(emptyShown(0));
+    sandbox().clearFaults(kPath);
+
+    // Without a user id there is no cache at all.
+    foundation::UserDefaults::standard().removeObjectForKey(kit::keys::kId);
+    EXPECT_EQ(TaskInforVC::cacheKey("in"), "");
+}
+
+TEST_F(TaskInforVCTest, TheMessageButtonOpensTheMessageCentre)
+{
+    ASSERT_TRUE(storeLogin());
+    open();
+    testing::tap(screen->leftNvBtn());
+    advance(kTransitionMs);
+    auto *messages = qobject_cast<MsgCenterVC *>(screen->navigationController()->topViewController());
+    ASSERT_TRUE(messages);
+    EXPECT_TRUE(messages->isSHowBack());
+}
+
+TEST_F(TaskInforVCTest, OnANarrowScreenTheTitlesTakeTheSmallerFont)
+{
+    setScreenSize(QSizeF(320, 568));
+    ASSERT_TRUE(storeLogin());
+    kit::KQUser::share()->taskPromptModel()->setWait(true);
+    open();
+    auto *title =
+        qobject_cast<ui::Button *>(screen->titleScrollView()->viewWithTag(TaskInforVC::kTitleButtonTag));
+    EXPECT_EQ(title->titleLabel()->font(), ui::Font::systemFont(15));
+    EXPECT_TRUE(dotShown(1));
+    screenshot("dots");
+    tapTitle(2);
+    screenshot("rejected");
+}
+
+} // namespace
+} // namespace velunto::tasks
