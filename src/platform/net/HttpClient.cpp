@@ -9,6 +9,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QStringDecoder>
+#include <algorithm>
 #include <optional>
 
 namespace velunto::net {
@@ -20,7 +21,7 @@ QByteArray mediaType(const QByteArray &contentType)
     return contentType.split(';').first().trimmed().toLower();
 }
 
-QString decodeBody(const QByteArray &body, const QByteArray &contentType)
+QByteArray charsetOf(const QByteArray &contentType)
 {
     QByteArray charset;
     const QByteArrayList parts = contentType.split(';');
@@ -29,6 +30,24 @@ QString decodeBody(const QByteArray &body, const QByteArray &contentType)
         if (parameter.toLower().startsWith("charset="))
             charset = parameter.mid(8).trimmed().replace('"', QByteArray());
     }
+    return charset;
+}
+
+// UTF-8 without a byte-order mark: what the JSON parser reads as it is.
+bool isPlainUtf8(const QByteArray &body, const QByteArray &charset)
+{
+    const QByteArray name = charset.toLower();
+    return (name.isEmpty() || name == "utf-8" || name == "utf8") && !body.startsWith("\xEF\xBB\xBF");
+}
+
+bool isBlank(const QByteArray &body)
+{
+    return std::all_of(body.begin(), body.end(),
+                       [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; });
+}
+
+QString decodeBody(const QByteArray &body, const QByteArray &charset)
+{
     QStringDecoder decoder(charset.isEmpty() ? "UTF-8" : charset.constData());
     if (!decoder.isValid())
         decoder = QStringDecoder(QStringDecoder::Utf8);
@@ -161,10 +180,13 @@ HttpResult HttpClient::resultOf(const Pending &pending) const
     result.statusCode = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     result.body = reply->isOpen() ? reply->readAll() : QByteArray();
     const QByteArray contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
-    result.bodyText = decodeBody(result.body, contentType);
-    const bool empty = result.bodyText.trimmed().isEmpty();
+    const QByteArray charset = charsetOf(contentType);
+    result.bodyText = decodeBody(result.body, charset);
+    // A UTF-8 body is parsed from its own bytes; another charset is parsed from its decoded text.
+    const bool plain = isPlainUtf8(result.body, charset);
+    const bool empty = plain ? isBlank(result.body) : result.bodyText.trimmed().isEmpty();
     const std::optional<QVariant> json =
-        empty ? std::nullopt : foundation::parseJson(result.bodyText.toUtf8());
+        empty ? std::nullopt : foundation::parseJson(plain ? result.body : result.bodyText.toUtf8());
     if (json)
         result.json = *json;
 
