@@ -32,6 +32,25 @@ QByteArray contentTypeFor(const QByteArray &declared, const QByteArray &bytes)
 
 } // namespace
 
+bool ObjectStore::isValidKey(const QString &key)
+{
+    // Printable characters only (no control characters, no NUL, no text that was not UTF-8), and nothing
+    // a path could read as a way out: no "..", no leading "/", no backslash.
+    if (key.isEmpty() || key.size() > kMaxKeyLength || key.startsWith(u'/') || key.contains(u'\\') ||
+        key.contains(QStringLiteral("..")))
+        return false;
+    for (qsizetype index = 0; index < key.size(); ++index) {
+        const char32_t code = key.at(index).isHighSurrogate() && index + 1 < key.size()
+                                  ? QChar::surrogateToUcs4(key.at(index), key.at(index + 1))
+                                  : key.at(index).unicode();
+        if (code > 0xffff)
+            ++index;
+        if (code == QChar::ReplacementCharacter || QChar::isSurrogate(code) || !QChar::isPrint(code))
+            return false;
+    }
+    return true;
+}
+
 ObjectStore::ObjectStore(Database &db, TokenStore &tokens) : m_db(db), m_tokens(tokens) {}
 
 void ObjectStore::registerRoutes(Router &router)
@@ -62,7 +81,7 @@ ApiReply ObjectStore::upload(const ApiRequest &request)
     if (!userId)
         return storeError("bad token", 401);
     const QString key = request.field("key");
-    if (key.isEmpty() || key.size() > kMaxKeyLength)
+    if (!isValidKey(key))
         return storeError("invalid key", 400);
     const auto file = request.files().constFind(QStringLiteral("file"));
     if (file == request.files().constEnd())
@@ -86,6 +105,8 @@ ApiReply ObjectStore::upload(const ApiRequest &request)
 ApiReply ObjectStore::download(const ApiRequest &request)
 {
     const QString key = request.path().mid(QStringLiteral("/cdn/").size());
+    if (!isValidKey(key))
+        return storeError("invalid key", 400);
     QSqlQuery query =
         m_db.run(QStringLiteral("SELECT content_type, bytes FROM objects WHERE key = ?"), {key});
     if (!query.next())

@@ -20,6 +20,8 @@ class ObjectStore : public HandlerGroup
 {
 public:
     static constexpr qsizetype kMaxKeyLength = 200;
+    // Non-empty, at most kMaxKeyLength printable characters, without "..", a leading "/" or "\\".
+    static bool isValidKey(const QString &key);
 
     ObjectStore(Database &db, TokenStore &tokens);
     void registerRoutes(Router &router) override;

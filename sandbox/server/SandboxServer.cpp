@@ -10,6 +10,7 @@
 #include "server/PushChannel.h"
 #include "server/RandomText.h"
 #include "server/Seeder.h"
+#include "server/TaskDetailHandlers.h"
 #include "server/TaskHandlers.h"
 #include "server/UserCentreHandlers.h"
 
@@ -77,6 +78,7 @@ bool SandboxServer::start(QString &error)
     }));
     m_groups.push_back(std::make_unique<MyTaskHandlers>(
         m_db, m_tokens, [this] { return QStringLiteral("http://127.0.0.1:%1").arg(m_httpPort); }));
+    m_groups.push_back(std::make_unique<TaskDetailHandlers>(m_db, m_tokens, m_credentials));
     m_groups.push_back(std::make_unique<UserCentreHandlers>(m_db, m_tokens, m_credentials));
     m_groups.push_back(std::move(objectStore));
     m_groups.push_back(

@@ -15,6 +15,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/ImageLoader.h"
+#include "platform/net/ReplySizeLimit.h"
 #include "platform/net/TrustStore.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/PushClient.h"
@@ -114,6 +115,8 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap &launchOptions
     installShellHooks();
     // Every connection of the app trusts the configured CA file from here on.
     net::TrustStore::setAppCaFile(kit::setting(kit::config::kCaFile));
+    // Empty or not a number: the default.
+    net::ReplySizeLimit::setMaxBytes(kit::setting(kit::config::kMaxReplyBytes).toLongLong());
     loadMyTaskModelInfor();
     ui::Application::shared().setApplicationIconBadgeNumber(0);
 

@@ -6,19 +6,22 @@
 #include "CircleTopicItemModel.h"
 #include "JoinedCircles.h"
 #include "SelectCircleVc.h"
-#include "WriteTopicUploader.h"
 
 #include "kit/DefaultsKeys.h"
 #include "kit/KQTextView.h"
 #include "kit/KQToastView.h"
 #include "kit/KQView.h"
+#include "kit/PictureKey.h"
+#include "kit/PicturePrep.h"
 #include "kit/Settings.h"
 #include "kit/ShowBigView.h"
 #include "platform/foundation/ImageAddress.h"
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/net/ObjectStoreClient.h"
 #include "platform/ui/containers/Application.h"
 #include "platform/ui/containers/NavigationController.h"
+#include "platform/ui/containers/PhotoPicker.h"
 #include "platform/ui/scrolling/TableViewCell.h"
 #include "platform/ui/views/ActionSheet.h"
 #include "platform/ui/views/Button.h"
@@ -27,11 +30,7 @@
 #include "platform/ui/views/Label.h"
 #include "platform/ui/web/ImageViewLoading.h"
 
-#include <QBuffer>
-#include <QDateTime>
 #include <QPainter>
-#include <QRandomGenerator>
-#include <QThreadPool>
 
 namespace velunto::circles {
 
@@ -47,43 +46,14 @@ qreal slotSide()
     return (screenWidth() - 60) / 3;
 }
 
-// The object key of a composer picture: the prefix, the local time, a number and a random part, so two
-// installations never pick the same key.
-QString pictureKey(int number, bool png)
-{
-    const QString time = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss"));
-    const QString random = QString::number(QRandomGenerator::global()->generate(), 16);
-    return QStringLiteral("jobVC_pic_%1%2_%3.%4").arg(time).arg(number).arg(random, png ? "jpg" : "png");
-}
-
-int &pictureCounter()
-{
-    static int counter = 0;
-    return counter;
-}
-
 } // namespace
-
-std::function<std::unique_ptr<WriteTopicUploader>()> &WriteTopicVc::uploaderFactory()
-{
-    static std::function<std::unique_ptr<WriteTopicUploader>()> factory;
-    return factory;
-}
 
 WriteTopicVc::WriteTopicVc(QObject *parent) : kit::KQBaseViewContrller(parent)
 {
     setIsSHowBack(true);
-    if (uploaderFactory())
-        m_uploader = uploaderFactory()();
 }
 
-WriteTopicVc::~WriteTopicVc()
-{
-    if (m_imageQueue) {
-        m_imageQueue->clear();
-        m_imageQueue->waitForDone();
-    }
-}
+WriteTopicVc::~WriteTopicVc() = default;
 
 const CircleSelectModel *WriteTopicVc::currentCircleModel() const
 {
@@ -221,9 +191,19 @@ void WriteTopicVc::rmBtnClick(int index)
 
 void WriteTopicVc::actionSheetClickedButtonAtIndex(ui::ActionSheet *actionSheet, int buttonIndex)
 {
-    Q_UNUSED(actionSheet);
-    Q_UNUSED(buttonIndex);
-    // "相册" opens the photo picker and "相机" the camera; this machine has neither yet.
+    // This machine has no camera: "相机" (the destructive button, index 0) does nothing.
+    if (buttonIndex == actionSheet->cancelButtonIndex() ||
+        buttonIndex == actionSheet->destructiveButtonIndex() || pickerMaximum() == 0)
+        return;
+    auto *picker = new ui::PhotoPicker(pickerMaximum());
+    picker->setDidFinishPicking([this](const QList<ui::PhotoPicker::Photo> &photos) {
+        QList<QImage> pictures;
+        for (const ui::PhotoPicker::Photo &photo : photos)
+            pictures << photo.image;
+        imagePickerControllerDidSelectAssets(pictures);
+    });
+    m_photoPicker = picker;
+    presentViewController(picker, true);
 }
 
 void WriteTopicVc::imagePickerControllerDidSelectAssets(const QList<QImage> &pictures)
@@ -231,41 +211,38 @@ void WriteTopicVc::imagePickerControllerDidSelectAssets(const QList<QImage> &pic
     const QList<QImage> taken = pictures.mid(0, pickerMaximum());
     if (taken.isEmpty())
         return;
-    if (!m_imageQueue) {
-        m_imageQueue = new QThreadPool(this);
-        m_imageQueue->setMaxThreadCount(1);
-    }
     m_pendingPictures += int(taken.size());
-    const QSizeF screen = ui::Application::screenBounds().size();
-    for (const QImage &picture : taken) {
-        // One at a time, in the order chosen; the list itself is only touched on the main thread.
-        m_imageQueue->start([this, picture, screen] {
-            const QImage fitted = scaleToSize(picture, screen);
-            QByteArray bytes;
-            QBuffer buffer(&bytes);
-            buffer.open(QIODevice::WriteOnly);
-            bool png = fitted.save(&buffer, "PNG");
-            if (!png) {
-                bytes.clear();
-                buffer.seek(0);
-                fitted.save(&buffer, "JPEG", 100);
-            }
-            QMetaObject::invokeMethod(
-                this,
-                [this, bytes, png] { appendPreparedPicture(bytes, pictureKey(++pictureCounter(), png)); },
-                Qt::QueuedConnection);
-        });
+    const QSize screen = ui::Application::screenBounds().size().toSize();
+    // Prepared off the main thread; each result keeps its place in the order chosen, and the list is
+    // extended on the main thread once every earlier picture is in.
+    const int first = m_preparedSerial;
+    m_preparedSerial += int(taken.size());
+    for (int i = 0; i < taken.size(); ++i) {
+        const int serial = first + i;
+        // Fitted into the screen, never enlarged.
+        const QImage &picture = taken.at(i);
+        QSize box = kit::PicturePrep::fittedSize(picture.size(), screen);
+        if (box.width() > picture.width())
+            box = picture.size();
+        kit::PicturePrep::prepareAsync(picture, box, this,
+                                       [this, serial](const kit::PicturePrep::Result &result) {
+                                           m_prepared.insert(serial, result);
+                                           appendPreparedPictures();
+                                       });
     }
 }
 
-void WriteTopicVc::appendPreparedPicture(const QByteArray &bytes, const QString &key)
+void WriteTopicVc::appendPreparedPictures()
 {
-    m_pendingPictures = qMax(0, m_pendingPictures - 1);
-    if (!bytes.isEmpty() && m_imageDictArray.size() < kMaxPictures) {
-        WriteTopicVcModel model;
-        model.imgData = bytes;
-        model.key = key;
-        m_imageDictArray << model;
+    while (m_prepared.contains(m_appendedSerial)) {
+        const kit::PicturePrep::Result result = m_prepared.take(m_appendedSerial++);
+        m_pendingPictures = qMax(0, m_pendingPictures - 1);
+        if (result.ok && !result.bytes.isEmpty() && m_imageDictArray.size() < kMaxPictures) {
+            WriteTopicVcModel model;
+            model.imgData = result.bytes;
+            model.key = kit::PictureKey::next(result.encoding);
+            m_imageDictArray << model;
+        }
     }
     if (m_pendingPictures == 0)
         reloadImgViewDatas();
@@ -331,14 +308,14 @@ void WriteTopicVc::sendBtnClick()
     const QString token =
         foundation::UserDefaults::standard().objectForKey(kit::keys::kQiniuToken).toString();
     for (int index : missing) {
-        if (!m_uploader) {
-            QMetaObject::invokeMethod(
-                this, [this, index] { uploadFinished(index, false); }, Qt::QueuedConnection);
-            continue;
-        }
         const WriteTopicVcModel &picture = m_imageDictArray.at(index);
-        m_uploader->upload(picture.imgData, picture.key, token, this,
-                           [this, index](bool stored) { uploadFinished(index, stored); });
+        // Each client dies with this screen, which aborts its upload.
+        auto *upload = new net::ObjectStoreClient(this);
+        upload->put(picture.imgData, picture.key, token, {},
+                    [this, index, upload](const net::ObjectStoreClient::Result &result) {
+                        upload->deleteLater();
+                        uploadFinished(index, result.ok);
+                    });
     }
 }
 

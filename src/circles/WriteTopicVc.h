@@ -6,16 +6,16 @@
 
 #include "kit/KQBaseViewContrller.h"
 #include "kit/KQTextView.h"
+#include "kit/PicturePrep.h"
 #include "platform/ui/scrolling/TableView.h"
 #include "platform/ui/views/ActionSheetDelegate.h"
 
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QPointer>
 #include <functional>
 #include <memory>
-
-class QThreadPool;
 
 namespace velunto::kit {
 class KQTextView;
@@ -24,7 +24,6 @@ class KQTextView;
 namespace velunto::circles {
 
 class CircleTapImageView;
-class WriteTopicUploader;
 
 // "发布帖子": a text, up to six pictures and the circle to post in. Sending stores the pictures not yet
 // stored, then posts the topic; one send runs at a time, and the screen closes half a second after the
@@ -43,9 +42,6 @@ public:
     explicit WriteTopicVc(QObject *parent = nullptr);
     ~WriteTopicVc() override;
 
-    // How pictures are stored; every new composer gets one from the factory (none: uploads fail).
-    static std::function<std::unique_ptr<WriteTopicUploader>()> &uploaderFactory();
-
     const QList<WriteTopicVcModel> &imageDictArray() const { return m_imageDictArray; }
     QList<CircleTapImageView *> imgViewArray() const { return m_imgViewArray; }
     int currentPostNum() const { return m_currentPostNum; }
@@ -53,6 +49,8 @@ public:
     const CircleSelectModel *currentCircleModel() const;
     SendState sendState() const { return m_sendState; }
     kit::KQTextView *textView() const { return m_textView; }
+    // The album picker while it is presented.
+    ui::ViewController *photoPicker() const { return m_photoPicker; }
     // Pictures still being prepared.
     int pendingPictures() const { return m_pendingPictures; }
     // How many more pictures the picker may offer.
@@ -93,7 +91,7 @@ protected:
 private:
     void uploadFinished(int index, bool stored);
     void endSending(const QString &message);
-    void appendPreparedPicture(const QByteArray &bytes, const QString &key);
+    void appendPreparedPictures();
 
     QList<WriteTopicVcModel> m_imageDictArray;
     QList<CircleTapImageView *> m_imgViewArray;
@@ -102,8 +100,11 @@ private:
     int m_currentCircle = -1;
     SendState m_sendState = SendState::Idle;
     int m_pendingPictures = 0;
-    std::unique_ptr<WriteTopicUploader> m_uploader;
-    QThreadPool *m_imageQueue = nullptr;
+    // Prepared pictures by their place in the order chosen, until every earlier one is in.
+    QHash<int, kit::PicturePrep::Result> m_prepared;
+    int m_preparedSerial = 0;
+    int m_appendedSerial = 0;
+    QPointer<ui::ViewController> m_photoPicker;
     QPointer<kit::KQTextView> m_textView;
     QPointer<ui::View> m_topBgView;
     QPointer<ui::View> m_imgBgView;

@@ -24,5 +24,6 @@ inline const QString kOfficialSite = QStringLiteral("official_site");
 inline const QString kWeiboAccount = QStringLiteral("weibo_account");
 inline const QString kJoinUs = QStringLiteral("join_us");
 inline const QString kLegalNotice = QStringLiteral("legal_notice");
+inline const QString kMaxReplyBytes = QStringLiteral("max_reply_bytes");
 
 } // namespace velunto::kit::config

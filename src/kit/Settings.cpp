@@ -1,6 +1,8 @@
 #include "Settings.h"
 
+#include "ConfigKeys.h"
 #include "DefaultsKeys.h"
+#include "KQUser.h"
 #include "platform/foundation/Config.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/UserDefaults.h"
@@ -15,6 +17,19 @@ QString setting(const QString &key)
 QString storedAccessToken()
 {
     return foundation::stringValue(foundation::UserDefaults::standard().objectForKey(keys::kAccessToken));
+}
+
+QVariantMap clientCredentials()
+{
+    return {{QStringLiteral("client_id"), setting(config::kClientId)},
+            {QStringLiteral("client_secret"), setting(config::kClientSecret)}};
+}
+
+void addAccessTokenIfSignedIn(QVariantMap &fields)
+{
+    const QString token = storedAccessToken();
+    if (KQUser::share()->isLogin() && !token.isEmpty())
+        fields.insert(keys::kAccessToken, token);
 }
 
 } // namespace velunto::kit

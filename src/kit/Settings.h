@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariantMap>
 
 namespace velunto::kit {
 
@@ -8,5 +9,9 @@ namespace velunto::kit {
 QString setting(const QString &key);
 // The stored access token, empty when nobody is logged in.
 QString storedAccessToken();
+// The API client's credentials as form fields (`client_id`, `client_secret`).
+QVariantMap clientCredentials();
+// Adds the stored `access_token` to `fields` when the user is signed in and a token is stored.
+void addAccessTokenIfSignedIn(QVariantMap &fields);
 
 } // namespace velunto::kit

@@ -208,12 +208,9 @@ void HomeNewVc::addMySubViews()
 
 QVariantMap HomeNewVc::listFields(const QString &num) const
 {
-    QVariantMap fields{{QStringLiteral("client_id"), kit::setting(kit::config::kClientId)},
-                       {QStringLiteral("client_secret"), kit::setting(kit::config::kClientSecret)},
-                       {QStringLiteral("type"), num}};
-    const QString token = kit::storedAccessToken();
-    if (kit::KQUser::share()->isLogin() && !token.isEmpty())
-        fields.insert(QStringLiteral("access_token"), token);
+    QVariantMap fields = kit::clientCredentials();
+    fields.insert(QStringLiteral("type"), num);
+    kit::addAccessTokenIfSignedIn(fields);
     return fields;
 }
 

@@ -1,31 +1,152 @@
 #pragma once
 
+#include "TaskActionSHeetModel.h"
+#include "TaskActionSheetViewDelegate.h"
+#include "TaskDetailBtmBtn.h"
 #include "kit/KQBaseViewContrller.h"
+#include "kit/LoginVCDelegate.h"
+#include "platform/ui/views/ActionSheetDelegate.h"
+#include "platform/ui/views/ImageView.h"
+#include "platform/ui/views/Label.h"
+#include "platform/ui/web/WebView.h"
+#include "platform/ui/web/WebViewDelegate.h"
 
+#include <QList>
+#include <QPointer>
+#include <QSet>
+#include <QUrl>
+#include <QVariantList>
 #include <QVariantMap>
+#include <functional>
+
+namespace velunto::foundation {
+class Timer;
+}
 
 namespace velunto::tasks {
 
-// A task's detail screen, opened with the task's id and step page (its content arrives with the task
-// marketplace).
-class TaskDetailVC : public kit::KQBaseViewContrller
+class StepPictureFetch;
+class TaskActionSheetView;
+struct StepPageTouch;
+
+// One task and the place where the user works through its steps: a header (logo, title, applicants,
+// reward), the task's step page and the start button, whose title and fill tell how far the user has come.
+// Every appearance asks the server for the task again. The start button opens the step sheet after a
+// login; a chosen step opens its address, its download page, the share screen or the proof form. A
+// one-second press on a picture of the step page offers to save the picture.
+class TaskDetailVC : public kit::KQBaseViewContrller,
+                     public ui::WebViewDelegate,
+                     public TaskActionSheetViewDelegate,
+                     public kit::LoginVCDelegate,
+                     public ui::ActionSheetDelegate
 {
     Q_OBJECT
 public:
-    explicit TaskDetailVC(QObject *parent = nullptr);
+    static constexpr int kPictureSheetTag = 1001;
+    static constexpr int kLongPressMs = 1000;
 
-    QString taskId() const { return m_taskId; }
-    void setTaskId(const QString &taskId) { m_taskId = taskId; }
-    QString taskWebUrl() const { return m_taskWebUrl; }
-    void setTaskWebUrl(const QString &url) { m_taskWebUrl = url; }
-    // The task record the screen was opened with (a list row or a banner).
+    explicit TaskDetailVC(QObject *parent = nullptr);
+    ~TaskDetailVC() override;
+
+    // The task record shown; replaced by each successful detail reply.
     QVariantMap taskData() const { return m_taskData; }
     void setTaskData(const QVariantMap &taskData) { m_taskData = taskData; }
+    // The task id, used when no record is set.
+    QString taskId() const { return m_taskId; }
+    void setTaskId(const QString &taskId) { m_taskId = taskId; }
+    // The step page, used when the record has no `stepUrl`.
+    QString taskWebUrl() const { return m_taskWebUrl; }
+    void setTaskWebUrl(const QString &url) { m_taskWebUrl = url; }
+
+    ui::ImageView *iconImageView() const { return m_iconImageView; }
+    ui::Label *titleLabel() const { return m_titleLabel; }
+    ui::Label *applyLabel() const { return m_applyLabel; }
+    ui::Label *moneyLabel() const { return m_moneyLabel; }
+    TaskDetailBtmBtn *bottomBtn() const { return m_bottomBtn; }
+    ui::WebView *webView() const { return m_webView; }
+    QVariantList dataSource() const { return m_dataSource; }
+    QList<TaskActionSHeetModel> stepModels() const { return m_stepModels; }
+    QString imageUrl() const { return m_imageUrl; }
+    bool isPressTimerRunning() const;
+
+    // The start button's action: the login, then the step sheet.
+    void showStepAcctionData();
+    // Asks the server for the task and rebuilds the screen from the reply.
+    void getTaskDetail();
+
+    // The start button for these steps: its title, title colour and fill.
+    struct ButtonLook
+    {
+        QString title;
+        QColor titleColor;
+        double percent = 0;
+    };
+    static ButtonLook buttonLook(const QList<TaskActionSHeetModel> &models);
+
+    // kit::LoginVCDelegate
+    void isLoginSucceed(bool succeeded, kit::KQBaseViewContrller *loginVC) override;
+    // TaskActionSheetViewDelegate
+    void taskActionSheetView(TaskActionSheetView *sheet, int selectNum) override;
+    // ui::WebViewDelegate
+    bool shouldStartLoad(ui::WebView *webView, const QUrl &url, bool isMainFrame) override;
+    void didFinishLoad(ui::WebView *webView) override;
+    // ui::ActionSheetDelegate
+    void actionSheetClickedButtonAtIndex(ui::ActionSheet *actionSheet, int buttonIndex) override;
+
+    // The script that makes the page report touches (and, on a desktop, presses of the mouse) as
+    // "myweb:touch:..." navigations.
+    static QString touchScript();
+
+protected:
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void beginDealloc() override;
 
 private:
+    void addTopView();
+    void addWebView();
+    void addBtmBtn();
+    void reloadSubViewData();
+    void applyDetailReply(const QVariant &reply);
+    void showCannotStart();
+    void setButtonLook(const ButtonLook &look);
+
+    void openStepAddress(const TaskActionSHeetModel &model);
+    void downloadStepApp(const TaskActionSHeetModel &model);
+    void openShare(const TaskActionSHeetModel &model);
+    void openReport(const TaskActionSHeetModel &model);
+    // Reports a step to `path`; `then` runs after a reply with `status` true.
+    void reportStep(const QString &path, const TaskActionSHeetModel &model, std::function<void()> then);
+
+    bool isOnStepPage(ui::WebView *webView) const;
+    void handleTouch(const StepPageTouch &touch);
+    void handleLongTouch();
+    void stopPressTimer();
+    void startLoadingBar();
+    void stopLoadingBar();
+
+    QVariantMap m_taskData;
     QString m_taskId;
     QString m_taskWebUrl;
-    QVariantMap m_taskData;
+    QPointer<ui::View> m_topView;
+    QPointer<ui::ImageView> m_iconImageView;
+    QPointer<ui::Label> m_titleLabel;
+    QPointer<ui::Label> m_applyLabel;
+    QPointer<ui::Label> m_moneyLabel;
+    QPointer<TaskDetailBtmBtn> m_bottomBtn;
+    QPointer<ui::WebView> m_webView;
+    QUrl m_stepPageUrl;
+    QVariantList m_dataSource;
+    QList<TaskActionSHeetModel> m_stepModels;
+    QString m_imageUrl;
+    foundation::Timer *m_timer = nullptr;
+    StepPictureFetch *m_pictureFetch = nullptr;
+    // Only the latest detail request is applied; touches answer only while they are the latest.
+    quint64 m_detailSerial = 0;
+    quint64 m_touchSerial = 0;
+    int m_requestsInFlight = 0;
+    QSet<QString> m_reportingSteps;
 };
 
 } // namespace velunto::tasks

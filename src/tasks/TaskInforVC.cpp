@@ -269,12 +269,9 @@ void TaskInforVC::addBodyView()
 
 QVariantMap TaskInforVC::listFields(const QString &idKey) const
 {
-    QVariantMap fields{{QStringLiteral("client_id"), kit::setting(kit::config::kClientId)},
-                       {QStringLiteral("client_secret"), kit::setting(kit::config::kClientSecret)},
-                       {QStringLiteral("type"), idKey}};
-    const QString token = kit::storedAccessToken();
-    if (kit::KQUser::share()->isLogin() && !token.isEmpty())
-        fields.insert(QStringLiteral("access_token"), token);
+    QVariantMap fields = kit::clientCredentials();
+    fields.insert(QStringLiteral("type"), idKey);
+    kit::addAccessTokenIfSignedIn(fields);
     return fields;
 }
 

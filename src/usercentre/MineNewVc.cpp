@@ -9,6 +9,7 @@
 #include "QqChat.h"
 #include "ReguestVC.h"
 #include "UserCentreApi.h"
+#include "account/ModifyUserInforVC.h"
 #include "kit/ConfigKeys.h"
 #include "kit/DefaultsKeys.h"
 #include "kit/DownLoadTools.h"
@@ -220,7 +221,7 @@ void MineNewVc::setBtnClik()
 
 void MineNewVc::topBtnClick()
 {
-    // The profile editor opens from here once it exists.
+    pushScreen(new account::ModifyUserInforVC);
 }
 
 int MineNewVc::numberOfSections(ui::TableView *)

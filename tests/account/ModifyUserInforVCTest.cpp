@@ -251,6 +251,40 @@ TEST_F(ModifyUserInforVCTest, NicknameRefusedGoesBackAndIsNotStored)
     EXPECT_EQ(updatesSince(from).last(), (QJsonObject{{"nick_name", "小维"}}));
 }
 
+TEST_F(ModifyUserInforVCTest, SmallScreenPictures)
+{
+    setScreenSize({320, 568});
+    ASSERT_TRUE(storeLogin());
+    ModifyUserInforVC *editor = openEditor();
+    screenshot("filled");
+    tapRow(editor, 2, 1);
+    screenshot("age_list");
+    topPicker(editor)->pullToLastVc();
+    settle();
+    tapRow(editor, 3, 1);
+    account::SelectInforVC *picker = topPicker(editor);
+    ASSERT_NE(picker, nullptr);
+    screenshot("area_level1");
+    const int path[] = {3, 1}; // 广东省, 深圳市
+    for (int level = 2; level <= 3; ++level) {
+        tap(picker->tableViewArray().last()->cellForRowAtIndexPath(
+            ui::IndexPath::indexPathForRow(path[level - 2], 0)));
+        advance(account::SelectInforVC::kSlideMs + 1);
+        screenshot(QStringLiteral("area_level%1").arg(level));
+    }
+    // Back out of the tree without a choice: nothing is posted.
+    const int from = int(sandbox().requests(kPerfect).size());
+    for (int level = 0; level < 3; ++level) {
+        picker->pullToLastVc();
+        advance(account::SelectInforVC::kSlideMs + 1);
+    }
+    settle();
+    EXPECT_EQ(editor->navigationController()->topViewController(), editor);
+    tapRow(editor, 0, 0);
+    screenshot("nickname");
+    EXPECT_EQ(int(sandbox().requests(kPerfect).size()), from);
+}
+
 class AvatarTest : public ModifyUserInforVCTest
 {
 protected:

@@ -91,9 +91,13 @@ TEST_F(CirclesFeedTest, PullDownDuringASlowPullUpKeepsPageOneAlone)
 {
     CircleTopicListVc *feed = openFeed();
     const qsizetype answered = sandbox().requests("/Circle/ListTopic").size();
-    ASSERT_TRUE(sandbox().setFault("/Circle/ListTopic", {{"delay_ms", 700}, {"times", 1}}));
+    ASSERT_TRUE(sandbox().setFault("/Circle/ListTopic", {{"delay_ms", 5000}, {"times", 1}}));
     pullUp(feed, false);
-    EXPECT_EQ(lastPage(), "1") << "the slow page 2 is not answered yet";
+    // Page 2 has reached the sandbox, which holds its answer back.
+    ASSERT_TRUE(waitFor([&] { return sandbox().requests("/Circle/ListTopic").size() == answered + 1; }));
+    EXPECT_EQ(lastPage(), "2");
+    EXPECT_TRUE(footer(feed)->isRefreshing());
+    EXPECT_EQ(feed->bodyDataArray().size(), 10);
     pullDown(feed);
     ASSERT_TRUE(waitForAnswered("/Circle/ListTopic", answered + 2));
     processEvents();

@@ -1,5 +1,4 @@
 #include "CircleTestSupport.h"
-#include "SandboxUploader.h"
 
 #include "circles/CircleTapImageView.h"
 #include "circles/JoinedCircles.h"
@@ -7,7 +6,9 @@
 #include "circles/WriteTopicVc.h"
 #include "kit/KQBaseViewContrller.h"
 #include "kit/KQTextView.h"
+#include "platform/foundation/Config.h"
 #include "platform/ui/containers/NavigationController.h"
+#include "platform/ui/containers/PhotoPicker.h"
 #include "platform/ui/containers/Window.h"
 #include "platform/ui/views/Button.h"
 #include "support/UserInput.h"
@@ -15,6 +16,7 @@
 
 #include <QImage>
 #include <QPointer>
+#include <QTemporaryDir>
 
 namespace velunto::testing {
 namespace {
@@ -33,21 +35,11 @@ QImage picture(const QColor &color, int width = 900, int height = 600)
 class TopicComposerTest : public ScreenTest
 {
 protected:
-    void SetUp() override
-    {
-        ScreenTest::SetUp();
-        uploads = std::make_shared<SandboxUploader::Log>();
-        WriteTopicVc::uploaderFactory() = [log = uploads] { return std::make_unique<SandboxUploader>(log); };
-    }
-    void TearDown() override
-    {
-        WriteTopicVc::uploaderFactory() = nullptr;
-        ScreenTest::TearDown();
-    }
     // Signs in with two joined circles and opens the composer above a root screen.
     WriteTopicVc *openComposer()
     {
         EXPECT_TRUE(storeLogin());
+        uploadsBefore = sandbox().requests("/upload").size();
         circles::JoinedCircles::store(
             {QVariantMap{{"id", 3}, {"title", "下班闲聊"}, {"logo", "seed_circle_3.png"}},
              QVariantMap{{"id", 1}, {"title", "赚钱小技巧"}, {"logo", "seed_circle_1.png"}}});
@@ -65,11 +57,19 @@ protected:
     }
     void send(WriteTopicVc *composer) { tap(findView<ui::Button>(composer->view(), "sendTopicBtn")); }
     qsizetype posts() const { return sandbox().requests("/Circle/CreateTopic").size(); }
+    // The keys sent to the object store since the composer opened, in the order they arrived.
+    QStringList uploadedKeys() const
+    {
+        QStringList keys;
+        for (const QJsonObject &request : sandbox().requests("/upload").mid(uploadsBefore))
+            keys << request.value("fields").toObject().value("key").toString();
+        return keys;
+    }
     bool closed() const { return root->navigationController()->viewControllers().size() == 1; }
     void composerScreenshots(const QSizeF &size);
 
-    std::shared_ptr<SandboxUploader::Log> uploads;
     QPointer<kit::KQBaseViewContrller> root;
+    qsizetype uploadsBefore = 0;
 };
 
 TEST_F(TopicComposerTest, TextOnlyPostsTheTextAndTheFirstCircleThenCloses)
@@ -86,7 +86,7 @@ TEST_F(TopicComposerTest, TextOnlyPostsTheTextAndTheFirstCircleThenCloses)
     EXPECT_EQ(fields.value("content_text").toString(), "周末一起做任务吗");
     EXPECT_EQ(fields.value("circle_id").toString(), "3");
     EXPECT_FALSE(fields.contains("content_image"));
-    EXPECT_TRUE(uploads->keys.isEmpty());
+    EXPECT_TRUE(uploadedKeys().isEmpty());
     send(composer); // closing: still nothing
     advance(499);
     EXPECT_FALSE(closed());
@@ -111,7 +111,11 @@ TEST_F(TopicComposerTest, PicturesOnlyAreStoredFirstAndPostedInOrder)
     const QString first = composer->imageDictArray().at(0).key;
     const QString second = composer->imageDictArray().at(1).key;
     EXPECT_EQ(fields.value("content_image").toString(), first + "|" + second);
-    EXPECT_EQ(uploads->keys, QStringList({first, second}));
+    QStringList stored = uploadedKeys();
+    stored.sort();
+    QStringList expected{first, second};
+    expected.sort();
+    EXPECT_EQ(stored, expected);
     EXPECT_TRUE(first.startsWith("jobVC_pic_"));
     EXPECT_TRUE(first.endsWith(".jpg")) << "PNG bytes under the picture key's name";
 }
@@ -120,28 +124,30 @@ TEST_F(TopicComposerTest, AFailedUploadIsRetriedAloneAndARefusedPostIsResentWith
 {
     WriteTopicVc *composer = openComposer();
     addPictures(composer, {picture(Qt::blue), picture(Qt::yellow)});
-    const QString failing = composer->imageDictArray().at(1).key;
-    uploads->failKeys.insert(failing);
+    ASSERT_TRUE(sandbox().setFault("/upload", {{"status", 500}, {"times", 1}}));
     const qsizetype before = posts();
     send(composer);
     ASSERT_TRUE(waitFor([&] { return composer->sendState() == WriteTopicVc::SendState::Idle; }));
     EXPECT_TRUE(findByText(&window(), "图片上传失败，请重试"));
     EXPECT_EQ(posts(), before);
-    EXPECT_EQ(uploads->keys.size(), 2);
+    EXPECT_EQ(uploadedKeys().size(), 2);
+    const auto &pictures = composer->imageDictArray();
+    ASSERT_NE(pictures.at(0).isPostSucceed, pictures.at(1).isPostSucceed) << "one stored, one failed";
+    const QString failing = pictures.at(0).isPostSucceed ? pictures.at(1).key : pictures.at(0).key;
 
     ASSERT_TRUE(sandbox().setFault(
         "/Circle/CreateTopic", {{"body", R"({"status": false, "errMessage": "发帖太频繁"})"}, {"times", 1}}));
     send(composer);
     ASSERT_TRUE(waitForAnswered("/Circle/CreateTopic", before + 1));
     ASSERT_TRUE(waitFor([&] { return composer->sendState() == WriteTopicVc::SendState::Idle; }));
-    EXPECT_EQ(uploads->keys, QStringList({composer->imageDictArray().at(0).key, failing, failing}));
+    EXPECT_EQ(uploadedKeys().mid(2), QStringList({failing})) << "only the failed picture again";
     EXPECT_TRUE(findByText(&window(), "发帖太频繁"));
     EXPECT_FALSE(closed());
 
     send(composer);
     ASSERT_TRUE(waitForAnswered("/Circle/CreateTopic", before + 2));
     ASSERT_TRUE(waitFor([&] { return composer->sendState() == WriteTopicVc::SendState::Closing; }));
-    EXPECT_EQ(uploads->keys.size(), 3) << "the resend uploads nothing";
+    EXPECT_EQ(uploadedKeys().size(), 3) << "the resend uploads nothing";
 }
 
 TEST_F(TopicComposerTest, SixPicturesHideTheAddSlotAndThePickerCountsThoseStillBeingPrepared)
@@ -159,6 +165,37 @@ TEST_F(TopicComposerTest, SixPicturesHideTheAddSlotAndThePickerCountsThoseStillB
     composer->rmBtnClick(0);
     EXPECT_EQ(visibleViews<circles::CircleTapImageView>(composer->view()).size(), 6)
         << "five and the add slot";
+}
+
+TEST_F(TopicComposerTest, TheAlbumAddsTheTickedPicturesAndTheCameraDoesNothing)
+{
+    QTemporaryDir folder;
+    for (const char *name : {"a.png", "b.png", "c.png"})
+        ASSERT_TRUE(picture(Qt::darkGreen, 120, 80).save(folder.filePath(name)));
+    foundation::Config::shared().setValue("photos_dir", folder.path());
+    WriteTopicVc *composer = openComposer();
+    auto addSlot = [&] { return visibleViews<circles::CircleTapImageView>(composer->view()).last(); };
+
+    composer->tapLoop(addSlot());
+    tap(findByText(&window(), "相机"));
+    advance(kPushMs);
+    EXPECT_FALSE(composer->photoPicker()) << "no camera on this machine";
+
+    composer->tapLoop(addSlot());
+    tap(findByText(&window(), "相册"));
+    advance(kPushMs);
+    auto *picker = qobject_cast<ui::PhotoPicker *>(composer->photoPicker());
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(picker->maximumCount(), WriteTopicVc::kMaxPictures);
+    tap(picker->cellAt(2));
+    tap(picker->cellAt(0));
+    tap(findByText(picker->view(), "完成"));
+    advance(kPushMs);
+    ASSERT_TRUE(
+        waitFor([&] { return composer->imageDictArray().size() == 2 && composer->pendingPictures() == 0; }));
+    EXPECT_EQ(QImage::fromData(composer->imageDictArray().at(0).imgData).size(), QSize(120, 80))
+        << "a small picture is not enlarged";
+    foundation::Config::shared().setValue("photos_dir", QString());
 }
 
 void TopicComposerTest::composerScreenshots(const QSizeF &size)

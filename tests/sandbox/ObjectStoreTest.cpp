@@ -101,15 +101,26 @@ TEST_F(ObjectStoreTest, UploadsWithAWrongCrcOrAForeignTokenAreRefused)
 
 TEST_F(ObjectStoreTest, KeysAreNeverPaths)
 {
-    for (const QString key :
-         {"../sandbox.sqlite", "..%2Fadmin-token", "/etc/passwd", "a'; DROP TABLE objects;--"}) {
+    // Stored and served: a key is only ever a value in a query.
+    for (const QString key : {"a'; DROP TABLE objects;--", "dir/图片 1.png"}) {
         const HttpResult reply =
             client.upload({{"token", uploadToken}, {"key", key}}, QByteArray("x"), "x.txt");
         EXPECT_EQ(reply.status, 200) << key.toStdString();
         EXPECT_EQ(client.get(sandbox.cdnBase() + "/" + QUrl::toPercentEncoding(key)).body, "x")
             << key.toStdString();
     }
-    EXPECT_EQ(client.get(sandbox.cdnBase() + "/../admin-token").status, 404);
+    // Refused both ways: anything a path could read as a way out, and characters that are not printable.
+    for (const QString &key :
+         {QString("../sandbox.sqlite"), QString("..%2Fadmin-token"), QString("/etc/passwd"),
+          QString("a\\b.png"), QString("nul") + QChar(0) + "x.png", QString("tab\tx.png"),
+          QString("bad\x7f.png"), QString(QChar(QChar::ReplacementCharacter)) + ".png"}) {
+        const HttpResult reply =
+            client.upload({{"token", uploadToken}, {"key", key}}, QByteArray("x"), "x.txt");
+        EXPECT_EQ(reply.status, 400) << key.toStdString();
+        EXPECT_EQ(client.get(sandbox.cdnBase() + "/" + QUrl::toPercentEncoding(key)).status, 400)
+            << key.toStdString();
+    }
+    EXPECT_NE(client.get(sandbox.cdnBase() + "/../admin-token").status, 200);
     EXPECT_EQ(client.get(sandbox.cdnBase() + "/seed_avatar_xiaowei.png").contentType, "image/png");
 }
 

@@ -42,7 +42,8 @@ TEST_F(TaskListTest, PagesOfTenNewestFirstAndPastTheEndEmpty)
         const char *page;
         int count;
     };
-    for (const Case c : {Case{"1", "1", 10}, Case{"1", "3", 10}, Case{"1", "4", 0}, Case{"4", "2", 1}}) {
+    for (const Case c :
+         {Case{"1", "1", 10}, Case{"1", "3", 10}, Case{"1", "4", 6}, Case{"1", "5", 0}, Case{"4", "2", 1}}) {
         SCOPED_TRACE(std::string(c.type) + " page " + c.page);
         const HttpResult result = list(credentials({{"type", c.type}, {"page", c.page}}));
         EXPECT_TRUE(result.json().value("status").toBool());

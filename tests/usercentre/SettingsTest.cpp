@@ -1,6 +1,8 @@
 #include "UserCentreTest.h"
 
+#include "account/KQModifyPassword.h"
 #include "account/LoginVC.h"
+#include "account/ModifyUserInforVC.h"
 #include "kit/ConfigKeys.h"
 #include "kit/DefaultsKeys.h"
 #include "kit/KQUser.h"
@@ -10,6 +12,7 @@
 #include "platform/foundation/BundleInfo.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/services/RecordingUrlOpener.h"
 #include "platform/services/UrlOpener.h"
 #include "platform/ui/scrolling/TableView.h"
 #include "platform/ui/views/AlertView.h"
@@ -49,13 +52,18 @@ protected:
     }
     void TearDown() override
     {
+        useSharedOpener();
+        UserCentreTest::TearDown();
+    }
+    // The QQ link as the app asks about and opens it: through the shared URL opener.
+    static void useSharedOpener()
+    {
         usercentre::QqChat::canOpen() = [](const QUrl &url) {
             return services::UrlOpener::shared().canOpen(url);
         };
         usercentre::QqChat::openUrl() = [](const QUrl &url) {
             return services::UrlOpener::shared().openUrl(url);
         };
-        UserCentreTest::TearDown();
     }
 
     static void writeFile(const QString &path, qint64 bytes)
@@ -238,6 +246,41 @@ TEST_F(SettingsTest, MineServiceRowWithoutQq)
     EXPECT_TRUE(waitForText("您未安装qq程序"));
     EXPECT_EQ(opened.size(), 1);
     EXPECT_TRUE(topAs<usercentre::MineNewVc>());
+}
+
+// The desktop opens web addresses only: the QQ link is never handed to it, installed handler or not.
+TEST_F(SettingsTest, TheSharedOpenerNeverOpensTheQqLink)
+{
+    useSharedOpener();
+    show(new usercentre::MineNewVc);
+    for (const QStringList &installed : {QStringList{}, QStringList{"mqq"}}) {
+        SCOPED_TRACE(installed.join(",").toStdString());
+        urlOpener().setInstalledSchemes(installed);
+        tap(findByText(&window(), "联系客服"));
+        EXPECT_TRUE(waitForText("您未安装qq程序"));
+        EXPECT_TRUE(urlOpener().openedUrls().isEmpty());
+        advance(3000);
+    }
+}
+
+TEST_F(SettingsTest, MineHeaderAndPasswordRowOpenTheirEditors)
+{
+    show(new usercentre::MineNewVc);
+    tap(findView<ui::Button>(&window(), "topBtn"));
+    advance(kTransitionMs);
+    ASSERT_TRUE(topAs<account::ModifyUserInforVC>());
+    EXPECT_TRUE(topAs<account::ModifyUserInforVC>()->isSHowBack());
+    pop();
+
+    auto *settings = new MRVSettingVC;
+    push(settings);
+    tap(findByText(&window(), "密码设置"));
+    advance(kTransitionMs);
+    auto *modify = topAs<account::KQModifyPassword>();
+    ASSERT_TRUE(modify);
+    EXPECT_TRUE(modify->isSHowBack());
+    pop();
+    EXPECT_EQ(top(), settings);
 }
 
 } // namespace

@@ -4,10 +4,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QLoggingCategory>
+#include <QTemporaryFile>
 #include <QTimeZone>
 #include <plist/plist.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <memory>
@@ -15,6 +18,8 @@
 namespace velunto::foundation {
 
 namespace {
+
+Q_LOGGING_CATEGORY(plistLog, "velunto.plist")
 
 struct NodeDeleter
 {
@@ -36,85 +41,261 @@ QString takeString(char *text)
     return result;
 }
 
-plist_t toNode(const QVariant &value);
-
-plist_t arrayNode(const QVariantList &items)
+// Writing is our own: libplist writes control characters raw (which XML readers refuse), turns CR into a
+// bare line break for other readers, cuts text at NUL, keeps dates in 32 bits and writes unsigned values
+// above the signed range as negative numbers.
+void appendIndent(QByteArray &out, int depth)
 {
-    plist_t array = plist_new_array();
-    for (const QVariant &item : items) {
-        if (plist_t child = toNode(item))
-            plist_array_append_item(array, child);
-    }
-    return array;
+    out.append(QByteArray(depth, '\t'));
 }
 
-plist_t dictNode(const QVariantMap &entries)
+// False when the text holds a NUL (the value is refused rather than cut). Other control characters but
+// TAB and LF have no place in an XML document and are left out; CR is kept as a character reference.
+bool appendEscaped(QByteArray &out, const QString &text)
 {
-    plist_t dict = plist_new_dict();
+    if (text.contains(QChar(0))) {
+        qCWarning(plistLog) << "text with a NUL character left out of the property list";
+        return false;
+    }
+    bool dropped = false;
+    for (const char byte : text.toUtf8()) {
+        const uchar code = uchar(byte);
+        if (byte == '&')
+            out.append("&amp;");
+        else if (byte == '<')
+            out.append("&lt;");
+        else if (byte == '>')
+            out.append("&gt;");
+        else if (byte == '\r')
+            out.append("&#13;");
+        else if (code < 0x20 && byte != '\t' && byte != '\n')
+            dropped = true;
+        else
+            out.append(byte);
+    }
+    if (dropped)
+        qCWarning(plistLog) << "control characters left out of a property list text";
+    return true;
+}
+
+bool appendValue(QByteArray &out, const QVariant &value, int depth);
+
+bool appendArray(QByteArray &out, const QVariantList &items, int depth)
+{
+    if (items.isEmpty()) {
+        appendIndent(out, depth);
+        out.append("<array/>\n");
+        return true;
+    }
+    appendIndent(out, depth);
+    out.append("<array>\n");
+    for (const QVariant &item : items)
+        appendValue(out, item, depth + 1);
+    appendIndent(out, depth);
+    out.append("</array>\n");
+    return true;
+}
+
+bool appendDict(QByteArray &out, const QVariantMap &entries, int depth)
+{
+    QByteArray body;
     for (auto entry = entries.cbegin(); entry != entries.cend(); ++entry) {
-        if (plist_t child = toNode(entry.value()))
-            plist_dict_set_item(dict, entry.key().toUtf8().constData(), child);
+        QByteArray item;
+        appendIndent(item, depth + 1);
+        item.append("<key>");
+        if (!appendEscaped(item, entry.key()))
+            continue;
+        item.append("</key>\n");
+        if (appendValue(item, entry.value(), depth + 1))
+            body.append(item);
     }
-    return dict;
+    appendIndent(out, depth);
+    if (body.isEmpty()) {
+        out.append("<dict/>\n");
+        return true;
+    }
+    out.append("<dict>\n");
+    out.append(body);
+    appendIndent(out, depth);
+    out.append("</dict>\n");
+    return true;
 }
 
-plist_t dateNode(const QDateTime &dateTime)
+bool appendElement(QByteArray &out, const char *name, const QByteArray &text, int depth)
+{
+    appendIndent(out, depth);
+    out.append('<').append(name).append('>').append(text).append("</").append(name).append(">\n");
+    return true;
+}
+
+// The XML form holds dates as text, years 1 to 9999 in whole seconds (UTC).
+bool appendDate(QByteArray &out, const QDateTime &dateTime, int depth)
 {
     if (!dateTime.isValid())
-        return nullptr;
-    const qint64 msecs = referenceDate().msecsTo(dateTime);
+        return false;
+    const qint64 msecs = dateTime.toMSecsSinceEpoch();
     const qint64 seconds = msecs >= 0 ? msecs / 1000 : -((-msecs + 999) / 1000);
-    if (seconds < std::numeric_limits<qint32>::min() || seconds > std::numeric_limits<qint32>::max())
-        return nullptr;
-    return plist_new_date(qint32(seconds), qint32((msecs - seconds * 1000) * 1000));
+    const QDateTime utc = QDateTime::fromSecsSinceEpoch(seconds, QTimeZone::utc());
+    const int year = utc.date().year();
+    if (year < 1 || year > 9999) {
+        qCWarning(plistLog) << "date outside years 1 to 9999 left out of the property list:" << dateTime;
+        return false;
+    }
+    const QByteArray text = QByteArray::number(year).rightJustified(4, '0') +
+                            utc.toString(QStringLiteral("-MM-ddTHH:mm:ssZ")).toLatin1();
+    return appendElement(out, "date", text, depth);
 }
 
-plist_t toNode(const QVariant &value)
+bool appendValue(QByteArray &out, const QVariant &value, int depth)
 {
     switch (value.typeId()) {
-    case QMetaType::QString:
-        return plist_new_string(value.toString().toUtf8().constData());
+    case QMetaType::QString: {
+        QByteArray text;
+        if (!appendEscaped(text, value.toString()))
+            return false;
+        return appendElement(out, "string", text, depth);
+    }
     case QMetaType::Bool:
-        return plist_new_bool(value.toBool() ? 1 : 0);
+        appendIndent(out, depth);
+        out.append(value.toBool() ? "<true/>\n" : "<false/>\n");
+        return true;
     case QMetaType::Short:
     case QMetaType::UShort:
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::Long:
     case QMetaType::LongLong:
-        // The integer node holds 64 bits and writes them as a signed number.
-        return plist_new_uint(quint64(value.toLongLong()));
+        return appendElement(out, "integer", QByteArray::number(value.toLongLong()), depth);
     case QMetaType::ULong:
     case QMetaType::ULongLong:
-        return plist_new_uint(value.toULongLong());
+        return appendElement(out, "integer", QByteArray::number(value.toULongLong()), depth);
     case QMetaType::Float:
-    case QMetaType::Double:
-        return plist_new_real(value.toDouble());
-    case QMetaType::QDateTime:
-        return dateNode(value.toDateTime());
-    case QMetaType::QByteArray: {
-        const QByteArray bytes = value.toByteArray();
-        return plist_new_data(bytes.constData(), quint64(bytes.size()));
+    case QMetaType::Double: {
+        // libplist's spelling of reals, so both readers agree on every value.
+        plist_t node = plist_new_real(value.toDouble());
+        const Node owner(node);
+        char *xml = nullptr;
+        uint32_t length = 0;
+        plist_to_xml(node, &xml, &length);
+        if (!xml)
+            return false;
+        QByteArray whole(xml, qsizetype(length));
+        plist_to_xml_free(xml);
+        const qsizetype from = whole.indexOf("<real>");
+        const qsizetype to = whole.indexOf("</real>");
+        if (from < 0 || to < from)
+            return false;
+        return appendElement(out, "real", whole.mid(from + 6, to - from - 6), depth);
     }
+    case QMetaType::QDateTime:
+        return appendDate(out, value.toDateTime(), depth);
+    case QMetaType::QByteArray:
+        return appendElement(out, "data", value.toByteArray().toBase64(), depth);
     case QMetaType::QVariantList:
     case QMetaType::QStringList:
-        return arrayNode(value.toList());
+        return appendArray(out, value.toList(), depth);
     case QMetaType::QVariantMap:
     case QMetaType::QVariantHash:
-        return dictNode(value.toMap());
+        return appendDict(out, value.toMap(), depth);
     default:
-        return nullptr;
+        return false;
     }
 }
 
-QVariant fromNode(plist_t node)
+// The document's opening lines as libplist writes them.
+QByteArray documentHeader()
 {
+    static const QByteArray header = [] {
+        plist_t node = plist_new_dict();
+        const Node owner(node);
+        char *xml = nullptr;
+        uint32_t length = 0;
+        plist_to_xml(node, &xml, &length);
+        QByteArray whole(xml, qsizetype(length));
+        plist_to_xml_free(xml);
+        return whole.left(whole.indexOf("<dict"));
+    }();
+    return header;
+}
+
+// libplist reads integers and dates into 64 and 32 bits without telling how they were written; their texts,
+// in document order, give the full value. Empty when they cannot be matched up.
+struct WideValues
+{
+    QList<QByteArray> texts;
+    qsizetype next = 0;
+    bool usable = true;
+};
+
+QList<QByteArray> integerAndDateTexts(const QByteArray &xml)
+{
+    QList<QByteArray> texts;
+    qsizetype at = 0;
+    for (;;) {
+        const qsizetype integer = xml.indexOf("<integer>", at);
+        const qsizetype date = xml.indexOf("<date>", at);
+        if (integer < 0 && date < 0)
+            break;
+        const bool isInteger = date < 0 || (integer >= 0 && integer < date);
+        const qsizetype from = isInteger ? integer + 9 : date + 6;
+        const qsizetype to = xml.indexOf('<', from);
+        if (to < 0)
+            break;
+        texts.append(xml.mid(from, to - from).trimmed());
+        at = to;
+    }
+    return texts;
+}
+
+int countWideNodes(plist_t node, int depth)
+{
+    if (depth > PropertyList::maxDepth)
+        return 0;
+    switch (plist_get_node_type(node)) {
+    case PLIST_UINT:
+    case PLIST_DATE:
+        return 1;
+    case PLIST_ARRAY: {
+        int count = 0;
+        const uint32_t size = plist_array_get_size(node);
+        for (uint32_t index = 0; index < size; ++index)
+            count += countWideNodes(plist_array_get_item(node, index), depth + 1);
+        return count;
+    }
+    case PLIST_DICT: {
+        int count = 0;
+        plist_dict_iter iterator = nullptr;
+        plist_dict_new_iter(node, &iterator);
+        for (;;) {
+            char *key = nullptr;
+            plist_t child = nullptr;
+            plist_dict_next_item(node, iterator, &key, &child);
+            std::free(key);
+            if (!child)
+                break;
+            count += countWideNodes(child, depth + 1);
+        }
+        std::free(iterator);
+        return count;
+    }
+    default:
+        return 0;
+    }
+}
+
+// An invalid QVariant for a node of no supported type; `tooDeep` set when nesting passes the limit.
+QVariant fromNode(plist_t node, int depth, WideValues &wide, bool &tooDeep)
+{
+    if (depth > PropertyList::maxDepth) {
+        tooDeep = true;
+        return QVariant();
+    }
     switch (plist_get_node_type(node)) {
     case PLIST_DICT: {
         QVariantMap map;
         plist_dict_iter iterator = nullptr;
         plist_dict_new_iter(node, &iterator);
-        for (;;) {
+        while (!tooDeep) {
             char *key = nullptr;
             plist_t child = nullptr;
             plist_dict_next_item(node, iterator, &key, &child);
@@ -123,7 +304,7 @@ QVariant fromNode(plist_t node)
                 break;
             }
             const QString name = takeString(key);
-            const QVariant item = fromNode(child);
+            const QVariant item = fromNode(child, depth + 1, wide, tooDeep);
             if (item.isValid())
                 map.insert(name, item);
         }
@@ -133,8 +314,8 @@ QVariant fromNode(plist_t node)
     case PLIST_ARRAY: {
         QVariantList list;
         const uint32_t count = plist_array_get_size(node);
-        for (uint32_t index = 0; index < count; ++index) {
-            const QVariant item = fromNode(plist_array_get_item(node, index));
+        for (uint32_t index = 0; index < count && !tooDeep; ++index) {
+            const QVariant item = fromNode(plist_array_get_item(node, index), depth + 1, wide, tooDeep);
             if (item.isValid())
                 list.append(item);
         }
@@ -153,6 +334,11 @@ QVariant fromNode(plist_t node)
     case PLIST_UINT: {
         uint64_t number = 0;
         plist_get_uint_val(node, &number);
+        const QByteArray text = wide.usable ? wide.texts.value(wide.next++) : QByteArray();
+        bool unsignedText = false;
+        const qulonglong wideNumber = text.toULongLong(&unsignedText);
+        if (unsignedText && wideNumber > qulonglong(std::numeric_limits<qlonglong>::max()))
+            return wideNumber;
         return qlonglong(number);
     }
     case PLIST_REAL: {
@@ -161,6 +347,12 @@ QVariant fromNode(plist_t node)
         return number;
     }
     case PLIST_DATE: {
+        if (wide.usable) {
+            const QDateTime written =
+                QDateTime::fromString(QString::fromLatin1(wide.texts.value(wide.next++)), Qt::ISODate);
+            if (written.isValid())
+                return written.toLocalTime();
+        }
         int32_t seconds = 0;
         int32_t microseconds = 0;
         plist_get_date_val(node, &seconds, &microseconds);
@@ -190,7 +382,15 @@ std::optional<QVariant> PropertyList::fromXml(const QByteArray &xml)
     if (!root)
         return std::nullopt;
     const Node owner(root);
-    QVariant value = fromNode(root);
+    WideValues wide;
+    wide.texts = integerAndDateTexts(xml);
+    wide.usable = countWideNodes(root, 0) == wide.texts.size();
+    bool tooDeep = false;
+    QVariant value = fromNode(root, 0, wide, tooDeep);
+    if (tooDeep) {
+        qCWarning(plistLog) << "property list nested deeper than" << maxDepth << "levels refused";
+        return std::nullopt;
+    }
     if (!value.isValid())
         return std::nullopt;
     return value;
@@ -198,18 +398,10 @@ std::optional<QVariant> PropertyList::fromXml(const QByteArray &xml)
 
 QByteArray PropertyList::toXml(const QVariant &value)
 {
-    plist_t root = toNode(value);
-    if (!root)
+    QByteArray body;
+    if (!appendValue(body, value, 0))
         return QByteArray();
-    const Node owner(root);
-    char *xml = nullptr;
-    uint32_t length = 0;
-    plist_to_xml(root, &xml, &length);
-    if (!xml)
-        return QByteArray();
-    const QByteArray result(xml, qsizetype(length));
-    plist_to_xml_free(xml);
-    return result;
+    return documentHeader() + body + "</plist>\n";
 }
 
 std::optional<QVariant> PropertyList::readFile(const QString &path)
@@ -227,14 +419,18 @@ bool PropertyList::writeFile(const QString &path, const QVariant &value, QFileDe
         return false;
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // A temporary beside the file, renamed over it: the rename replaces a symbolic link itself rather than
+    // writing through it (as QSaveFile would). An unfinished temporary is removed with the object.
+    QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
+    if (!file.open())
         return false;
-    // Set on the temporary file, so the file never exists under its name with wider permissions.
-    // An unfinished file is discarded with the QSaveFile, leaving the old one in place.
-    if (!file.setPermissions(permissions) || file.write(xml) != xml.size())
+    if (!file.setPermissions(permissions) || file.write(xml) != xml.size() || !file.flush() ||
+        ::fsync(file.handle()) != 0)
         return false;
-    return file.commit();
+    if (::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
+        return false;
+    file.setAutoRemove(false);
+    return true;
 }
 
 } // namespace velunto::foundation

@@ -14,10 +14,15 @@ namespace velunto::foundation {
 // (whole seconds, as the XML form holds them), QByteArray <-> data, QVariantList/QStringList <-> array,
 // QVariantMap/QVariantHash <-> dict, nested freely. Values of other types (and null values) are left out
 // of what is written: an unsupported item of a list or map is skipped, an unsupported top-level value
-// gives no output. Dates come back in local time.
+// gives no output. Dates come back in local time. Text holding a NUL is refused (skipped, with a warning);
+// other control characters but TAB, LF and CR are left out, as XML readers refuse them. Dates cover years
+// 1 to 9999; unsigned values above the signed 64-bit range stay unsigned.
 class PropertyList
 {
 public:
+    // Documents nested deeper than this are refused as unreadable.
+    static constexpr int maxDepth = 512;
+
     // Nothing when the bytes are not a property list.
     static std::optional<QVariant> fromXml(const QByteArray &xml);
     // Empty when the value itself cannot be written.
@@ -25,7 +30,8 @@ public:
 
     // Nothing when the file is missing, unreadable or not a property list.
     static std::optional<QVariant> readFile(const QString &path);
-    // Replaces the file atomically: readers see the old file or the new one, never a part. Creates the
+    // Replaces the file atomically: readers see the old file or the new one, never a part. A symbolic link
+    // at the path is replaced, never written through. The temporary is `<path>.XXXXXX`. Creates the
     // folder when missing. False when the value cannot be written or the file cannot be replaced.
     static bool writeFile(const QString &path, const QVariant &value,
                           QFileDevice::Permissions permissions = QFileDevice::ReadOwner |

@@ -5,6 +5,9 @@
 #include "PropertyList.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <memory>
@@ -25,12 +28,13 @@ std::unique_ptr<UserDefaults> &standardInstance()
 
 UserDefaults::UserDefaults(const QString &filePath, QObject *parent) : QObject(parent), m_filePath(filePath)
 {
+    removeStrayTemporaries();
     if (QFileInfo::exists(m_filePath)) {
         const std::optional<QVariant> stored = PropertyList::readFile(m_filePath);
         if (stored && stored->typeId() == QMetaType::QVariantMap)
             m_values = stored->toMap();
         else
-            qCWarning(defaultsLog) << "unreadable user defaults, starting empty:" << m_filePath;
+            moveUnreadableAside();
     }
     if (QCoreApplication *application = QCoreApplication::instance())
         connect(application, &QCoreApplication::aboutToQuit, this, &UserDefaults::synchronize);
@@ -54,6 +58,42 @@ UserDefaults &UserDefaults::standard()
 void UserDefaults::resetStandard()
 {
     standardInstance().reset();
+}
+
+void UserDefaults::removeStrayTemporaries() const
+{
+    // Left by a write cut short by a hard kill: `<name>.XXXXXX`.
+    const QFileInfo info(m_filePath);
+    const QString prefix = info.fileName() + QLatin1Char('.');
+    const QDir folder = info.absoluteDir();
+    const QStringList names =
+        folder.entryList({prefix + QStringLiteral("??????")}, QDir::Files | QDir::Hidden);
+    for (const QString &name : names) {
+        if (!name.startsWith(prefix + QStringLiteral("corrupt")))
+            QFile::remove(folder.filePath(name));
+    }
+}
+
+void UserDefaults::moveUnreadableAside() const
+{
+    // Kept for whoever wants to recover from it; the next write would otherwise replace it.
+    const QString stamp = m_filePath + QStringLiteral(".corrupt-") +
+                          QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddTHHmmsszzz"));
+    QString aside = stamp;
+    for (int attempt = 1; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++attempt)
+        aside = stamp + QLatin1Char('-') + QString::number(attempt);
+    if (!QFile::rename(m_filePath, aside)) {
+        qCWarning(defaultsLog) << "unreadable user defaults could not be moved aside, starting empty:"
+                               << m_filePath;
+        return;
+    }
+    qCWarning(defaultsLog) << "unreadable user defaults moved aside to" << aside << "- starting empty";
+    const QFileInfo info(m_filePath);
+    const QDir folder = info.absoluteDir();
+    const QStringList kept = folder.entryList({info.fileName() + QStringLiteral(".corrupt-*")},
+                                              QDir::Files | QDir::System, QDir::Name);
+    for (qsizetype index = 0; index + keptCorruptFiles < kept.size(); ++index)
+        QFile::remove(folder.filePath(kept.at(index)));
 }
 
 QString UserDefaults::stringForKey(const QString &key) const

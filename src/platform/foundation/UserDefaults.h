@@ -13,8 +13,9 @@ namespace velunto::foundation {
 //
 // Every change is written soon after it is made: one write per burst of changes, queued on the event loop,
 // and again on destruction and when the application quits. The file is replaced atomically and readable by
-// its owner only, so a crash mid-write leaves the previous file whole. A missing or unreadable file is an
-// empty store. Main thread only.
+// its owner only, so a crash mid-write leaves the previous file whole (a temporary left by a hard kill is
+// removed at the next open). A missing file is an empty store; an unreadable one is moved aside to
+// `<file>.corrupt-<time>` (the last few kept) and the store starts empty. Main thread only.
 class UserDefaults : public QObject
 {
     Q_OBJECT
@@ -26,6 +27,9 @@ public:
     static UserDefaults &standard();
     // Writes and closes the shared store; the next standard() opens it again on the data folder of then.
     static void resetStandard();
+
+    // How many unreadable files moved aside are kept.
+    static constexpr int keptCorruptFiles = 3;
 
     QString filePath() const { return m_filePath; }
 
@@ -47,6 +51,8 @@ public:
 
 private:
     void scheduleWrite();
+    void removeStrayTemporaries() const;
+    void moveUnreadableAside() const;
 
     QString m_filePath;
     QVariantMap m_values;

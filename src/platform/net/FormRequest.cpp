@@ -1,6 +1,7 @@
 #include "FormRequest.h"
 
 #include "FormPostClientDelegate.h"
+#include "ReplySizeLimit.h"
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/UrlCoding.h"
 
@@ -77,9 +78,13 @@ void FormRequest::start()
 
     connect(m_reply, &QNetworkReply::metaDataChanged, this, &FormRequest::noteActivity);
     connect(m_reply, &QNetworkReply::uploadProgress, this, &FormRequest::noteActivity);
+    connect(m_reply, &QNetworkReply::metaDataChanged, this, &FormRequest::refuseTooLarge);
     connect(m_reply, &QNetworkReply::readyRead, this, [this] {
+        if (m_tooLarge)
+            return;
         m_responseData += m_reply->readAll();
         noteActivity();
+        refuseTooLarge();
     });
     connect(m_reply, &QNetworkReply::finished, this, &FormRequest::finish);
 
@@ -92,6 +97,17 @@ void FormRequest::noteActivity()
 {
     m_statusCode = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     m_inactivityTimer->start();
+}
+
+void FormRequest::refuseTooLarge()
+{
+    const QVariant declared = m_reply->header(QNetworkRequest::ContentLengthHeader);
+    if (m_tooLarge || !ReplySizeLimit::exceeded(declared.isValid() ? declared.toLongLong() : -1,
+                                                m_responseData.size() + m_reply->bytesAvailable()))
+        return;
+    m_tooLarge = true;
+    m_responseData.clear();
+    m_reply->abort();
 }
 
 void FormRequest::timeOut()
@@ -113,10 +129,13 @@ void FormRequest::cancel()
 
 void FormRequest::finish()
 {
-    if (m_reply->isOpen())
+    if (m_reply->isOpen() && !m_tooLarge)
         m_responseData += m_reply->readAll();
     m_statusCode = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (m_timedOut) {
+    if (m_tooLarge) {
+        m_error = Error::Transport;
+        m_errorString = QStringLiteral("The reply is larger than %1 bytes").arg(ReplySizeLimit::maxBytes());
+    } else if (m_timedOut) {
         m_error = Error::Timeout;
         m_errorString = QStringLiteral("No data for %1 s").arg(kInactivityTimeoutMs / 1000);
     } else if (m_statusCode == 0) {

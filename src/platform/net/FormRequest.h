@@ -33,8 +33,8 @@ public:
     enum class Error {
         None,
         Unauthorized, // HTTP 401: reported as a failure, body kept
-        Transport,
-        Timeout, // no data either way for the inactivity time-out
+        Transport,    // no HTTP reply, or a reply body above ReplySizeLimit
+        Timeout,      // no data either way for the inactivity time-out
     };
 
     static constexpr int kInactivityTimeoutMs = 10000;
@@ -74,6 +74,8 @@ private:
 
     void noteActivity();
     void timeOut();
+    // Ends the request when its reply body passes ReplySizeLimit (reported as a transport failure).
+    void refuseTooLarge();
     void finish();
     void report(bool finished);
     void end();
@@ -90,6 +92,7 @@ private:
     QNetworkReply *m_reply = nullptr;
     foundation::Timer *m_inactivityTimer = nullptr;
     bool m_timedOut = false;
+    bool m_tooLarge = false;
     bool m_ended = false;
     int m_statusCode = 0;
     QByteArray m_responseData;

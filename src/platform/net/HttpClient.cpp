@@ -1,5 +1,6 @@
 #include "HttpClient.h"
 
+#include "ReplySizeLimit.h"
 #include "TrustStore.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Timer.h"
@@ -123,6 +124,21 @@ quint64 HttpClient::send(const QByteArray &method, const QString &url, const QBy
     pending.completion = std::move(completion);
 
     connect(reply, &QNetworkReply::finished, this, [this, id] { finish(id); });
+    // A body above the limit ends the request before it is held in memory.
+    const auto checkSize = [this, id] {
+        const auto found = m_pending.find(id);
+        if (found == m_pending.end() || found->second.tooLarge)
+            return;
+        QNetworkReply *answer = found->second.reply;
+        const QVariant declared = answer->header(QNetworkRequest::ContentLengthHeader);
+        if (ReplySizeLimit::exceeded(declared.isValid() ? declared.toLongLong() : -1,
+                                     answer->bytesAvailable())) {
+            found->second.tooLarge = true;
+            answer->abort();
+        }
+    };
+    connect(reply, &QNetworkReply::metaDataChanged, this, checkSize);
+    connect(reply, &QNetworkReply::readyRead, this, checkSize);
     auto *timer = new foundation::Timer(reply);
     timer->setCallback([this, id] { timeOut(id); });
     timer->start(m_timeoutMs);
@@ -178,7 +194,7 @@ HttpResult HttpClient::resultOf(const Pending &pending) const
     result.method = pending.info.method;
     result.url = pending.info.url;
     result.statusCode = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    result.body = reply->isOpen() ? reply->readAll() : QByteArray();
+    result.body = reply->isOpen() && !pending.tooLarge ? reply->readAll() : QByteArray();
     const QByteArray contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
     const QByteArray charset = charsetOf(contentType);
     result.bodyText = decodeBody(result.body, charset);
@@ -190,7 +206,11 @@ HttpResult HttpClient::resultOf(const Pending &pending) const
     if (json)
         result.json = *json;
 
-    if (pending.timedOut) {
+    if (pending.tooLarge) {
+        result.error = HttpError::TooLarge;
+        result.errorString =
+            QStringLiteral("The reply is larger than %1 bytes").arg(ReplySizeLimit::maxBytes());
+    } else if (pending.timedOut) {
         result.error = HttpError::Timeout;
         result.errorString = QStringLiteral("The request timed out");
     } else if (result.statusCode == 0) {

@@ -24,8 +24,9 @@ namespace velunto::net {
 //
 // A reply is a success when its status is 2xx, its content type is acceptable and its body is JSON (or
 // empty); everything else, time-outs and transport errors included, is a failure that keeps the status and
-// the body. Completions run on the main thread, and never once their context object is gone or the request
-// was cancelled. TLS certificates are always verified (system roots plus the optional CA file).
+// the body. A reply body above ReplySizeLimit is a failure (TooLarge) without its body. Completions run on
+// the main thread, and never once their context object is gone or the request was cancelled. TLS certificates
+// are always verified (system roots plus the optional CA file).
 class HttpClient : public QObject
 {
     Q_OBJECT
@@ -75,6 +76,7 @@ private:
         QPointer<QObject> context;
         Completion completion;
         bool timedOut = false;
+        bool tooLarge = false;
     };
 
     quint64 send(const QByteArray &method, const QString &url, const QByteArray &body, QObject *context,

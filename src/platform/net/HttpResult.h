@@ -15,6 +15,7 @@ enum class HttpError {
     Status,        // an HTTP status outside 200-299
     ContentType,   // 2xx with a content type the client does not accept
     MalformedJson, // 2xx with a body that is not JSON
+    TooLarge,      // a body above ReplySizeLimit, not kept
 };
 
 // What a request of HttpClient ended with. A success carries the reply's JSON object or array in `json`, or a

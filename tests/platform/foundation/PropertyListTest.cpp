@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTimeZone>
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace velunto::foundation;
 
@@ -124,4 +125,68 @@ with open(sys.argv[1], 'wb') as f:
         {"empty", QVariantList{}},
     };
     EXPECT_EQ(*read, QVariant(expected));
+}
+
+TEST(PropertyList, NestingDeeperThanTheLimitIsUnreadable)
+{
+    const auto nested = [](int depth) {
+        return "<?xml version=\"1.0\"?><plist version=\"1.0\">" + QByteArray("<array>").repeated(depth) +
+               "<true/>" + QByteArray("</array>").repeated(depth) + "</plist>";
+    };
+    EXPECT_FALSE(PropertyList::fromXml(nested(10000)).has_value());
+    EXPECT_FALSE(PropertyList::fromXml(nested(PropertyList::maxDepth + 1)).has_value());
+    EXPECT_TRUE(PropertyList::fromXml(nested(PropertyList::maxDepth)).has_value());
+}
+
+TEST(PropertyList, AwkwardValuesAreKeptWholeOrRefusedAndOtherReadersStillReadTheFile)
+{
+    const auto utc = [](int year, int month, int day) {
+        return QDateTime(QDate(year, month, day), QTime(12, 0, 1), QTimeZone::utc());
+    };
+    const QVariantMap written{
+        {"controls", QString("a\x01"
+                             "b\x1f"
+                             "c\td\ne\rf")},
+        {"nul", QString("cut") + QChar(0) + "here"},
+        {QString("key") + QChar(0) + "nul", "x"},
+        {"old", utc(1900, 1, 1)},
+        {"far", utc(2100, 6, 30)},
+        {"ancient", utc(2, 3, 4)},
+        {"unsigned", std::numeric_limits<qulonglong>::max()},
+        {"negative", qlonglong(-1)},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath("awkward.plist");
+    ASSERT_TRUE(PropertyList::writeFile(path, written));
+
+    // Control characters XML forbids are left out, CR stays CR, text holding NUL is refused whole.
+    const QVariantMap expected{
+        {"controls", QString("abc\td\ne\rf")},
+        {"old", utc(1900, 1, 1)},
+        {"far", utc(2100, 6, 30)},
+        {"ancient", utc(2, 3, 4)},
+        {"unsigned", std::numeric_limits<qulonglong>::max()},
+        {"negative", qlonglong(-1)},
+    };
+    const std::optional<QVariant> read = PropertyList::readFile(path);
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(*read, QVariant(expected));
+
+    const QByteArray printed = runPython(QStringLiteral(R"(
+import json, plistlib, sys
+with open(sys.argv[1], 'rb') as f:
+    value = plistlib.load(f)
+def plain(v):
+    if hasattr(v, 'isoformat'): return v.isoformat()
+    if isinstance(v, int) and not isinstance(v, bool): return str(v)
+    return v
+print(json.dumps({k: plain(v) for k, v in value.items()}))
+)"),
+                                         {path});
+    const QVariantMap seenByPlistlib{
+        {"controls", QString("abc\td\ne\rf")}, {"old", "1900-01-01T12:00:01"},
+        {"far", "2100-06-30T12:00:01"},        {"ancient", "0002-03-04T12:00:01"},
+        {"unsigned", "18446744073709551615"},  {"negative", "-1"},
+    };
+    EXPECT_EQ(parseJson(printed), QVariant(seenByPlistlib)) << printed.constData();
 }

@@ -4,7 +4,9 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimeZone>
 #include <gtest/gtest.h>
@@ -96,19 +98,70 @@ TEST_F(UserDefaultsTest, ValuesSurviveARestart)
     EXPECT_EQ(reopened.dictionaryRepresentation().size(), 6);
 }
 
-TEST_F(UserDefaultsTest, CorruptFileReadsAsEmptyAndIsReplacedOnWrite)
+TEST_F(UserDefaultsTest, UnreadableFileIsMovedAsideAndTheStoreStartsEmpty)
 {
     const QByteArray whole = PropertyList::toXml(QVariantMap{{"access_token", "tok"}});
-    for (const QByteArray &corrupt :
-         {QByteArray(), QByteArray("\x00\xff garbage", 10), whole.left(whole.size() - 20),
-          PropertyList::toXml(QVariantList{"not", "a", "dictionary"})}) {
+    const QByteArray deep = "<?xml version=\"1.0\"?><plist version=\"1.0\">" +
+                            QByteArray("<array>").repeated(10000) + QByteArray("</array>").repeated(10000) +
+                            "</plist>";
+    const QList<QByteArray> unreadable{QByteArray(), QByteArray("\x00\xff garbage", 10),
+                                       whole.left(whole.size() - 20),
+                                       PropertyList::toXml(QVariantList{"not", "a", "dictionary"}), deep};
+    for (const QByteArray &corrupt : unreadable) {
         writeRaw(corrupt);
         UserDefaults defaults(path());
-        EXPECT_TRUE(defaults.dictionaryRepresentation().isEmpty()) << corrupt.constData();
+        EXPECT_TRUE(defaults.dictionaryRepresentation().isEmpty()) << corrupt.left(40).constData();
+        // The unreadable file is kept aside, byte for byte, before anything replaces it.
+        const QStringList aside =
+            QDir(m_dir.path()).entryList({"UserDefaults.plist.corrupt-*"}, QDir::Files, QDir::Name);
+        ASSERT_FALSE(aside.isEmpty());
+        QFile kept(m_dir.filePath(aside.last()));
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), corrupt);
         defaults.setObject("access_token", "fresh");
         EXPECT_TRUE(defaults.synchronize());
         EXPECT_EQ(onDisk(), QVariant(QVariantMap{{"access_token", "fresh"}}));
     }
+    // Only the last few are kept.
+    EXPECT_EQ(QDir(m_dir.path()).entryList({"UserDefaults.plist.corrupt-*"}, QDir::Files).size(),
+              UserDefaults::keptCorruptFiles);
+}
+
+TEST_F(UserDefaultsTest, WritingReplacesASymbolicLinkInsteadOfWritingThroughIt)
+{
+    const QString other = m_dir.filePath("precious.txt");
+    QFile precious(other);
+    ASSERT_TRUE(precious.open(QIODevice::WriteOnly));
+    precious.write("keep me");
+    precious.close();
+    ASSERT_TRUE(
+        precious.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther));
+    ASSERT_TRUE(QFile::link(other, path()));
+
+    UserDefaults defaults(path());
+    defaults.setObject("access_token", "tok");
+    ASSERT_TRUE(defaults.synchronize());
+
+    EXPECT_FALSE(QFileInfo(path()).isSymLink());
+    EXPECT_EQ(onDisk(), QVariant(QVariantMap{{"access_token", "tok"}}));
+    ASSERT_TRUE(precious.open(QIODevice::ReadOnly));
+    EXPECT_EQ(precious.readAll(), "keep me");
+    EXPECT_TRUE(precious.permissions() & QFileDevice::ReadOther);
+}
+
+TEST_F(UserDefaultsTest, TemporariesLeftByAHardKillAreRemovedAtOpen)
+{
+    writeRaw(PropertyList::toXml(QVariantMap{{"access_token", "tok"}}));
+    for (const char *name : {"UserDefaults.plist.Ab3xYz", "UserDefaults.plist.corrupt-20260101T000000000",
+                             "Other.plist.Ab3xYz"}) {
+        QFile file(m_dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    UserDefaults defaults(path());
+    EXPECT_EQ(defaults.stringForKey("access_token"), "tok");
+    EXPECT_FALSE(QFile::exists(m_dir.filePath("UserDefaults.plist.Ab3xYz")));
+    EXPECT_TRUE(QFile::exists(m_dir.filePath("UserDefaults.plist.corrupt-20260101T000000000")));
+    EXPECT_TRUE(QFile::exists(m_dir.filePath("Other.plist.Ab3xYz")));
 }
 
 TEST_F(UserDefaultsTest, InterruptedWriteLeavesThePreviousFileWhole)

@@ -4,6 +4,7 @@
 #include "platform/net/FormPostClient.h"
 #include "platform/net/FormPostClientDelegate.h"
 #include "platform/net/FormRequest.h"
+#include "platform/net/ReplySizeLimit.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -229,5 +230,27 @@ TEST(FormPostClient, VerifiesCertificatesEvenWhenAskedNotTo)
         ASSERT_TRUE(QTest::qWaitFor([&] { return !delegate.reports.isEmpty(); }, 10000));
         EXPECT_EQ(delegate.reports.first().finished, trusted);
         EXPECT_EQ(server.received().size(), trusted ? 1 : 0);
+    }
+}
+
+TEST(FormPostClient, ReplyBodyAboveTheLimitFailsWithoutKeepingIt)
+{
+    foundation::VirtualClock clock;
+    CannedHttpServer server;
+    net::ReplySizeLimit::setMaxBytes(1000);
+    server.setReply("/small", {200, "application/json", QByteArray(900, ' ') + "{}"});
+    server.setReply("/large", {200, "application/json", QByteArray(5000, ' ') + "{}"});
+    FormPostClient client;
+    RecordingDelegate delegate;
+    startRequest(client, server.url("/small"), 1, &delegate);
+    startRequest(client, server.url("/large"), 2, &delegate);
+    const bool answered = QTest::qWaitFor([&] { return delegate.reports.size() == 2; }, 10000);
+    net::ReplySizeLimit::setMaxBytes(0);
+    ASSERT_TRUE(answered);
+    for (const Report &report : delegate.reports) {
+        SCOPED_TRACE(report.tag);
+        EXPECT_EQ(report.finished, report.tag == 1);
+        EXPECT_EQ(report.error, report.tag == 1 ? FormRequest::Error::None : FormRequest::Error::Transport);
+        EXPECT_EQ(report.data.size(), report.tag == 1 ? 902 : 0);
     }
 }

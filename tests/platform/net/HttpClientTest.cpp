@@ -2,6 +2,7 @@
 
 #include "platform/foundation/VirtualClock.h"
 #include "platform/net/HttpClient.h"
+#include "platform/net/ReplySizeLimit.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -214,4 +215,25 @@ TEST(HttpClient, VerifiesCertificatesAgainstTheExtraCa)
     const std::optional<HttpResult> accepted = getAndWait(trusting, server.url("/secure"));
     ASSERT_TRUE(accepted);
     EXPECT_TRUE(accepted->succeeded) << accepted->errorString.toStdString();
+}
+
+TEST(HttpClient, RefusesARepliesBodyAboveTheLimit)
+{
+    foundation::VirtualClock clock;
+    CannedHttpServer server;
+    net::ReplySizeLimit::setMaxBytes(1000);
+    const QByteArray small = "[" + QByteArray("0,").repeated(300) + "0]";
+    const QByteArray large = "[" + QByteArray("0,").repeated(3000) + "0]";
+    server.setReply("/small", {200, "application/json", small});
+    server.setReply("/large", {200, "application/json", large});
+    HttpClient client;
+    const std::optional<HttpResult> fits = getAndWait(client, server.url("/small"));
+    const std::optional<HttpResult> tooLarge = getAndWait(client, server.url("/large"));
+    net::ReplySizeLimit::setMaxBytes(0);
+    ASSERT_TRUE(fits && tooLarge);
+    EXPECT_TRUE(fits->succeeded);
+    EXPECT_FALSE(tooLarge->succeeded);
+    EXPECT_EQ(tooLarge->error, HttpError::TooLarge);
+    EXPECT_TRUE(tooLarge->body.isEmpty());
+    EXPECT_EQ(net::ReplySizeLimit::maxBytes(), net::ReplySizeLimit::kDefaultBytes);
 }

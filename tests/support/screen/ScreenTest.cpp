@@ -152,3 +152,19 @@ QString ScreenTest::screenshot(const QString &name)
 }
 
 } // namespace velunto::testing
+
+namespace velunto::testing {
+
+void ScreenTest::useSandbox(SandboxProcess &server)
+{
+    auto &config = foundation::Config::shared();
+    config.setValue(kit::config::kApiBase, server.apiBase());
+    config.setValue(kit::config::kSecureApiBase, server.secureApiBase());
+    config.setValue(kit::config::kCdnBase, server.cdnBase());
+    config.setValue(kit::config::kUploadUrl, server.uploadUrl());
+    config.setValue(kit::config::kPushUrl, server.pushUrl());
+    config.setValue(kit::config::kCaFile, server.caFile());
+    net::TrustStore::setAppCaFile(server.caFile());
+}
+
+} // namespace velunto::testing

@@ -40,6 +40,10 @@ protected:
     void setScreenSize(const QSizeF &size);
     QSizeF screenSize() const { return m_screenSize; }
 
+    // Points the app's settings (and so storeLogin) at `server`, a sandbox the test started (e.g. with its
+    // own seed), instead of the shared one, for the rest of the test.
+    void useSandbox(SandboxProcess &server);
+
     // Makes `screen` the window's root inside a navigation stack (as a tab root) and lets it appear.
     void show(ui::ViewController *screen);
     // Makes `controller` the window's root as it is.

@@ -32,7 +32,7 @@ public:
     void finish();
     bool isRunning() const { return m_running; }
     // The time a move takes; kDurationMs unless set before start().
-    void setDurationMs(int ms) { m_durationMs = qMax(0, ms); }
+    void setDurationMs(int ms) { m_durationMs = qMax(1, ms); }
     int durationMs() const { return m_durationMs; }
 
 private:
@@ -49,8 +49,8 @@ private:
     std::function<void()> m_completion;
     foundation::Timer *m_timer = nullptr;
     qint64 m_startMs = 0;
-    bool m_running = false;
     int m_durationMs = kDurationMs;
+    bool m_running = false;
 };
 
 } // namespace velunto::ui

@@ -21,11 +21,26 @@ Label::Label(const QRectF &frame, QWidget *parent) : Label(parent)
 
 void Label::setText(const QString &text)
 {
-    if (text == m_text)
+    const bool hadRuns = !m_runs.isEmpty();
+    m_runs.clear();
+    if (text == m_text) {
+        if (hadRuns)
+            update();
         return;
+    }
     m_text = text;
     update();
     emit textLayoutChanged();
+}
+
+void Label::setTextRuns(const QList<TextRun> &runs)
+{
+    QString text;
+    for (const TextRun &run : runs)
+        text += run.text;
+    setText(text);
+    m_runs = runs;
+    update();
 }
 
 void Label::setFont(const QFont &font)
@@ -86,7 +101,14 @@ QStringList Label::displayedLines() const
 void Label::drawContent(QPainter &painter)
 {
     painter.setRenderHint(QPainter::TextAntialiasing);
-    const TextLines lines(m_text, m_font, width(), m_lineBreakMode, m_numberOfLines, height());
+    QList<TextLines::ColourRange> colours;
+    int start = 0;
+    for (const TextRun &run : m_runs) {
+        if (run.color.isValid())
+            colours << TextLines::ColourRange{start, int(run.text.size()), run.color};
+        start += int(run.text.size());
+    }
+    const TextLines lines(m_text, m_font, width(), m_lineBreakMode, m_numberOfLines, height(), colours);
     lines.draw(painter, bounds(), m_alignment, m_textColor);
 }
 

@@ -18,8 +18,19 @@ public:
     explicit Label(QWidget *parent = nullptr);
     explicit Label(const QRectF &frame, QWidget *parent = nullptr);
 
+    // A stretch of text in its own colour (an invalid colour: the label's text colour).
+    struct TextRun
+    {
+        QString text;
+        QColor color;
+    };
+
     QString text() const { return m_text; }
+    // Plain text in the label's text colour; forgets any runs.
     void setText(const QString &text);
+    // Shows the runs one after the other as the label's text, each in its colour; still plain text.
+    void setTextRuns(const QList<TextRun> &runs);
+    QList<TextRun> textRuns() const { return m_runs; }
     QFont font() const { return m_font; }
     void setFont(const QFont &font);
     QColor textColor() const { return m_textColor; }
@@ -50,6 +61,7 @@ protected:
 
 private:
     QString m_text;
+    QList<TextRun> m_runs;
     QFont m_font;
     QColor m_textColor = Qt::black;
     Qt::Alignment m_alignment = Qt::AlignLeft;

@@ -14,7 +14,7 @@ constexpr qreal kHeightTolerance = 0.01;
 } // namespace
 
 TextLines::TextLines(const QString &text, const QFont &font, qreal width, LineBreakMode mode, int maxLines,
-                     qreal maxHeight)
+                     qreal maxHeight, const QList<ColourRange> &colours)
 {
     if (text.isEmpty())
         return;
@@ -28,6 +28,15 @@ TextLines::TextLines(const QString &text, const QFont &font, qreal width, LineBr
     option.setWrapMode(mode == LineBreakMode::CharWrap ? QTextOption::WrapAnywhere
                                                        : QTextOption::WrapAtWordBoundaryOrAnywhere);
     m_layout->setTextOption(option);
+    QList<QTextLayout::FormatRange> formats;
+    for (const ColourRange &range : colours) {
+        QTextLayout::FormatRange format;
+        format.start = range.start;
+        format.length = range.length;
+        format.format.setForeground(range.color);
+        formats << format;
+    }
+    m_layout->setFormats(formats);
     m_layout->beginLayout();
     qreal y = 0;
     qreal visibleHeight = 0;

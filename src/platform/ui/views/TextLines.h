@@ -18,10 +18,19 @@ namespace velunto::ui {
 class TextLines
 {
 public:
+    // A stretch of the text drawn in its own colour.
+    struct ColourRange
+    {
+        int start = 0;
+        int length = 0;
+        QColor color;
+    };
+
     // Breaks `text` into lines no wider than `width` (<= 0: no limit), keeping at most `maxLines` of them
     // (0: any number) and no more than fit into `maxHeight` (<= 0: any height; one line always shows).
+    // Stretches in `colours` are drawn in their colour instead of the one given to draw().
     TextLines(const QString &text, const QFont &font, qreal width, LineBreakMode mode, int maxLines = 0,
-              qreal maxHeight = 0);
+              qreal maxHeight = 0, const QList<ColourRange> &colours = {});
     ~TextLines();
     TextLines(const TextLines &) = delete;
     TextLines &operator=(const TextLines &) = delete;

@@ -16,8 +16,9 @@ class WebEngineContent
 public:
     struct Events
     {
-        // Every navigation the page asks for; false keeps the page where it is.
-        std::function<bool(const QUrl &url)> decideNavigation;
+        // Every navigation the page asks for (`isMainFrame` false for a frame inside the page); false keeps
+        // the page where it is.
+        std::function<bool(const QUrl &url, bool isMainFrame)> decideNavigation;
         std::function<void(const QUrl &url)> loadStarted;
         std::function<void()> loadStopped;
         std::function<void()> loadSucceeded;

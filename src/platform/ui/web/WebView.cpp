@@ -52,7 +52,9 @@ bool WebView::isAllowedInside(const QUrl &url)
 void WebView::setUp()
 {
     WebEngineContent::Events events;
-    events.decideNavigation = [this](const QUrl &url) { return decideNavigation(url); };
+    events.decideNavigation = [this](const QUrl &url, bool isMainFrame) {
+        return decideNavigation(url, isMainFrame);
+    };
     events.loadStarted = [this](const QUrl &url) { loadStarted(url); };
     events.loadStopped = [this] { m_refusedUrl.clear(); };
     events.loadSucceeded = [this] { loadEnded(true, QString()); };
@@ -124,13 +126,13 @@ void WebView::layoutSubviews()
     setWidgetFrame(m_content->widget(), bounds());
 }
 
-bool WebView::decideNavigation(const QUrl &url)
+bool WebView::decideNavigation(const QUrl &url, bool isMainFrame)
 {
     const bool bridge = url.scheme().compare(QLatin1String(kBridgeScheme), Qt::CaseInsensitive) == 0;
     bool allowed = false;
     if (bridge || isAllowedInside(url)) {
         WebViewDelegate *listener = delegate();
-        allowed = listener ? listener->shouldStartLoad(this, url) : true;
+        allowed = listener ? listener->shouldStartLoad(this, url, isMainFrame) : true;
     }
     allowed = allowed && !bridge;
     if (!allowed)

@@ -63,7 +63,7 @@ protected:
 
 private:
     void setUp();
-    bool decideNavigation(const QUrl &url);
+    bool decideNavigation(const QUrl &url, bool isMainFrame);
     void loadStarted(const QUrl &url);
     void loadEnded(bool succeeded, const QString &error);
     void timedOut();

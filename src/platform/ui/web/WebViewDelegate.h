@@ -24,6 +24,13 @@ public:
         Q_UNUSED(url);
         return true;
     }
+    // The same question, told whether the navigation is the main frame's (false for a frame inside the
+    // page). The view asks this one; by default it answers as the question above.
+    virtual bool shouldStartLoad(WebView *webView, const QUrl &url, bool isMainFrame)
+    {
+        Q_UNUSED(isMainFrame);
+        return shouldStartLoad(webView, url);
+    }
     virtual void didStartLoad(WebView *webView) { Q_UNUSED(webView); }
     virtual void didFinishLoad(WebView *webView) { Q_UNUSED(webView); }
     // The load failed or ran past its time-out. A load stopped on purpose (stop(), a refused navigation, a

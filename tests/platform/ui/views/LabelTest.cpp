@@ -3,6 +3,7 @@
 #include "platform/ui/views/TextMeasure.h"
 
 #include <QFontInfo>
+#include <QSet>
 #include <gtest/gtest.h>
 
 using namespace velunto::ui;
@@ -140,3 +141,30 @@ TEST(FontTest, NamedFacesMapOntoTheAppFamilyWithTheirWeight)
 }
 
 } // namespace
+
+TEST(LabelTest, DrawsEachRunInItsColourUntilPlainTextReplacesThem)
+{
+    Label label(QRectF(0, 0, 200, 30));
+    label.setFont(Font::systemFont(20));
+    label.setTextColor(Qt::blue);
+    label.setTextRuns(
+        {{QStringLiteral("██"), QColor(48, 48, 48)}, {QStringLiteral("██"), QColor(245, 73, 117)}});
+    EXPECT_EQ(label.text(), QStringLiteral("████"));
+    const auto colours = [&] {
+        QSet<QRgb> seen;
+        const QImage image = label.grab().toImage();
+        for (int x = 0; x < image.width(); ++x)
+            seen << image.pixelColor(x, 15).rgb();
+        return seen;
+    };
+    QSet<QRgb> seen = colours();
+    EXPECT_TRUE(seen.contains(QColor(48, 48, 48).rgb()));
+    EXPECT_TRUE(seen.contains(QColor(245, 73, 117).rgb()));
+    EXPECT_FALSE(seen.contains(QColor(Qt::blue).rgb()));
+
+    label.setText(QStringLiteral("████"));
+    EXPECT_TRUE(label.textRuns().isEmpty());
+    seen = colours();
+    EXPECT_TRUE(seen.contains(QColor(Qt::blue).rgb()));
+    EXPECT_FALSE(seen.contains(QColor(245, 73, 117).rgb()));
+}

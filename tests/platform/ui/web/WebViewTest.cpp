@@ -203,3 +203,24 @@ TEST_F(WebViewTest, LoadStillRunningAtItsTimeoutIsStoppedAndReportedAsFailed)
 }
 
 } // namespace
+
+TEST_F(WebViewTest, TheVetoLearnsWhetherTheMainFrameNavigates)
+{
+    struct FrameDelegate : velunto::ui::WebViewDelegate
+    {
+        QList<QPair<QUrl, bool>> asked;
+        bool shouldStartLoad(WebView *, const QUrl &url, bool isMainFrame) override
+        {
+            asked << qMakePair(url, isMainFrame);
+            return true;
+        }
+    } frames;
+    webView->setDelegate(&frames);
+    server.setReply(QStringLiteral("/framed.html"), "text/html",
+                    "<html><body><iframe src='/next.html'></iframe></body></html>");
+    webView->loadUrl(server.url(QStringLiteral("/framed.html")));
+    ASSERT_TRUE(waitFor([&] { return frames.asked.size() >= 2; }, kEngineWait));
+    EXPECT_EQ(frames.asked.value(0), qMakePair(QUrl(server.url(QStringLiteral("/framed.html"))), true));
+    EXPECT_EQ(frames.asked.value(1), qMakePair(QUrl(server.url(QStringLiteral("/next.html"))), false));
+    webView->setDelegate(&delegate);
+}

@@ -13,8 +13,8 @@ EngineWebContent::EngineWebContent(QWebEngineProfile *profile, QWidget *parent, 
 {
     m_page = new WebPage(
         profile,
-        [this](const QUrl &url) {
-            return m_events.decideNavigation ? m_events.decideNavigation(url) : false;
+        [this](const QUrl &url, bool isMainFrame) {
+            return m_events.decideNavigation ? m_events.decideNavigation(url, isMainFrame) : false;
         },
         this);
     m_page->setConsoleListener([this](const QString &message) {

@@ -10,8 +10,7 @@ WebPage::WebPage(QWebEngineProfile *profile, NavigationDecision decision, QObjec
 bool WebPage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame)
 {
     Q_UNUSED(type);
-    Q_UNUSED(isMainFrame);
-    return m_decision(url);
+    return m_decision(url, isMainFrame);
 }
 
 void WebPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString &message,

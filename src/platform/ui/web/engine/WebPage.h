@@ -11,7 +11,7 @@ class WebPage : public QWebEnginePage
 {
     Q_OBJECT
 public:
-    using NavigationDecision = std::function<bool(const QUrl &url)>;
+    using NavigationDecision = std::function<bool(const QUrl &url, bool isMainFrame)>;
     // Sees each console message of the page first; true keeps it from the log.
     using ConsoleListener = std::function<bool(const QString &message)>;
 

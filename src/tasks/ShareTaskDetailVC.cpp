@@ -1,0 +1,11 @@
+#include "ShareTaskDetailVC.h"
+
+namespace velunto::tasks {
+
+void ShareTaskDetailVC::viewDidLoad()
+{
+    kit::KQBaseViewContrller::viewDidLoad();
+    nvTitleLabel()->setText(taskTitle);
+}
+
+} // namespace velunto::tasks

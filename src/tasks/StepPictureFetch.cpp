@@ -1,0 +1,68 @@
+#include "StepPictureFetch.h"
+
+#include "kit/ConfigKeys.h"
+#include "kit/Settings.h"
+#include "platform/net/TrustStore.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+
+namespace velunto::tasks {
+
+StepPictureFetch::StepPictureFetch(QObject *parent)
+    : QObject(parent), m_network(new QNetworkAccessManager(this))
+{
+}
+
+void StepPictureFetch::fetch(const QUrl &url, std::function<void(const QImage &image)> completion)
+{
+    m_completion = std::move(completion);
+    const QString scheme = url.scheme().toLower();
+    if ((scheme != u"http" && scheme != u"https") || url.host().isEmpty()) {
+        QMetaObject::invokeMethod(
+            this, [this] { finish(nullptr); }, Qt::QueuedConnection);
+        return;
+    }
+    QNetworkRequest request(url);
+    request.setSslConfiguration(net::TrustStore::configuration(kit::setting(kit::config::kCaFile)));
+    request.setTransferTimeout(kTimeoutMs);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    QNetworkReply *reply = m_network->get(request);
+    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64 total) {
+        if (received > kMaxBytes || total > kMaxBytes)
+            reply->abort();
+    });
+    connect(reply, &QNetworkReply::finished, this, [this, reply] { finish(reply); });
+}
+
+void StepPictureFetch::finish(QNetworkReply *reply)
+{
+    QImage image;
+    if (reply) {
+        reply->deleteLater();
+        if (reply->error() == QNetworkReply::NoError)
+            image = decode(reply->readAll());
+    }
+    auto completion = std::move(m_completion);
+    m_completion = nullptr;
+    if (completion)
+        completion(image);
+}
+
+QImage StepPictureFetch::decode(const QByteArray &bytes)
+{
+    if (bytes.isEmpty() || bytes.size() > kMaxBytes)
+        return {};
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    if (!size.isValid() || qint64(size.width()) * size.height() * 4 > kMaxPixelBytes)
+        return {};
+    return reader.read();
+}
+
+} // namespace velunto::tasks

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QImage>
+#include <QObject>
+#include <QUrl>
+#include <functional>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+namespace velunto::tasks {
+
+// Fetches the picture at a page's address without blocking: http and https only, at most kMaxBytes, decoded
+// only when its pixels fit kMaxPixelBytes. The completion gets the picture, or a null image for anything
+// else; it never runs once the fetch is destroyed.
+class StepPictureFetch : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr qint64 kMaxBytes = 20LL * 1024 * 1024;
+    static constexpr qint64 kMaxPixelBytes = 128LL * 1024 * 1024;
+    static constexpr int kTimeoutMs = 15000;
+
+    explicit StepPictureFetch(QObject *parent = nullptr);
+
+    void fetch(const QUrl &url, std::function<void(const QImage &image)> completion);
+
+    // Decodes `bytes` when they are a picture whose pixels fit the limit; else a null image.
+    static QImage decode(const QByteArray &bytes);
+
+private:
+    void finish(QNetworkReply *reply);
+
+    QNetworkAccessManager *m_network;
+    std::function<void(const QImage &)> m_completion;
+};
+
+} // namespace velunto::tasks

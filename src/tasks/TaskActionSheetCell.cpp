@@ -1,0 +1,101 @@
+#include "TaskActionSheetCell.h"
+
+#include "kit/HVTools.h"
+#include "platform/ui/containers/Application.h"
+#include "platform/ui/views/Font.h"
+#include "platform/ui/views/ImageView.h"
+#include "platform/ui/views/Label.h"
+
+namespace velunto::tasks {
+
+namespace {
+const QColor kTextColor(48, 48, 48);
+const QColor kSuffixColor(245, 73, 117);
+constexpr qreal kFontSize = 15;
+} // namespace
+
+TaskActionSheetCell::TaskActionSheetCell(QWidget *parent)
+    : ui::TableViewCell(Style::Default, kReuseIdentifier, parent)
+{
+    setSelectionStyle(SelectionStyle::None);
+}
+
+QString TaskActionSheetCell::statusSuffix(qint32 status)
+{
+    switch (status) {
+    case TaskActionSHeetModel::Rejected:
+        return QStringLiteral("(驳回)");
+    case TaskActionSHeetModel::Waiting:
+        return QStringLiteral("(等待审核)");
+    case TaskActionSHeetModel::Passed:
+        return QStringLiteral("(通过)");
+    default:
+        return {};
+    }
+}
+
+ui::ImageView *TaskActionSheetCell::bgImageView()
+{
+    if (!m_bgImageView) {
+        m_bgImageView = new ui::ImageView;
+        m_bgImageView->setObjectName(QStringLiteral("bgImageView"));
+        contentView()->addSubview(m_bgImageView);
+    }
+    return m_bgImageView;
+}
+
+ui::Label *TaskActionSheetCell::numLabel()
+{
+    if (!m_numLabel) {
+        m_numLabel = new ui::Label;
+        m_numLabel->setObjectName(QStringLiteral("numLabel"));
+        m_numLabel->setTextColor(Qt::white);
+        m_numLabel->setFont(ui::Font::systemFont(kFontSize));
+        bgImageView()->addSubview(m_numLabel);
+    }
+    return m_numLabel;
+}
+
+ui::Label *TaskActionSheetCell::inforLabel()
+{
+    if (!m_inforLabel) {
+        m_inforLabel = new ui::Label;
+        m_inforLabel->setObjectName(QStringLiteral("inforLabel"));
+        m_inforLabel->setFont(ui::Font::systemFont(kFontSize));
+        m_inforLabel->setTextColor(kTextColor);
+        m_inforLabel->setTextAlignment(Qt::AlignHCenter);
+        // A long description wraps rather than losing its review state at the end.
+        m_inforLabel->setNumberOfLines(2);
+        bgImageView()->addSubview(m_inforLabel);
+    }
+    return m_inforLabel;
+}
+
+void TaskActionSheetCell::setModel(const TaskActionSHeetModel &model)
+{
+    m_model = model;
+    bgImageView()->setImage(ui::Image::named(model.isSelect() ? QStringLiteral("step_bg_select")
+                                                              : QStringLiteral("step_bg_default")));
+    numLabel()->setText(QString::number(model.stepNum()));
+    inforLabel()->setTextRuns({{model.title(), kTextColor}, {statusSuffix(model.status()), kSuffixColor}});
+    setNeedsLayout();
+}
+
+void TaskActionSheetCell::layoutSubviews()
+{
+    ui::TableViewCell::layoutSubviews();
+    const qreal screenWidth = ui::Application::screenBounds().width();
+    const qreal h = screenWidth * 50 / 375;
+    const QSizeF picture = ui::Image::named(QStringLiteral("step_bg_default")).size();
+    const qreal w = picture.height() > 0 ? h * picture.width() / picture.height() : h;
+    const QRectF area = contentView()->bounds();
+    bgImageView()->setFrame(QRectF(area.center().x() - w / 2, area.center().y() - h / 2, w, h));
+
+    const qreal numWidth =
+        kit::HVTools::getLabelWidthWithText(numLabel()->text(), numLabel()->font(), QSizeF(100, 100)).width();
+    numLabel()->setFrame(QRectF(h / 2 - numWidth / 2, 0, numWidth, h));
+    // The description takes the badge beside the number's square.
+    inforLabel()->setFrame(QRectF(h, 0, qMax<qreal>(0, w - h - 4), h));
+}
+
+} // namespace velunto::tasks

@@ -1,0 +1,477 @@
+#include "account/LoginVC.h"
+#include "kit/DefaultsKeys.h"
+#include "kit/HeaderRereshView.h"
+#include "kit/KQNavigationController.h"
+#include "kit/KQUser.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/containers/Window.h"
+#include "platform/ui/scrolling/TableView.h"
+#include "platform/ui/scrolling/TableViewCell.h"
+#include "platform/ui/views/Button.h"
+#include "platform/ui/views/Label.h"
+#include "platform/ui/views/TextField.h"
+#include "support/EventWait.h"
+#include "support/UserInput.h"
+#include "support/ViewQuery.h"
+#include "support/screen/ScreenTest.h"
+#include "tasks/PassReportDetailVc.h"
+#include "tasks/PostReportNewVC.h"
+#include "tasks/ShareTaskDetailVC.h"
+#include "tasks/TaskActionSheetView.h"
+#include "tasks/TaskDetailBtmBtn.h"
+#include "tasks/TaskDetailVC.h"
+
+#include <QJsonDocument>
+#include <QPointer>
+
+namespace velunto::tasks {
+namespace {
+
+using testing::findByText;
+using testing::findView;
+using testing::processEvents;
+using testing::SandboxProcess;
+using testing::tap;
+using testing::typeText;
+using testing::waitFor;
+
+const QString kPhone = QStringLiteral("13900000001");
+const QString kPassword = QStringLiteral("steps2024");
+constexpr int kReplyWait = 15000;
+
+// A sandbox seeded with tasks whose steps stand in the states the tests need (for the user kPhone).
+SandboxProcess *g_stepsSandbox = nullptr;
+
+// Stops the fixture sandbox after the last test.
+class StepsSandboxEnvironment : public ::testing::Environment
+{
+public:
+    void TearDown() override
+    {
+        delete g_stepsSandbox;
+        g_stepsSandbox = nullptr;
+    }
+};
+
+SandboxProcess &stepsSandbox()
+{
+    if (!g_stepsSandbox) {
+        g_stepsSandbox = new SandboxProcess(
+            {QStringLiteral("--seed"), QStringLiteral(VELUNTO_SOURCE_DIR "/tests/tasks/fixtures/steps")});
+        ::testing::AddGlobalTestEnvironment(new StepsSandboxEnvironment);
+    }
+    return *g_stepsSandbox;
+}
+
+class TaskDetailTest : public testing::ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        ASSERT_TRUE(stepsSandbox().isReady()) << stepsSandbox().errorText().toStdString();
+        stepsSandbox().clearFaults();
+        useSandbox(stepsSandbox());
+    }
+
+    int detailRequests() { return int(stepsSandbox().requests("/Task/taskDetail").size()); }
+
+    // Opens the detail of a task record holding only its id and waits for the first reply.
+    TaskDetailVC *openTask(qint64 taskId)
+    {
+        auto *screen = new TaskDetailVC;
+        screen->setTaskData({{"id", taskId}});
+        screen->setIsSHowBack(true);
+        show(screen);
+        EXPECT_TRUE(waitFor([screen] { return screen->taskData().contains("title"); }, kReplyWait)) << taskId;
+        return screen;
+    }
+
+    TaskActionSheetView *shownSheet()
+    {
+        advance(TaskActionSheetView::kSlideMs);
+        return findView<TaskActionSheetView>(&window(), "TaskActionSheetView");
+    }
+
+    // Taps the start button and chooses the first step in the sheet.
+    void runFirstStep(TaskDetailVC *screen)
+    {
+        tap(screen->bottomBtn());
+        TaskActionSheetView *sheet = shownSheet();
+        ASSERT_TRUE(sheet);
+        tap(sheet->btmBgView()->cellForRowAtIndexPath(ui::IndexPath::indexPathForRow(0, 0)));
+        advance(TaskActionSheetView::kSlideMs);
+    }
+
+    bool toastShows(const QString &text) { return findByText(&window(), text) != nullptr; }
+
+    ui::ViewController *topScreen()
+    {
+        auto *navigation = qobject_cast<ui::NavigationController *>(window().rootViewController());
+        return navigation ? navigation->topViewController() : nullptr;
+    }
+
+    // The addresses handed to the desktop, oldest first.
+    QStringList opened()
+    {
+        QStringList addresses;
+        for (const QUrl &url : urlOpener().openedUrls())
+            addresses << url.toString();
+        return addresses;
+    }
+};
+
+TEST_F(TaskDetailTest, TheStartButtonTellsHowFarTheUserHasCome)
+{
+    ASSERT_TRUE(storeLogin(kPhone, kPassword));
+    const struct
+    {
+        qint64 task;
+        QString title;
+        QColor titleColor;
+        double percent;
+    } cases[] = {
+        {2001, "任务进行中", QColor(48, 48, 48), 0.25}, // (2,0,0)
+        {2002, "任务进行中", QColor(48, 48, 48), 0.75}, // (3,3,2)
+        {2003, "开始任务", Qt::white, 0},               // (0,3,3)
+        {2004, "完成", Qt::white, 0},                   // (3,3)
+        {2005, "完成", Qt::white, 0},                   // no steps
+    };
+    TaskDetailVC *screen = nullptr;
+    for (const auto &entry : cases) {
+        screen = openTask(entry.task);
+        TaskDetailBtmBtn *button = screen->bottomBtn();
+        EXPECT_EQ(button->currentTitle(), entry.title) << entry.task;
+        EXPECT_EQ(button->currentTitleColor(), entry.titleColor) << entry.task;
+        EXPECT_DOUBLE_EQ(button->percent(), entry.percent) << entry.task;
+    }
+    // Without steps the button opens nothing.
+    tap(screen->bottomBtn());
+    EXPECT_FALSE(shownSheet());
+}
+
+TEST_F(TaskDetailTest, TheSheetSelectsTheNextStepAndTitlesItself)
+{
+    ASSERT_TRUE(storeLogin(kPhone, kPassword));
+    const struct
+    {
+        qint64 task;
+        QString title;
+        int selected;
+    } cases[] = {
+        {2006, "请进行第2步", 1},                       // (3,1,0)
+        {2007, "您已完成所有步骤\n请耐心等待审核", -1}, // (3,2)
+        {2004, "您已完该任务", -1},                     // (3,3)
+    };
+    for (const auto &entry : cases) {
+        TaskDetailVC *screen = openTask(entry.task);
+        tap(screen->bottomBtn());
+        TaskActionSheetView *sheet = shownSheet();
+        ASSERT_TRUE(sheet) << entry.task;
+        EXPECT_EQ(sheet->topTitle(), entry.title);
+        EXPECT_EQ(sheet->topTitleLabel()->text(), entry.title);
+        EXPECT_EQ(sheet->bodyHeight(), 250);
+        const QList<TaskActionSHeetModel> models = sheet->models();
+        for (int row = 0; row < models.size(); ++row)
+            EXPECT_EQ(models[row].isSelect(), row == entry.selected) << entry.task << " row " << row;
+        sheet->disMiss();
+        advance(TaskActionSheetView::kSlideMs);
+    }
+}
+
+TEST_F(TaskDetailTest, TheHeaderShowsTheRewardAndTheApplicants)
+{
+    const struct
+    {
+        qint64 task;
+        QString money; // empty: hidden
+        QString applicants;
+    } cases[] = {
+        {2010, "", "人申请"},             // amount 0.5, point 0, a null count
+        {2011, "Velunto币", "100人申请"}, // amount "0.50", point 20
+        {2012, "￥1.50", "36人申请"},     // amount "1.50"
+    };
+    for (const auto &entry : cases) {
+        TaskDetailVC *screen = openTask(entry.task);
+        EXPECT_EQ(screen->titleLabel()->text(), QStringLiteral("状态任务%1").arg(entry.task));
+        EXPECT_EQ(screen->applyLabel()->text(), entry.applicants) << entry.task;
+        EXPECT_EQ(screen->moneyLabel()->isViewHidden(), entry.money.isEmpty()) << entry.task;
+        if (!entry.money.isEmpty()) {
+            EXPECT_EQ(screen->moneyLabel()->text(), entry.money);
+        }
+    }
+}
+
+TEST_F(TaskDetailTest, AddressStepsReportOnlyWhatIsNotDoneAndOpenOnlyWebAddresses)
+{
+    ASSERT_TRUE(storeLogin(kPhone, kPassword));
+    const QString api = stepsSandbox().apiBase();
+
+    // A rejected step opens its address again without a report.
+    runFirstStep(openTask(2021));
+    EXPECT_EQ(opened(), QStringList{api + "/pages/register/2021"});
+    // An address of another scheme is refused at once: nothing reported, nothing opened.
+    urlOpener().clear();
+    runFirstStep(openTask(2022));
+    EXPECT_TRUE(toastShows("网址无效"));
+    EXPECT_TRUE(opened().isEmpty());
+    EXPECT_TRUE(stepsSandbox().requests("/Task/Openurl").isEmpty());
+
+    // A step not done is reported first; a refused report opens nothing.
+    stepsSandbox().setFault("/Task/Openurl", {{"body", "{\"status\":false}"}, {"times", 1}});
+    TaskDetailVC *screen = openTask(2020);
+    runFirstStep(screen);
+    ASSERT_TRUE(waitFor([] { return stepsSandbox().requests("/Task/Openurl").size() == 1; }, kReplyWait));
+    processEvents();
+    EXPECT_TRUE(opened().isEmpty());
+    // An accepted one opens the address and asks for the task again, which now waits for review.
+    const int before = detailRequests();
+    runFirstStep(screen);
+    ASSERT_TRUE(waitFor([this] { return !opened().isEmpty(); }, kReplyWait));
+    EXPECT_EQ(opened(), QStringList{api + "/pages/question/2020"});
+    const QJsonObject report = stepsSandbox().requests("/Task/Openurl").last();
+    EXPECT_EQ(report.value("fields").toObject().value("stepId").toString(), "20201");
+    ASSERT_TRUE(waitFor([&] { return screen->stepModels().value(0).status() == 2; }, kReplyWait));
+    EXPECT_EQ(detailRequests(), before + 1);
+    // An address that does not open says so.
+    advance(3000);
+    ASSERT_FALSE(toastShows("网址无效"));
+    urlOpener().setOpenSucceeds(false);
+    runFirstStep(screen);
+    EXPECT_EQ(opened().size(), 2);
+    EXPECT_TRUE(toastShows("网址无效"));
+}
+
+TEST_F(TaskDetailTest, DownloadStepsProbeTheAppThenReportAndOpenTheDownloadPage)
+{
+    ASSERT_TRUE(storeLogin(kPhone, kPassword));
+    const QString api = stepsSandbox().apiBase();
+
+    // An installed app: said so, nothing reported.
+    urlOpener().setInstalledSchemes({"bubuji"});
+    TaskDetailVC *screen = openTask(2023);
+    runFirstStep(screen);
+    EXPECT_TRUE(toastShows("您已经安装该软件"));
+    EXPECT_TRUE(stepsSandbox().requests("/Task/Dowload").isEmpty());
+
+    // Not installed and the download page does not open.
+    urlOpener().setInstalledSchemes({});
+    urlOpener().setOpenSucceeds(false);
+    runFirstStep(screen);
+    ASSERT_TRUE(waitFor([this] { return toastShows("下载链接无效"); }, kReplyWait));
+    EXPECT_EQ(stepsSandbox().requests("/Task/Dowload").size(), 1);
+
+    // A package name already holding "://"; the page opens and the task is asked again.
+    urlOpener().clear();
+    urlOpener().setOpenSucceeds(true);
+    screen = openTask(2028);
+    const int before = detailRequests();
+    runFirstStep(screen);
+    ASSERT_TRUE(waitFor([this] { return !opened().isEmpty(); }, kReplyWait));
+    EXPECT_EQ(opened(), QStringList{api + "/pages/download/2028"});
+    ASSERT_TRUE(waitFor([&] { return detailRequests() == before + 1; }, kReplyWait));
+    // A passed step stays passed.
+    processEvents();
+    EXPECT_EQ(screen->stepModels().value(0).status(), 3);
+}
+
+TEST_F(TaskDetailTest, ShareAndProofStepsOpenTheirScreens)
+{
+    ASSERT_TRUE(storeLogin(kPhone, kPassword));
+    runFirstStep(openTask(2024)); // share, waiting
+    advance(400);
+    auto *share = qobject_cast<ShareTaskDetailVC *>(topScreen());
+    ASSERT_TRUE(share);
+    EXPECT_FALSE(share->netWOrk);
+    EXPECT_EQ(share->taskTitle, "分享标题");
+    EXPECT_EQ(share->stepId, "20241");
+    EXPECT_TRUE(share->isSHowBack());
+
+    runFirstStep(openTask(2025)); // share, rejected
+    advance(400);
+    share = qobject_cast<ShareTaskDetailVC *>(topScreen());
+    ASSERT_TRUE(share);
+    EXPECT_TRUE(share->netWOrk);
+
+    runFirstStep(openTask(2026)); // proof, waiting
+    advance(400);
+    auto *form = qobject_cast<PostReportNewVC *>(topScreen());
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->minCount, 2);
+    EXPECT_EQ(form->stepId, "20261");
+    EXPECT_EQ(form->collectUserInfos.toList().size(), 1);
+
+    runFirstStep(openTask(2027)); // proof, passed
+    advance(400);
+    EXPECT_TRUE(qobject_cast<PassReportDetailVc *>(topScreen()));
+}
+
+TEST_F(TaskDetailTest, AFailedDetailCannotStartAndADroppedOneChangesNothing)
+{
+    for (const char *body : {"{\"status\":false}", "empty", "[1]"}) {
+        stepsSandbox().setFault("/Task/taskDetail", {{"body", body}, {"times", 1}});
+        auto *screen = new TaskDetailVC;
+        screen->setTaskData({{"id", 2003}});
+        show(screen);
+        ASSERT_TRUE(
+            waitFor([screen] { return screen->bottomBtn()->currentTitle() == "无法进行任务"; }, kReplyWait))
+            << body;
+        EXPECT_EQ(screen->bottomBtn()->backgroundColor(), QColor(0, 0, 0, 34));
+        EXPECT_EQ(screen->bottomBtn()->currentTitleColor(), QColor(48, 48, 48));
+        // The next successful reply sets the title and keeps the translucent background.
+        screen->getTaskDetail();
+        ASSERT_TRUE(
+            waitFor([screen] { return screen->bottomBtn()->currentTitle() == "开始任务"; }, kReplyWait));
+        EXPECT_EQ(screen->bottomBtn()->backgroundColor(), QColor(0, 0, 0, 34));
+    }
+
+    stepsSandbox().setFault("/Task/taskDetail", {{"drop", true}, {"times", 2}});
+    const int before = detailRequests();
+    auto *dropped = new TaskDetailVC;
+    dropped->setTaskData({{"id", 2003}});
+    show(dropped);
+    // (The network layer may try a dropped request once more: both attempts are dropped.)
+    ASSERT_TRUE(waitFor(
+        [&] { return detailRequests() > before && !dropped->hasOperationWithUrl("/Task/taskDetail"); },
+        kReplyWait));
+    EXPECT_TRUE(kit::HeaderRereshView::share()->isStop());
+    EXPECT_EQ(dropped->bottomBtn()->currentTitle(), "开始任务");
+    EXPECT_EQ(dropped->bottomBtn()->backgroundColor(), QColor(48, 193, 220));
+}
+
+TEST_F(TaskDetailTest, WithoutAnIdNothingIsAskedAndAnExpiredTokenBringsTheLoginPrompt)
+{
+    const int before = detailRequests();
+    show(new TaskDetailVC);
+    EXPECT_TRUE(toastShows("任务id丢失"));
+    EXPECT_EQ(detailRequests(), before);
+
+    foundation::UserDefaults::standard().setObject(kit::keys::kAccessToken, QStringLiteral("expired"));
+    kit::KQUser::share()->setIsLogin(true);
+    auto *screen = new TaskDetailVC;
+    screen->setTaskId("2003");
+    show(screen);
+    ASSERT_TRUE(waitFor([this] { return findByText(&window(), "请重新登录") != nullptr; }, kReplyWait));
+    EXPECT_EQ(
+        stepsSandbox().requests("/Task/taskDetail").last().value("fields").toObject().value("id").toString(),
+        "2003");
+}
+
+TEST_F(TaskDetailTest, OnlyTheLatestReplyCountsAndARecordlessReplyKeepsTheId)
+{
+    // The first reply arrives last, with another title: it is dropped.
+    stepsSandbox().setFault(
+        "/Task/taskDetail",
+        {{"body",
+          "{\"status\":true,\"data\":{\"taskInfo\":{\"id\":2003,\"title\":\"旧的\"},\"stepInfo\":[]}}"},
+         {"delay_ms", 800},
+         {"times", 1}});
+    auto *screen = new TaskDetailVC;
+    screen->setTaskData({{"id", 2003}});
+    show(screen);
+    screen->getTaskDetail();
+    ASSERT_TRUE(waitFor([&] { return !screen->hasOperationWithUrl("/Task/taskDetail"); }, kReplyWait));
+    EXPECT_EQ(screen->titleLabel()->text(), "状态任务2003");
+    EXPECT_EQ(screen->stepModels().size(), 3);
+
+    // A reply without a task record keeps the record shown, and its id for the next request.
+    stepsSandbox().setFault("/Task/taskDetail",
+                            {{"body", "{\"status\":true,\"data\":{\"stepInfo\":[]}}"}, {"times", 1}});
+    screen->getTaskDetail();
+    ASSERT_TRUE(waitFor([&] { return screen->stepModels().isEmpty(); }, kReplyWait));
+    EXPECT_EQ(screen->taskData().value("id").toInt(), 2003);
+    EXPECT_EQ(screen->titleLabel()->text(), "状态任务2003");
+}
+
+TEST_F(TaskDetailTest, AGuestLogsInFirstThenTheSheetOpensWithTheLastRecords)
+{
+    TaskDetailVC *screen = openTask(2001);
+    EXPECT_FALSE(stepsSandbox()
+                     .requests("/Task/taskDetail")
+                     .last()
+                     .value("fields")
+                     .toObject()
+                     .contains("access_token"));
+    tap(screen->bottomBtn());
+    advance(400);
+    ui::ViewController *presented = screen->presentedViewController();
+    if (!presented)
+        presented = screen->navigationController()->presentedViewController();
+    auto *navigation = qobject_cast<kit::KQNavigationController *>(presented);
+    ASSERT_TRUE(navigation);
+    auto *login = qobject_cast<account::LoginVC *>(navigation->topViewController());
+    ASSERT_TRUE(login);
+    EXPECT_TRUE(login->isSHowBack());
+    EXPECT_EQ(login->loginDelegate(), screen);
+    EXPECT_FALSE(shownSheet());
+
+    // Refused: nothing happens.
+    screen->isLoginSucceed(false, login);
+    EXPECT_FALSE(shownSheet());
+
+    // The user logs in on the login screen; it closes and the sheet opens.
+    const int before = detailRequests();
+    login->nameTextField()->setText(QString());
+    typeText(login->nameTextField(), kPhone);
+    login->passWordTextField()->setText(QString());
+    typeText(login->passWordTextField(), kPassword);
+    tap(findView<ui::Button>(login->view(), "loginBtn"));
+    TaskActionSheetView *sheet = nullptr;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            advance(50);
+            sheet = findView<TaskActionSheetView>(&window(), "TaskActionSheetView");
+            return sheet != nullptr;
+        },
+        kReplyWait));
+    advance(TaskActionSheetView::kSlideMs);
+    // The records of the guest's reply: every step not done.
+    EXPECT_EQ(sheet->topTitle(), "请进行第1步");
+    advance(400);
+    EXPECT_FALSE(screen->presentedViewController() ||
+                 screen->navigationController()->presentedViewController());
+    ASSERT_TRUE(waitFor([&] { return detailRequests() == before + 1; }, kReplyWait));
+    EXPECT_TRUE(stepsSandbox()
+                    .requests("/Task/taskDetail")
+                    .last()
+                    .value("fields")
+                    .toObject()
+                    .contains("access_token"));
+}
+
+// On the demo data: the demo user has handed in the first of three steps of task 1001 and every step of task
+// 1002, the last one still waiting for review.
+class TaskDetailScreenshotTest : public TaskDetailTest, public ::testing::WithParamInterface<QSizeF>
+{
+protected:
+    void SetUp() override
+    {
+        TaskDetailTest::SetUp();
+        useSandbox(sandbox());
+    }
+};
+
+TEST_P(TaskDetailScreenshotTest, DetailWithAQuarterFilledAndTheSheetWithATwoLineTitle)
+{
+    setScreenSize(GetParam());
+    ASSERT_TRUE(storeLogin());
+    TaskDetailVC *screen = openTask(1001);
+    EXPECT_DOUBLE_EQ(screen->bottomBtn()->percent(), 0.25);
+    waitFor([screen] { return !screen->webView()->isLoading(); }, kReplyWait);
+    EXPECT_FALSE(screenshot("detail_quarter").isEmpty());
+
+    screen = openTask(1002);
+    tap(screen->bottomBtn());
+    TaskActionSheetView *sheet = shownSheet();
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->topTitle(), "您已完成所有步骤\n请耐心等待审核");
+    EXPECT_NEAR(sheet->btmBgView()->rectForRowAtIndexPath(ui::IndexPath::indexPathForRow(0, 0)).height(),
+                GetParam().width() * 62 / 375, 0.01);
+    EXPECT_FALSE(screenshot("sheet_two_lines").isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, TaskDetailScreenshotTest,
+                         ::testing::Values(QSizeF(375, 667), QSizeF(320, 568)));
+
+} // namespace
+} // namespace velunto::tasks
