@@ -1,9 +1,10 @@
 // The baseline of the start-up figures: a bare Qt Widgets program showing a phone-sized window with one
-// label, quitting once its first frame is shown and the event loop first runs out of work.
+// Chinese label, quitting when its event loop first runs out of work (its first frame is painted then), as
+// the app does with --quit-when-idle.
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QFont>
 #include <QLabel>
-#include <QTimer>
 
 int main(int argc, char **argv)
 {
@@ -13,6 +14,7 @@ int main(int argc, char **argv)
     label.setAlignment(Qt::AlignCenter);
     label.resize(375, 667);
     label.show();
-    QTimer::singleShot(0, &application, &QApplication::quit);
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
+                     &application, [] { QCoreApplication::exit(0); });
     return QApplication::exec();
 }

@@ -1,5 +1,6 @@
 #include "HttpClient.h"
 
+#include "ReplyBody.h"
 #include "ReplySizeLimit.h"
 #include "TrustStore.h"
 #include "platform/foundation/Json.h"
@@ -9,7 +10,6 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QStringDecoder>
 #include <algorithm>
 #include <optional>
 
@@ -20,39 +20,6 @@ namespace {
 QByteArray mediaType(const QByteArray &contentType)
 {
     return contentType.split(';').first().trimmed().toLower();
-}
-
-QByteArray charsetOf(const QByteArray &contentType)
-{
-    QByteArray charset;
-    const QByteArrayList parts = contentType.split(';');
-    for (qsizetype i = 1; i < parts.size(); ++i) {
-        const QByteArray parameter = parts[i].trimmed();
-        if (parameter.toLower().startsWith("charset="))
-            charset = parameter.mid(8).trimmed().replace('"', QByteArray());
-    }
-    return charset;
-}
-
-// UTF-8 without a byte-order mark: what the JSON parser reads as it is.
-bool isPlainUtf8(const QByteArray &body, const QByteArray &charset)
-{
-    const QByteArray name = charset.toLower();
-    return (name.isEmpty() || name == "utf-8" || name == "utf8") && !body.startsWith("\xEF\xBB\xBF");
-}
-
-bool isBlank(const QByteArray &body)
-{
-    return std::all_of(body.begin(), body.end(),
-                       [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; });
-}
-
-QString decodeBody(const QByteArray &body, const QByteArray &charset)
-{
-    QStringDecoder decoder(charset.isEmpty() ? "UTF-8" : charset.constData());
-    if (!decoder.isValid())
-        decoder = QStringDecoder(QStringDecoder::Utf8);
-    return decoder.decode(body);
 }
 
 } // namespace
@@ -105,7 +72,7 @@ quint64 HttpClient::send(const QByteArray &method, const QString &url, const QBy
     QNetworkRequest request(QUrl(foundation::UrlCoding::escapeUrl(url.trimmed()), QUrl::StrictMode));
     for (auto header = m_defaultHeaders.cbegin(); header != m_defaultHeaders.cend(); ++header)
         request.setRawHeader(header.key(), header.value());
-    request.setSslConfiguration(m_sslConfiguration.value_or(TrustStore::appConfiguration()));
+    TrustStore::applyTo(request, m_sslConfiguration);
 
     QNetworkReply *reply;
     if (method == "POST") {
@@ -196,13 +163,10 @@ HttpResult HttpClient::resultOf(const Pending &pending) const
     result.statusCode = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     result.body = reply->isOpen() && !pending.tooLarge ? reply->readAll() : QByteArray();
     const QByteArray contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
-    const QByteArray charset = charsetOf(contentType);
-    result.bodyText = decodeBody(result.body, charset);
-    // A UTF-8 body is parsed from its own bytes; another charset is parsed from its decoded text.
-    const bool plain = isPlainUtf8(result.body, charset);
-    const bool empty = plain ? isBlank(result.body) : result.bodyText.trimmed().isEmpty();
-    const std::optional<QVariant> json =
-        empty ? std::nullopt : foundation::parseJson(plain ? result.body : result.bodyText.toUtf8());
+    ReplyBody read = ReplyBody::read(result.body, contentType);
+    result.bodyText = std::move(read.text);
+    const bool empty = read.empty;
+    const std::optional<QVariant> &json = read.json;
     if (json)
         result.json = *json;
 

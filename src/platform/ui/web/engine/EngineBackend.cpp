@@ -4,37 +4,15 @@
 #include "WebBridgeSchemeHandler.h"
 
 #include <QCoreApplication>
-#include <QOpenGLContext>
 #include <QWebEngineCookieStore>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 #include <QWebEngineUrlScheme>
 
-// Qt's own: the context every other GL context of the application shares with.
-Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext *context);
-
 namespace velunto::ui {
-
-namespace {
-
-// The engine draws through a context shared with the application's. The application object makes one only
-// when asked before it exists, which would put a GL context (and a GL driver) into every launch; the engine
-// makes it here instead, when it is first loaded, before its first page starts it.
-void ensureSharedGlContext()
-{
-    if (QOpenGLContext::globalShareContext())
-        return;
-    auto *context = new QOpenGLContext(QCoreApplication::instance());
-    context->setFormat(QSurfaceFormat::defaultFormat());
-    context->create();
-    qt_gl_set_global_share_context(context);
-}
-
-} // namespace
 
 EngineBackend::EngineBackend(const Setup &setup) : m_setup(setup)
 {
-    ensureSharedGlContext();
     // Schemes must be known before the engine's first profile starts it.
     QWebEngineUrlScheme bridge(m_setup.bridgeScheme);
     bridge.setSyntax(QWebEngineUrlScheme::Syntax::Path);
