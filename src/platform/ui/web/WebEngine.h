@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointF>
 #include <QString>
 #include <QUrl>
 #include <QVariant>
@@ -25,6 +26,8 @@ public:
         std::function<void(const QString &error)> loadFailed;
         // Sees each console message of the page first; true keeps it from the log.
         std::function<bool(const QString &message)> consoleMessage;
+        // The page moved under the view: where its top left corner is now.
+        std::function<void(const QPointF &position)> scrollPositionChanged;
     };
     using ScriptResult = std::function<void(const QVariant &result)>;
 

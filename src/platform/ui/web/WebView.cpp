@@ -60,6 +60,7 @@ void WebView::setUp()
     events.loadSucceeded = [this] { loadEnded(true, QString()); };
     events.loadFailed = [this](const QString &error) { loadEnded(false, error); };
     events.consoleMessage = [this](const QString &message) { return consoleMessage(message); };
+    events.scrollPositionChanged = [this](const QPointF &position) { scrollPositionChanged(position); };
     m_content = WebEngine::shared(engineSetup())->createContent(this, std::move(events));
     // The engine makes a document once the page's own request is answered: a script run at that moment
     // tells the view, through the console, under a word no page can know.
@@ -140,12 +141,23 @@ bool WebView::decideNavigation(const QUrl &url, bool isMainFrame)
     return allowed;
 }
 
+void WebView::scrollPositionChanged(const QPointF &position)
+{
+    // A new page starts at the top: only a move away from where the page was counts.
+    if (position == m_scrollPosition)
+        return;
+    m_scrollPosition = position;
+    if (WebViewDelegate *listener = delegate())
+        listener->didScroll(this);
+}
+
 void WebView::loadStarted(const QUrl &url)
 {
     // The engine announces refused navigations too; they are not loads of this view.
     if (!isAllowedInside(url) || url == m_refusedUrl)
         return;
     m_loading = true;
+    m_scrollPosition = QPointF();
     if (WebViewDelegate *listener = delegate())
         listener->didStartLoad(this);
 }

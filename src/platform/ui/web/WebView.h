@@ -53,6 +53,8 @@ public:
     void stop();
     bool isLoading() const { return m_loading; }
     QUrl url() const;
+    // Where the page is scrolled to (its top left corner in the page), as last reported by the engine.
+    QPointF scrollPosition() const { return m_scrollPosition; }
 
     // Runs `script` in the page. The result comes later, to `callback`, unless `context` has been destroyed
     // by then. Scripts run in the page's own world, so functions they define are visible to the page.
@@ -66,6 +68,7 @@ private:
     bool decideNavigation(const QUrl &url, bool isMainFrame);
     void loadStarted(const QUrl &url);
     void loadEnded(bool succeeded, const QString &error);
+    void scrollPositionChanged(const QPointF &position);
     void timedOut();
     bool consoleMessage(const QString &message);
 
@@ -78,6 +81,7 @@ private:
     // What the script run as each main-frame document is made says, followed by the document's address.
     QString m_documentToken;
     QUrl m_loadingUrl;
+    QPointF m_scrollPosition;
 };
 
 } // namespace velunto::ui

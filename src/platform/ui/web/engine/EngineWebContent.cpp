@@ -22,6 +22,10 @@ EngineWebContent::EngineWebContent(QWebEngineProfile *profile, QWidget *parent, 
     });
     setPage(m_page);
     connect(m_page, &QWebEnginePage::loadingChanged, this, &EngineWebContent::loadingChanged);
+    connect(m_page, &QWebEnginePage::scrollPositionChanged, this, [this](const QPointF &position) {
+        if (m_events.scrollPositionChanged)
+            m_events.scrollPositionChanged(position);
+    });
 }
 
 EngineWebContent::~EngineWebContent()
