@@ -37,6 +37,8 @@ WebView::~WebView()
     delete m_content;
 }
 
+void WebView::registerSchemes() {}
+
 void WebView::clearSharedCachesAndCookies()
 {
     if (WebEngine *engine = WebEngine::loaded())

@@ -33,6 +33,9 @@ public:
     explicit WebView(const QRectF &frame, QWidget *parent = nullptr);
     ~WebView() override;
 
+    // Nothing to do any more: the engine registers the "myweb" scheme itself when the first web view loads
+    // it. Kept for callers that registered it before the application object was made.
+    static void registerSchemes();
     // The memory warning: empties the shared HTTP cache and deletes every cookie (nothing to do while no
     // web view has been made).
     static void clearSharedCachesAndCookies();
