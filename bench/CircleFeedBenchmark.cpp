@@ -102,6 +102,8 @@ void BM_CircleFeedScrollFrame(benchmark::State &state)
         screen.window.render(&frame);
         mostCells = qMax(mostCells, screen.cellsAlive());
     }
+    // The same counters in every benchmark of the program: the CSV report has one column each.
+    state.counters["rows"] = kTopics;
     state.counters["cells_alive_max"] = mostCells;
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }

@@ -111,10 +111,14 @@ BENCHMARK(BM_RecordsScrollFrame)->Arg(8)->Arg(120)->Unit(benchmark::kMicrosecond
 void BM_RecordsNextPage(benchmark::State &state)
 {
     Records records;
-    for (auto _ : state)
+    int mostCells = 0;
+    for (auto _ : state) {
         records.nextPage();
+        mostCells = qMax(mostCells, records.cellsAlive());
+    }
+    // The same counters as the scroll frames: the CSV report has one column each.
     state.counters["rows"] = double(records.screen->listDataSource().size());
-    state.counters["cells_alive"] = records.cellsAlive();
+    state.counters["cells_alive_max"] = mostCells;
 }
 BENCHMARK(BM_RecordsNextPage)->Iterations(50)->Unit(benchmark::kMillisecond);
 

@@ -142,7 +142,9 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap &launchOptions
     push.setNotificationHandler([this](const QVariantMap &payload) {
         didReceiveRemoteNotificationFetchCompletionHandler(payload, [](int) {});
     });
-    push.setUp(QUrl(kit::setting(kit::config::kPushUrl)));
+    // The push channel is no part of the first frame: it connects once that is painted.
+    ui::Application::whenIdle(
+        this, [] { services::PushClient::shared().setUp(QUrl(kit::setting(kit::config::kPushUrl))); });
     Q_UNUSED(launchOptions);
 
     connect(&ui::Application::shared(), &ui::Application::memoryWarning, this,

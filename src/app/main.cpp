@@ -8,7 +8,6 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/containers/Application.h"
 #include "platform/ui/containers/Window.h"
-#include "platform/ui/web/WebView.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -31,6 +30,7 @@ struct Options
     QString exitScreenshot;
     QString photos;
     int quitAfterMs = -1;
+    bool quitWhenIdle = false;
 };
 
 QString applicationDescription()
@@ -66,6 +66,9 @@ void addOptions(QCommandLineParser &parser)
                       QStringLiteral("DIR")});
     parser.addOption({QStringLiteral("quit-after"), QStringLiteral("Quit after this many milliseconds."),
                       QStringLiteral("MS")});
+    parser.addOption({QStringLiteral("quit-when-idle"),
+                      QStringLiteral("Quit once the first frame is painted and the app is idle (start-up "
+                                     "benchmark).")});
 }
 
 // What needs no display: --help, --version and a settings file that cannot be read. Runs before the
@@ -121,6 +124,7 @@ bool parseOptions(const QStringList &arguments, Options &options)
     options.screenshot = parser.value(QStringLiteral("screenshot"));
     options.exitScreenshot = parser.value(QStringLiteral("exit-screenshot"));
     options.photos = parser.value(QStringLiteral("photos"));
+    options.quitWhenIdle = parser.isSet(QStringLiteral("quit-when-idle"));
     if (parser.isSet(QStringLiteral("screen"))) {
         const QStringList parts = parser.value(QStringLiteral("screen")).split(QLatin1Char('x'));
         const int width = parts.value(0).toInt();
@@ -158,8 +162,6 @@ int main(int argc, char **argv)
     foundation::RuntimeDir::ensure();
     if (const int status = handleEarlyOptions(argc, argv); status >= 0)
         return status;
-    ui::WebView::registerSchemes();
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velunto"));
     QApplication::setApplicationVersion(foundation::BundleInfo::shortVersion());
@@ -190,6 +192,12 @@ int main(int argc, char **argv)
                     saveScreenshot(path);
                 });
         });
+    }
+    if (options.quitWhenIdle) {
+        // The event loop first runs out of work once the first frame is laid out and painted.
+        auto *dispatcher = QAbstractEventDispatcher::instance();
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, &application,
+                         [] { QCoreApplication::exit(0); });
     }
     if (options.quitAfterMs >= 0)
         QTimer::singleShot(options.quitAfterMs, &application, &QApplication::quit);

@@ -1,7 +1,6 @@
 // The main() of every test executable: a QApplication on the offscreen platform with a fixed locale,
 // font and scale, so that what tests measure and the pictures they save are the same on every machine.
 #include "platform/foundation/RuntimeDir.h"
-#include "platform/ui/web/WebView.h"
 
 #include <QApplication>
 #include <QFont>
@@ -21,10 +20,8 @@ int main(int argc, char **argv)
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --no-sandbox");
     qputenv("LANG", "C.UTF-8");
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 
     ::testing::InitGoogleTest(&argc, argv);
-    velunto::ui::WebView::registerSchemes();
     QApplication app(argc, argv);
     QApplication::setFont(QFont(QStringLiteral("Noto Sans CJK SC"), 12));
     return RUN_ALL_TESTS();

@@ -2,6 +2,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QJsonParseError>
 #include <QLocale>
 #include <QRegularExpression>
@@ -219,11 +220,34 @@ QVariantList listValue(const QVariantMap &map, const QString &key)
     return listValue(map.value(key));
 }
 
+namespace {
+
+// Where the text starts after JSON's blanks.
+qsizetype firstSignificant(const QByteArray &bytes)
+{
+    qsizetype index = 0;
+    while (index < bytes.size() &&
+           (bytes[index] == ' ' || bytes[index] == '\t' || bytes[index] == '\n' || bytes[index] == '\r'))
+        ++index;
+    return index;
+}
+
+} // namespace
+
 std::optional<QVariant> parseJson(const QByteArray &bytes)
 {
-    // The document parser takes only objects and arrays at the top, so the text goes inside a one-element
-    // array; anything that is not exactly one JSON value then fails to parse or gives another count.
     QJsonParseError error;
+    // An object or an array (what replies are) goes to the parser as it is.
+    const qsizetype first = firstSignificant(bytes);
+    if (first < bytes.size() && (bytes[first] == '{' || bytes[first] == '[')) {
+        const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+        if (error.error != QJsonParseError::NoError)
+            return std::nullopt;
+        return document.isObject() ? QVariant(document.object().toVariantMap())
+                                   : QVariant(document.array().toVariantList());
+    }
+    // The document parser takes only objects and arrays at the top, so a scalar goes inside a one-element
+    // array; anything that is not exactly one JSON value then fails to parse or gives another count.
     const QJsonDocument document = QJsonDocument::fromJson('[' + bytes + ']', &error);
     if (error.error != QJsonParseError::NoError || !document.isArray() || document.array().size() != 1)
         return std::nullopt;

@@ -66,10 +66,11 @@ void UserDefaults::removeStrayTemporaries() const
     const QFileInfo info(m_filePath);
     const QString prefix = info.fileName() + QLatin1Char('.');
     const QDir folder = info.absoluteDir();
-    const QStringList names =
-        folder.entryList({prefix + QStringLiteral("??????")}, QDir::Files | QDir::Hidden);
+    // Matched by hand: a name filter would compile a regular expression at every launch.
+    const QStringList names = folder.entryList(QDir::Files | QDir::Hidden);
     for (const QString &name : names) {
-        if (!name.startsWith(prefix + QStringLiteral("corrupt")))
+        if (name.size() == prefix.size() + 6 && name.startsWith(prefix) &&
+            !name.startsWith(prefix + QStringLiteral("corrupt")))
             QFile::remove(folder.filePath(name));
     }
 }

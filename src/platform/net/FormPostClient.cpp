@@ -25,7 +25,7 @@ void FormPostClient::setCaFile(const QString &path)
 FormRequest *FormPostClient::request(const QUrl &url)
 {
     m_requests.removeAll(nullptr);
-    auto *request = new FormRequest(url, m_manager, m_tls.value_or(TrustStore::appConfiguration()), this);
+    auto *request = new FormRequest(url, m_manager, m_tls, this);
     m_requests.append(request);
     return request;
 }

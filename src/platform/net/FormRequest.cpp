@@ -2,6 +2,7 @@
 
 #include "FormPostClientDelegate.h"
 #include "ReplySizeLimit.h"
+#include "TrustStore.h"
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/UrlCoding.h"
 
@@ -45,8 +46,8 @@ QHttpMultiPart *multipartBody(const QList<QPair<QString, QString>> &values, cons
 
 } // namespace
 
-FormRequest::FormRequest(const QUrl &url, QNetworkAccessManager *manager, const QSslConfiguration &tls,
-                         QObject *parent)
+FormRequest::FormRequest(const QUrl &url, QNetworkAccessManager *manager,
+                         const std::optional<QSslConfiguration> &tls, QObject *parent)
     : QObject(parent), m_url(url), m_manager(manager), m_tls(tls)
 {
 }
@@ -64,7 +65,7 @@ void FormRequest::start()
     for (auto header = m_headers.cbegin(); header != m_headers.cend(); ++header)
         request.setRawHeader(header.key(), header.value());
     // setValidatesSecureCertificate(false) is deliberately ignored: the peer is always verified.
-    request.setSslConfiguration(m_tls);
+    TrustStore::applyTo(request, m_tls);
 
     if (m_files.isEmpty()) {
         request.setHeader(QNetworkRequest::ContentTypeHeader,

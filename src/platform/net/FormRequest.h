@@ -11,6 +11,7 @@
 #include <QSslConfiguration>
 #include <QUrl>
 #include <memory>
+#include <optional>
 
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -69,7 +70,7 @@ public:
 
 private:
     friend class FormPostClient;
-    FormRequest(const QUrl &url, QNetworkAccessManager *manager, const QSslConfiguration &tls,
+    FormRequest(const QUrl &url, QNetworkAccessManager *manager, const std::optional<QSslConfiguration> &tls,
                 QObject *parent);
 
     void noteActivity();
@@ -82,7 +83,7 @@ private:
 
     QUrl m_url;
     QNetworkAccessManager *m_manager;
-    QSslConfiguration m_tls;
+    std::optional<QSslConfiguration> m_tls;
     int m_tag = 0;
     QMap<QByteArray, QByteArray> m_headers;
     QList<QPair<QString, QString>> m_values;

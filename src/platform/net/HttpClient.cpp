@@ -1,5 +1,6 @@
 #include "HttpClient.h"
 
+#include "ReplyBody.h"
 #include "ReplySizeLimit.h"
 #include "TrustStore.h"
 #include "platform/foundation/Json.h"
@@ -9,7 +10,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QStringDecoder>
+#include <algorithm>
 #include <optional>
 
 namespace velunto::net {
@@ -19,21 +20,6 @@ namespace {
 QByteArray mediaType(const QByteArray &contentType)
 {
     return contentType.split(';').first().trimmed().toLower();
-}
-
-QString decodeBody(const QByteArray &body, const QByteArray &contentType)
-{
-    QByteArray charset;
-    const QByteArrayList parts = contentType.split(';');
-    for (qsizetype i = 1; i < parts.size(); ++i) {
-        const QByteArray parameter = parts[i].trimmed();
-        if (parameter.toLower().startsWith("charset="))
-            charset = parameter.mid(8).trimmed().replace('"', QByteArray());
-    }
-    QStringDecoder decoder(charset.isEmpty() ? "UTF-8" : charset.constData());
-    if (!decoder.isValid())
-        decoder = QStringDecoder(QStringDecoder::Utf8);
-    return decoder.decode(body);
 }
 
 } // namespace
@@ -103,7 +89,7 @@ quint64 HttpClient::send(const QByteArray &method, const QString &url, const QBy
     QNetworkRequest request(QUrl(foundation::UrlCoding::escapeUrl(url.trimmed()), QUrl::StrictMode));
     for (auto header = m_defaultHeaders.cbegin(); header != m_defaultHeaders.cend(); ++header)
         request.setRawHeader(header.key(), header.value());
-    request.setSslConfiguration(m_sslConfiguration.value_or(TrustStore::appConfiguration()));
+    TrustStore::applyTo(request, m_sslConfiguration);
 
     QNetworkReply *reply;
     if (method == "POST") {
@@ -194,10 +180,10 @@ HttpResult HttpClient::resultOf(const Pending &pending) const
     result.statusCode = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     result.body = reply->isOpen() && !pending.tooLarge ? reply->readAll() : QByteArray();
     const QByteArray contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
-    result.bodyText = decodeBody(result.body, contentType);
-    const bool empty = result.bodyText.trimmed().isEmpty();
-    const std::optional<QVariant> json =
-        empty ? std::nullopt : foundation::parseJson(result.bodyText.toUtf8());
+    ReplyBody read = ReplyBody::read(result.body, contentType);
+    result.bodyText = std::move(read.text);
+    const bool empty = read.empty;
+    const std::optional<QVariant> &json = read.json;
     if (json)
         result.json = *json;
 

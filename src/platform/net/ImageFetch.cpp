@@ -1,5 +1,7 @@
 #include "ImageFetch.h"
 
+#include "TrustStore.h"
+
 #include <QFutureWatcher>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -9,8 +11,8 @@
 
 namespace velunto::net {
 
-ImageFetch::ImageFetch(QNetworkAccessManager &network, const QUrl &url, const QSslConfiguration &tls,
-                       QObject *parent)
+ImageFetch::ImageFetch(QNetworkAccessManager &network, const QUrl &url,
+                       const std::optional<QSslConfiguration> &tls, QObject *parent)
     : QObject(parent), m_url(url)
 {
     QNetworkRequest request(url);
@@ -18,8 +20,7 @@ ImageFetch::ImageFetch(QNetworkAccessManager &network, const QUrl &url, const QS
     // A stored picture never changes under its key: whatever the disk cache holds for it is good.
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, true);
-    if (url.scheme() == u"https")
-        request.setSslConfiguration(tls);
+    TrustStore::applyTo(request, tls);
     m_reply = network.get(request);
     connect(m_reply, &QNetworkReply::finished, this, &ImageFetch::replyFinished);
 }

@@ -2,11 +2,12 @@
 
 #include <QImage>
 #include <QObject>
+#include <QSslConfiguration>
 #include <QUrl>
+#include <optional>
 
 class QNetworkAccessManager;
 class QNetworkReply;
-class QSslConfiguration;
 
 namespace velunto::net {
 
@@ -17,7 +18,7 @@ class ImageFetch : public QObject
 {
     Q_OBJECT
 public:
-    ImageFetch(QNetworkAccessManager &network, const QUrl &url, const QSslConfiguration &tls,
+    ImageFetch(QNetworkAccessManager &network, const QUrl &url, const std::optional<QSslConfiguration> &tls,
                QObject *parent = nullptr);
     ~ImageFetch() override;
 

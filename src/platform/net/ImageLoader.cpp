@@ -72,7 +72,7 @@ void ImageLoader::load(const QUrl &url, QObject *target, const QImage &placehold
 
     ImageFetch *fetch = m_fetches.value(url);
     if (!fetch) {
-        fetch = new ImageFetch(*m_network, url, m_tls.value_or(TrustStore::appConfiguration()), this);
+        fetch = new ImageFetch(*m_network, url, m_tls, this);
         connect(fetch, &ImageFetch::finished, this,
                 [this, fetch](const QImage &image) { fetchFinished(fetch, image); });
         m_fetches.insert(url, fetch);

@@ -1,6 +1,7 @@
 #include "TrustStore.h"
 
 #include <QDebug>
+#include <QNetworkRequest>
 #include <QSslCertificate>
 #include <QSslSocket>
 
@@ -21,10 +22,11 @@ QSslConfiguration TrustStore::configuration(const QString &caFile)
 }
 
 namespace {
+// The configuration loads the TLS library: it is made when the first https request needs it.
 struct AppTrust
 {
     QString caFile;
-    QSslConfiguration configuration = TrustStore::configuration(QString());
+    std::optional<QSslConfiguration> configuration;
 };
 
 AppTrust &appTrust()
@@ -36,7 +38,7 @@ AppTrust &appTrust()
 
 void TrustStore::setAppCaFile(const QString &caFile)
 {
-    appTrust() = AppTrust{caFile, configuration(caFile)};
+    appTrust() = AppTrust{caFile, std::nullopt};
 }
 
 QString TrustStore::appCaFile()
@@ -46,7 +48,17 @@ QString TrustStore::appCaFile()
 
 QSslConfiguration TrustStore::appConfiguration()
 {
-    return appTrust().configuration;
+    AppTrust &trust = appTrust();
+    if (!trust.configuration)
+        trust.configuration = configuration(trust.caFile);
+    return *trust.configuration;
+}
+
+void TrustStore::applyTo(QNetworkRequest &request, const std::optional<QSslConfiguration> &own)
+{
+    if (request.url().scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0)
+        return;
+    request.setSslConfiguration(own ? *own : appConfiguration());
 }
 
 } // namespace velunto::net

@@ -2,6 +2,9 @@
 
 #include <QSslConfiguration>
 #include <QString>
+#include <optional>
+
+class QNetworkRequest;
 
 namespace velunto::net {
 
@@ -18,8 +21,12 @@ public:
     // file of its own trusts it (from its next request on).
     static void setAppCaFile(const QString &caFile);
     static QString appCaFile();
-    // configuration(appCaFile()).
+    // configuration(appCaFile()), made the first time it is asked for.
     static QSslConfiguration appConfiguration();
+    // Gives an https request `own` settings, else the app's. Any other request is left as it is: a launch
+    // that speaks only http never loads the TLS library (a redirect to https is verified against the
+    // system's roots).
+    static void applyTo(QNetworkRequest &request, const std::optional<QSslConfiguration> &own = std::nullopt);
 };
 
 } // namespace velunto::net

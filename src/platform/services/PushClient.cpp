@@ -49,23 +49,33 @@ bool isDeviceToken(const QByteArray &text)
 
 } // namespace
 
-PushClient::PushClient(QObject *parent)
-    : QObject(parent), m_socket(new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this)),
-      m_retryTimer(new foundation::Timer(this))
+PushClient::PushClient(QObject *parent) : QObject(parent), m_retryTimer(new foundation::Timer(this))
 {
-    connect(m_socket, &QWebSocket::connected, this, &PushClient::onConnected);
-    connect(m_socket, &QWebSocket::disconnected, this, &PushClient::scheduleRetry);
-    // A connection that never opened reports only its error.
-    connect(m_socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this,
-            &PushClient::scheduleRetry);
-    connect(m_socket, &QWebSocket::textMessageReceived, this, &PushClient::onMessage);
     m_retryTimer->setCallback([this] { connectToChannel(); });
 }
 
 PushClient::~PushClient()
 {
-    m_socket->disconnect(this);
-    m_socket->abort();
+    if (m_socket) {
+        m_socket->disconnect(this);
+        m_socket->abort();
+    }
+}
+
+QWebSocket *PushClient::socket()
+{
+    // Made with the first connection: a web socket sets up the TLS library, which nothing else at
+    // launch needs.
+    if (!m_socket) {
+        m_socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
+        connect(m_socket, &QWebSocket::connected, this, &PushClient::onConnected);
+        connect(m_socket, &QWebSocket::disconnected, this, &PushClient::scheduleRetry);
+        // A connection that never opened reports only its error.
+        connect(m_socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this,
+                &PushClient::scheduleRetry);
+        connect(m_socket, &QWebSocket::textMessageReceived, this, &PushClient::onMessage);
+    }
+    return m_socket;
 }
 
 PushClient &PushClient::shared()
@@ -80,7 +90,8 @@ void PushClient::setUp(const QUrl &pushUrl)
 {
     loadRegistration();
     m_pushUrl = pushUrl;
-    m_socket->abort();
+    if (m_socket)
+        m_socket->abort();
     m_connected = false;
     m_retryTimer->stop();
     m_retryDelayMs = kFirstRetryDelayMs;
@@ -90,7 +101,8 @@ void PushClient::setUp(const QUrl &pushUrl)
 void PushClient::reset()
 {
     m_pushUrl = QUrl();
-    m_socket->abort();
+    if (m_socket)
+        m_socket->abort();
     m_connected = false;
     m_retryTimer->stop();
     m_retryDelayMs = kFirstRetryDelayMs;
@@ -149,7 +161,7 @@ void PushClient::setTagsWithAlias(const QStringList &tags, const QString &alias,
 void PushClient::connectToChannel()
 {
     if (m_pushUrl.isValid())
-        m_socket->open(m_pushUrl);
+        socket()->open(m_pushUrl);
 }
 
 void PushClient::onConnected()
@@ -193,7 +205,7 @@ void PushClient::sendRegistration()
                                    {"device_token", deviceToken()},
                                    {"alias", m_alias},
                                    {"tags", QJsonArray::fromStringList(m_tags)}};
-    m_socket->sendTextMessage(QString::fromUtf8(QJsonDocument(registration).toJson(QJsonDocument::Compact)));
+    socket()->sendTextMessage(QString::fromUtf8(QJsonDocument(registration).toJson(QJsonDocument::Compact)));
 }
 
 void PushClient::loadRegistration()

@@ -70,6 +70,7 @@ signals:
     void notificationReceived(const QVariantMap &payload);
 
 private:
+    QWebSocket *socket();
     void connectToChannel();
     void onConnected();
     void scheduleRetry();
@@ -78,7 +79,7 @@ private:
     void loadRegistration();
     void saveRegistration();
 
-    QWebSocket *m_socket;
+    QWebSocket *m_socket = nullptr;
     foundation::Timer *m_retryTimer;
     QUrl m_pushUrl;
     QString m_deviceToken;

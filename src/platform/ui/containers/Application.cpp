@@ -2,8 +2,10 @@
 
 #include "platform/ui/containers/Window.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QFileOpenEvent>
+#include <memory>
 
 namespace velunto::ui {
 
@@ -52,6 +54,28 @@ void Application::updateWindowTitle()
 void Application::simulateMemoryWarning()
 {
     emit memoryWarning();
+}
+
+void Application::whenIdle(QObject *context, std::function<void()> work)
+{
+    QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
+    if (!dispatcher) {
+        work();
+        return;
+    }
+    // Once the dispatcher has run out of work and waited, the work runs as the loop's next event.
+    auto waited = std::make_shared<QMetaObject::Connection>();
+    auto woke = std::make_shared<QMetaObject::Connection>();
+    *waited = connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, context,
+                      [dispatcher, context, waited, woke, work = std::move(work)]() mutable {
+                          disconnect(*waited);
+                          *woke = connect(dispatcher, &QAbstractEventDispatcher::awake, context,
+                                          [context, woke, work = std::move(work)]() mutable {
+                                              disconnect(*woke);
+                                              QMetaObject::invokeMethod(context, std::move(work),
+                                                                        Qt::QueuedConnection);
+                                          });
+                      });
 }
 
 bool Application::openUrl(const QUrl &url)

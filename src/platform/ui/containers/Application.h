@@ -36,6 +36,10 @@ public:
     // Hands `url` to the handler; false when there is none or it declines.
     bool openUrl(const QUrl &url);
 
+    // Runs `work` once the event loop has run out of work and waited (the frames asked for so far are
+    // painted by then), unless `context` is gone: what the first frame does not need waits for it.
+    static void whenIdle(QObject *context, std::function<void()> work);
+
     static qreal statusBarHeight();
     static QRectF screenBounds();
 

@@ -1,26 +1,23 @@
 #include "WebView.h"
 
-#include "WebBridgeSchemeHandler.h"
-#include "WebPage.h"
+#include "WebEngine.h"
 #include "WebViewDelegate.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/Timer.h"
 
-#include <QCoreApplication>
 #include <QUuid>
-#include <QWebEngineCookieStore>
-#include <QWebEngineLoadingInfo>
-#include <QWebEngineProfile>
-#include <QWebEngineScript>
-#include <QWebEngineScriptCollection>
-#include <QWebEngineSettings>
-#include <QWebEngineUrlScheme>
-#include <QWebEngineView>
+#include <QWidget>
 
 namespace velunto::ui {
 
 namespace {
 const QByteArray kBridgeScheme = QByteArrayLiteral("myweb");
+
+WebEngine::Setup engineSetup()
+{
+    return {foundation::Paths::cachesDir() + QStringLiteral("/web"),
+            foundation::Paths::dataDir() + QStringLiteral("/web"), kBridgeScheme};
+}
 } // namespace
 
 WebView::WebView(QWidget *parent) : View(parent)
@@ -36,42 +33,16 @@ WebView::WebView(const QRectF &frame, QWidget *parent) : View(frame, parent)
 WebView::~WebView()
 {
     // The page goes first, and whatever it still announces on its way out is dropped.
-    m_page->disconnect(this);
     m_delegate = nullptr;
-    delete m_view;
+    delete m_content;
 }
 
-void WebView::registerSchemes()
-{
-    QWebEngineUrlScheme bridge(kBridgeScheme);
-    bridge.setSyntax(QWebEngineUrlScheme::Syntax::Path);
-    bridge.setFlags(QWebEngineUrlScheme::NoAccessAllowed);
-    QWebEngineUrlScheme::registerScheme(bridge);
-}
-
-QWebEngineProfile *WebView::sharedProfile()
-{
-    static QPointer<QWebEngineProfile> profile;
-    if (!profile) {
-        profile = new QWebEngineProfile(QStringLiteral("velunto"), QCoreApplication::instance());
-        profile->setCachePath(foundation::Paths::cachesDir() + QStringLiteral("/web"));
-        profile->setPersistentStoragePath(foundation::Paths::dataDir() + QStringLiteral("/web"));
-        profile->setHttpCacheType(QWebEngineProfile::DiskHttpCache);
-        profile->installUrlSchemeHandler(kBridgeScheme, new WebBridgeSchemeHandler(profile));
-        QWebEngineSettings *settings = profile->settings();
-        // Never hand an address of another scheme to the desktop.
-        settings->setUnknownUrlSchemePolicy(QWebEngineSettings::DisallowUnknownUrlSchemes);
-        // A failed load leaves the page as it was instead of showing the engine's error page.
-        settings->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
-    }
-    return profile;
-}
+void WebView::registerSchemes() {}
 
 void WebView::clearSharedCachesAndCookies()
 {
-    QWebEngineProfile *profile = sharedProfile();
-    profile->clearHttpCache();
-    profile->cookieStore()->deleteAllCookies();
+    if (WebEngine *engine = WebEngine::loaded())
+        engine->clearCachesAndCookies();
 }
 
 bool WebView::isAllowedInside(const QUrl &url)
@@ -82,28 +53,26 @@ bool WebView::isAllowedInside(const QUrl &url)
 
 void WebView::setUp()
 {
-    m_view = new QWebEngineView(this);
-    m_page = new WebPage(
-        sharedProfile(),
-        [this](const QUrl &url, bool isMainFrame) { return decideNavigation(url, isMainFrame); }, m_view);
-    m_view->setPage(m_page);
-    connect(m_page, &QWebEnginePage::loadingChanged, this, &WebView::loadingChanged);
-    connect(m_page, &QWebEnginePage::scrollPositionChanged, this, &WebView::scrollPositionChanged);
+    WebEngineContent::Events events;
+    events.decideNavigation = [this](const QUrl &url, bool isMainFrame) {
+        return decideNavigation(url, isMainFrame);
+    };
+    events.loadStarted = [this](const QUrl &url) { loadStarted(url); };
+    events.loadStopped = [this] { m_refusedUrl.clear(); };
+    events.loadSucceeded = [this] { loadEnded(true, QString()); };
+    events.loadFailed = [this](const QString &error) { loadEnded(false, error); };
+    events.consoleMessage = [this](const QString &message) { return consoleMessage(message); };
+    events.scrollPositionChanged = [this](const QPointF &position) { scrollPositionChanged(position); };
+    m_content = WebEngine::shared(engineSetup())->createContent(this, std::move(events));
     // The engine makes a document once the page's own request is answered: a script run at that moment
     // tells the view, through the console, under a word no page can know.
     m_documentToken =
         QStringLiteral("velunto-document-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    QWebEngineScript documentMade;
-    documentMade.setName(QStringLiteral("velunto-document-made"));
-    documentMade.setInjectionPoint(QWebEngineScript::DocumentCreation);
-    documentMade.setWorldId(QWebEngineScript::ApplicationWorld);
-    documentMade.setRunsOnSubFrames(false);
-    documentMade.setSourceCode(QStringLiteral("console.log('%1 ' + location.href);").arg(m_documentToken));
-    m_page->scripts().insert(documentMade);
-    m_page->setConsoleListener([this](const QString &message) { return consoleMessage(message); });
+    m_content->addDocumentScript(QStringLiteral("velunto-document-made"),
+                                 QStringLiteral("console.log('%1 ' + location.href);").arg(m_documentToken));
     m_timeout = new foundation::Timer(this);
     m_timeout->setCallback([this] { timedOut(); });
-    setWidgetFrame(m_view, bounds());
+    setWidgetFrame(m_content->widget(), bounds());
 }
 
 WebViewDelegate *WebView::delegate() const
@@ -125,31 +94,31 @@ void WebView::loadUrl(const QUrl &url, int timeoutMs)
     m_loadingUrl = url;
     if (timeoutMs > 0)
         m_timeout->start(timeoutMs);
-    m_page->load(url);
+    m_content->load(url);
 }
 
 void WebView::loadHtml(const QString &html, const QUrl &baseUrl)
 {
     m_timeout->stop();
-    m_page->setHtml(html, baseUrl);
+    m_content->setHtml(html, baseUrl);
 }
 
 void WebView::stop()
 {
     m_timeout->stop();
     m_loading = false;
-    m_page->triggerAction(QWebEnginePage::Stop);
+    m_content->stop();
 }
 
 QUrl WebView::url() const
 {
-    return m_page->url();
+    return m_content->url();
 }
 
 void WebView::evaluateJavaScript(const QString &script, QObject *context, ScriptCallback callback)
 {
     QPointer<QObject> guard(context);
-    m_page->runJavaScript(script, [guard, callback = std::move(callback)](const QVariant &result) {
+    m_content->runJavaScript(script, [guard, callback = std::move(callback)](const QVariant &result) {
         if (guard && callback)
             callback(result);
     });
@@ -157,7 +126,7 @@ void WebView::evaluateJavaScript(const QString &script, QObject *context, Script
 
 void WebView::layoutSubviews()
 {
-    setWidgetFrame(m_view, bounds());
+    setWidgetFrame(m_content->widget(), bounds());
 }
 
 bool WebView::decideNavigation(const QUrl &url, bool isMainFrame)
@@ -184,34 +153,28 @@ void WebView::scrollPositionChanged(const QPointF &position)
         listener->didScroll(this);
 }
 
-void WebView::loadingChanged(const QWebEngineLoadingInfo &info)
+void WebView::loadStarted(const QUrl &url)
 {
-    switch (info.status()) {
-    case QWebEngineLoadingInfo::LoadStartedStatus:
-        // The engine announces refused navigations too; they are not loads of this view.
-        if (!isAllowedInside(info.url()) || info.url() == m_refusedUrl)
-            return;
-        m_loading = true;
-        m_scrollPosition = QPointF();
-        if (WebViewDelegate *listener = delegate())
-            listener->didStartLoad(this);
+    // The engine announces refused navigations too; they are not loads of this view.
+    if (!isAllowedInside(url) || url == m_refusedUrl)
         return;
-    case QWebEngineLoadingInfo::LoadStoppedStatus:
-        m_refusedUrl.clear();
+    m_loading = true;
+    m_scrollPosition = QPointF();
+    if (WebViewDelegate *listener = delegate())
+        listener->didStartLoad(this);
+}
+
+void WebView::loadEnded(bool succeeded, const QString &error)
+{
+    m_timeout->stop();
+    m_loading = false;
+    WebViewDelegate *listener = delegate();
+    if (!listener)
         return;
-    case QWebEngineLoadingInfo::LoadSucceededStatus:
-        m_timeout->stop();
-        m_loading = false;
-        if (WebViewDelegate *listener = delegate())
-            listener->didFinishLoad(this);
-        return;
-    case QWebEngineLoadingInfo::LoadFailedStatus:
-        m_timeout->stop();
-        m_loading = false;
-        if (WebViewDelegate *listener = delegate())
-            listener->didFailLoad(this, info.errorString());
-        return;
-    }
+    if (succeeded)
+        listener->didFinishLoad(this);
+    else
+        listener->didFailLoad(this, error);
 }
 
 bool WebView::consoleMessage(const QString &message)
@@ -230,7 +193,7 @@ bool WebView::consoleMessage(const QString &message)
 void WebView::timedOut()
 {
     m_loading = false;
-    m_page->triggerAction(QWebEnginePage::Stop);
+    m_content->stop();
     if (WebViewDelegate *listener = delegate())
         listener->didFailLoad(this, tr("The request timed out."));
 }

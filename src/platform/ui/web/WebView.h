@@ -8,24 +8,21 @@
 #include <QVariant>
 #include <functional>
 
-class QWebEngineLoadingInfo;
-class QWebEngineProfile;
-class QWebEngineView;
-
 namespace velunto::foundation {
 class Timer;
 }
 
 namespace velunto::ui {
 
-class WebPage;
+class WebEngineContent;
 class WebViewDelegate;
 
 // A view showing a web page. Inside the view only http, https, about and data addresses load. "myweb:"
 // addresses (the pages' way of signalling the app) go to the delegate's veto and are never loaded; every
 // other scheme (file, ftp, tel, app links...) is refused without reaching the veto and is never handed to
 // another program. Certificates are always verified. All web views share one profile: its HTTP cache
-// lives in <caches dir>/web, its cookies and storage in <data dir>/web.
+// lives in <caches dir>/web, its cookies and storage in <data dir>/web. The web engine is loaded when the
+// first web view is made: the app starts and shows every other screen without it.
 class WebView : public View
 {
     Q_OBJECT
@@ -36,9 +33,11 @@ public:
     explicit WebView(const QRectF &frame, QWidget *parent = nullptr);
     ~WebView() override;
 
-    // Registers the "myweb" scheme with the web engine; must run before the application object is made.
+    // Nothing to do any more: the engine registers the "myweb" scheme itself when the first web view loads
+    // it. Kept for callers that registered it before the application object was made.
     static void registerSchemes();
-    // The memory warning: empties the shared HTTP cache and deletes every cookie.
+    // The memory warning: empties the shared HTTP cache and deletes every cookie (nothing to do while no
+    // web view has been made).
     static void clearSharedCachesAndCookies();
     // http, https, about and data.
     static bool isAllowedInside(const QUrl &url);
@@ -68,17 +67,15 @@ protected:
     void layoutSubviews() override;
 
 private:
-    static QWebEngineProfile *sharedProfile();
-
     void setUp();
     bool decideNavigation(const QUrl &url, bool isMainFrame);
-    void loadingChanged(const QWebEngineLoadingInfo &info);
+    void loadStarted(const QUrl &url);
+    void loadEnded(bool succeeded, const QString &error);
     void scrollPositionChanged(const QPointF &position);
     void timedOut();
     bool consoleMessage(const QString &message);
 
-    QWebEngineView *m_view = nullptr;
-    WebPage *m_page = nullptr;
+    WebEngineContent *m_content = nullptr;
     foundation::Timer *m_timeout = nullptr;
     WeakDelegate<WebViewDelegate> m_delegate;
     QUrl m_refusedUrl;

@@ -1,0 +1,58 @@
+#include "EngineBackend.h"
+
+#include "EngineWebContent.h"
+#include "WebBridgeSchemeHandler.h"
+
+#include <QCoreApplication>
+#include <QWebEngineCookieStore>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+#include <QWebEngineUrlScheme>
+
+namespace velunto::ui {
+
+EngineBackend::EngineBackend(const Setup &setup) : m_setup(setup)
+{
+    // Schemes must be known before the engine's first profile starts it.
+    QWebEngineUrlScheme bridge(m_setup.bridgeScheme);
+    bridge.setSyntax(QWebEngineUrlScheme::Syntax::Path);
+    bridge.setFlags(QWebEngineUrlScheme::NoAccessAllowed);
+    QWebEngineUrlScheme::registerScheme(bridge);
+}
+
+QWebEngineProfile *EngineBackend::profile()
+{
+    if (!m_profile) {
+        m_profile = new QWebEngineProfile(QStringLiteral("velunto"), QCoreApplication::instance());
+        m_profile->setCachePath(m_setup.cachePath);
+        m_profile->setPersistentStoragePath(m_setup.storagePath);
+        m_profile->setHttpCacheType(QWebEngineProfile::DiskHttpCache);
+        m_profile->installUrlSchemeHandler(m_setup.bridgeScheme, new WebBridgeSchemeHandler(m_profile));
+        QWebEngineSettings *settings = m_profile->settings();
+        // Never hand an address of another scheme to the desktop.
+        settings->setUnknownUrlSchemePolicy(QWebEngineSettings::DisallowUnknownUrlSchemes);
+        // A failed load leaves the page as it was instead of showing the engine's error page.
+        settings->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
+    }
+    return m_profile;
+}
+
+WebEngineContent *EngineBackend::createContent(QWidget *parent, WebEngineContent::Events events)
+{
+    return new EngineWebContent(profile(), parent, std::move(events));
+}
+
+void EngineBackend::clearCachesAndCookies()
+{
+    profile()->clearHttpCache();
+    profile()->cookieStore()->deleteAllCookies();
+}
+
+} // namespace velunto::ui
+
+extern "C" Q_DECL_EXPORT velunto::ui::WebEngine *
+velunto_web_engine(const velunto::ui::WebEngine::Setup &setup)
+{
+    static velunto::ui::EngineBackend engine(setup);
+    return &engine;
+}
