@@ -82,6 +82,7 @@ void PushClient::setUp(const QUrl &pushUrl)
     m_pushUrl = pushUrl;
     m_socket->abort();
     m_connected = false;
+    m_registered = false;
     m_retryTimer->stop();
     m_retryDelayMs = kFirstRetryDelayMs;
     connectToChannel();
@@ -92,6 +93,7 @@ void PushClient::reset()
     m_pushUrl = QUrl();
     m_socket->abort();
     m_connected = false;
+    m_registered = false;
     m_retryTimer->stop();
     m_retryDelayMs = kFirstRetryDelayMs;
     m_deviceToken.clear();
@@ -162,6 +164,7 @@ void PushClient::onConnected()
 void PushClient::scheduleRetry()
 {
     m_connected = false;
+    m_registered = false;
     if (m_retryTimer->isActive() || !m_pushUrl.isValid())
         return;
     m_retryTimer->start(m_retryDelayMs);
@@ -178,6 +181,7 @@ void PushClient::onMessage(const QString &message)
             m_handler(payload);
         emit notificationReceived(payload);
     } else if (type == QLatin1String("registered")) {
+        m_registered = true;
         const QStringList registeredTags = object.value("tags").toVariant().toStringList();
         const QList<TagsCallback> callbacks = std::exchange(m_tagsCallbacks, {});
         for (const TagsCallback &callback : callbacks)
