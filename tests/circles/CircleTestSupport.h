@@ -1,15 +1,12 @@
 #pragma once
 
-#include "kit/DownLoadTools.h"
 #include "platform/net/HttpClient.h"
 #include "support/EventWait.h"
 #include "support/screen/ScreenTest.h"
 
-#include <QApplication>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
-#include <QWidget>
 
 namespace velunto::testing {
 
@@ -22,18 +19,12 @@ inline QList<QJsonObject> loggedFields(const QString &path)
     return fields;
 }
 
-// True while a request tool of the app (the shared one or a screen's in a window) still waits for the
-// answer to a request of `path`.
+// True while a request of `path` made by the app still waits for its answer.
 inline bool inFlight(const QString &path)
 {
-    QList<net::HttpClient *> clients{kit::DownLoadTools::share()->manager()};
-    for (QWidget *top : QApplication::topLevelWidgets())
-        clients += top->findChildren<net::HttpClient *>();
-    for (const net::HttpClient *client : clients) {
-        for (const net::HttpRequestInfo &request : client->requests()) {
-            if (request.url.path() == path)
-                return true;
-        }
+    for (const net::HttpRequestInfo &request : net::HttpClient::allRequests()) {
+        if (request.url.path() == path)
+            return true;
     }
     return false;
 }
