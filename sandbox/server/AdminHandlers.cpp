@@ -34,9 +34,9 @@ ApiReply adminError(const QString &message, int status = 400)
 } // namespace
 
 AdminHandlers::AdminHandlers(QString adminToken, Database &db, FaultTable &faults, UserStore &users,
-                             SmsCodes &smsCodes, PushChannel &push)
+                             SmsCodes &smsCodes, PushChannel &push, Release release)
     : m_adminToken(std::move(adminToken)), m_db(db), m_faults(faults), m_users(users), m_smsCodes(smsCodes),
-      m_push(push)
+      m_push(push), m_release(std::move(release))
 {
 }
 
@@ -44,15 +44,11 @@ void AdminHandlers::registerRoutes(Router &router)
 {
     using Action = ApiReply (AdminHandlers::*)(const QJsonObject &);
     const QList<QPair<QString, Action>> actions{
-        {"fault", &AdminHandlers::setFault},
-        {"faults/clear", &AdminHandlers::clearFaults},
-        {"step", &AdminHandlers::reviewStep},
-        {"notify", &AdminHandlers::notify},
-        {"balance", &AdminHandlers::setBalance},
-        {"sms-code", &AdminHandlers::lastSmsCode},
-        {"clock", &AdminHandlers::advanceClock},
-        {"clock/set", &AdminHandlers::setClock},
-        {"withdrawal", &AdminHandlers::reviewWithdrawal},
+        {"fault", &AdminHandlers::setFault},       {"faults/clear", &AdminHandlers::clearFaults},
+        {"release", &AdminHandlers::release},      {"step", &AdminHandlers::reviewStep},
+        {"notify", &AdminHandlers::notify},        {"balance", &AdminHandlers::setBalance},
+        {"sms-code", &AdminHandlers::lastSmsCode}, {"clock", &AdminHandlers::advanceClock},
+        {"clock/set", &AdminHandlers::setClock},   {"withdrawal", &AdminHandlers::reviewWithdrawal},
     };
     for (const auto &[name, action] : actions) {
         router.add(QLatin1String(kPrefix) + name, {"POST"}, [this, action](const ApiRequest &request) {
@@ -99,6 +95,15 @@ ApiReply AdminHandlers::clearFaults(const QJsonObject &body)
     else
         m_faults.clearAll();
     return ok();
+}
+
+// {"path"}: the answers a "hold" fault keeps back for that path (every path without one) go out now.
+ApiReply AdminHandlers::release(const QJsonObject &body)
+{
+    const QString path = body.value("path").toString();
+    if (body.contains("path") && !path.startsWith(QLatin1Char('/')))
+        return adminError(QStringLiteral("a path starts with /"));
+    return ok(QJsonObject{{"released", m_release ? m_release(path) : 0}});
 }
 
 ApiReply AdminHandlers::reviewStep(const QJsonObject &body)

@@ -5,6 +5,8 @@
 #include <QJsonObject>
 #include <QString>
 
+#include <functional>
+
 namespace velunto::sandbox {
 
 class ApiRequest;
@@ -22,14 +24,18 @@ class AdminHandlers : public HandlerGroup
 public:
     static constexpr const char *kPrefix = "/admin/";
 
+    // Delivers the held answers of a path (every path when empty) and says how many.
+    using Release = std::function<int(const QString &path)>;
+
     AdminHandlers(QString adminToken, Database &db, FaultTable &faults, UserStore &users, SmsCodes &smsCodes,
-                  PushChannel &push);
+                  PushChannel &push, Release release = {});
     void registerRoutes(Router &router) override;
 
 private:
     bool isAuthorised(const ApiRequest &request) const;
     ApiReply setFault(const QJsonObject &body);
     ApiReply clearFaults(const QJsonObject &body);
+    ApiReply release(const QJsonObject &body);
     ApiReply reviewStep(const QJsonObject &body);
     // A review files a task notice for the user: "已通过" or "已驳回".
     void fileReviewNotice(qint64 userId, qint64 stepId, bool passed, const QString &reason);
@@ -46,6 +52,7 @@ private:
     UserStore &m_users;
     SmsCodes &m_smsCodes;
     PushChannel &m_push;
+    Release m_release;
 };
 
 } // namespace velunto::sandbox

@@ -38,6 +38,8 @@ std::optional<Fault> Fault::fromJson(const QJsonObject &spec)
             fault.drop = value.toBool();
         } else if (key == QLatin1String("hang")) {
             fault.hang = value.toBool();
+        } else if (key == QLatin1String("hold")) {
+            fault.hold = value.toBool();
         } else if (key == QLatin1String("times")) {
             if (!value.isDouble() || value.toInt() < 1)
                 return std::nullopt;
@@ -95,6 +97,8 @@ QJsonObject Fault::toJson() const
         object.insert("drop", true);
     if (hang)
         object.insert("hang", true);
+    if (hold)
+        object.insert("hold", true);
     if (times > 0)
         object.insert("times", times);
     return object;

@@ -20,6 +20,7 @@ struct Fault
     int delayMs = 0;        // answer this much later
     bool drop = false;      // close the connection instead of answering
     bool hang = false;      // never answer
+    bool hold = false;      // answer once the operator releases the path (admin "release")
     int times = -1;         // how many requests it applies to; -1 is until cleared
 
     bool replacesReply() const
@@ -28,7 +29,7 @@ struct Fault
     }
 
     // From {"status": 500, "body": "garbage"|"empty"|"<literal>", "content_type": "...", "delay_ms": N,
-    // "drop": true, "hang": true, "times": N}; nothing when a value has the wrong type.
+    // "drop": true, "hang": true, "hold": true, "times": N}; nothing when a value has the wrong type.
     static std::optional<Fault> fromJson(const QJsonObject &spec);
     // From JSON text or the short form "status=500,body=empty,delay_ms=100,times=1".
     static std::optional<Fault> fromText(const QString &spec);

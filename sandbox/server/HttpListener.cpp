@@ -66,6 +66,10 @@ bool HttpListener::handleRequest(const QHttpServerRequest &request, QTcpSocket *
         connect(socket, &QObject::destroyed, this, [responder]() {});
         return true;
     }
+    if (answer.hold) {
+        m_held.append(Held{apiRequest.path(), responder, answer.reply, socket});
+        return true;
+    }
     if (answer.drop) {
         QTimer::singleShot(answer.delayMs, socket, [socket]() { socket->abort(); });
         return true;
@@ -77,6 +81,24 @@ bool HttpListener::handleRequest(const QHttpServerRequest &request, QTcpSocket *
     }
     deliver(*responder, answer.reply);
     return true;
+}
+
+int HttpListener::release(const QString &path)
+{
+    int released = 0;
+    for (auto it = m_held.begin(); it != m_held.end();) {
+        if (!path.isEmpty() && it->path != path) {
+            ++it;
+            continue;
+        }
+        // A client that gave up has taken its connection with it.
+        if (it->socket && it->socket->state() == QAbstractSocket::ConnectedState) {
+            deliver(*it->responder, it->reply);
+            ++released;
+        }
+        it = m_held.erase(it);
+    }
+    return released;
 }
 
 void HttpListener::missingHandler(const QHttpServerRequest &request, QTcpSocket *socket)

@@ -3,8 +3,12 @@
 #include "server/ApiReply.h"
 
 #include <QAbstractHttpServer>
+#include <QList>
+#include <QPointer>
+#include <QTcpSocket>
 
 #include <functional>
+#include <memory>
 
 namespace velunto::sandbox {
 
@@ -17,6 +21,7 @@ struct Answer
     int delayMs = 0;
     bool drop = false;
     bool hang = false;
+    bool hold = false; // kept until release() names its path
 };
 
 // One listener (plain or TLS) of the HTTP server. It turns each request into an ApiRequest, asks the
@@ -29,13 +34,25 @@ public:
 
     HttpListener(bool secure, Dispatcher dispatcher, QObject *parent = nullptr);
 
+    // Delivers the held answers of `path` (every path when empty); how many went out.
+    int release(const QString &path);
+
 protected:
     bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override;
     void missingHandler(const QHttpServerRequest &request, QTcpSocket *socket) override;
 
 private:
+    struct Held
+    {
+        QString path;
+        std::shared_ptr<QHttpServerResponder> responder;
+        ApiReply reply;
+        QPointer<QTcpSocket> socket;
+    };
+
     bool m_secure;
     Dispatcher m_dispatcher;
+    QList<Held> m_held;
 };
 
 } // namespace velunto::sandbox

@@ -44,6 +44,7 @@ constexpr CommandSpec kCommands[] = {
     {"sms-code", "PHONE", 1, 1},
     {"fault", "PATH SPEC", 2, 2},
     {"clear-faults", "[PATH]", 0, 1},
+    {"release", "[PATH]", 0, 1},
     {"advance-clock", "SECONDS", 1, 1},
     {"set-clock", "TIME", 1, 1},
     {"withdrawal", "PHONE ID STATUS", 3, 3},
@@ -136,6 +137,8 @@ AdminRequest adminRequest(const QStringList &command)
     }
     if (name == QLatin1String("clear-faults"))
         return {"faults/clear", count == 1 ? QJsonObject{{"path", arguments[0]}} : QJsonObject{}, {}};
+    if (name == QLatin1String("release"))
+        return {"release", count == 1 ? QJsonObject{{"path", arguments[0]}} : QJsonObject{}, {}};
     if (name == QLatin1String("set-clock")) {
         if (!QDateTime::fromString(arguments[0], Qt::ISODate).isValid())
             return wrong("TIME", arguments[0], "is not a date and time such as 2024-01-31T16:30:00Z");

@@ -83,8 +83,10 @@ bool SandboxServer::start(QString &error)
     m_groups.push_back(std::make_unique<UserCentreHandlers>(m_db, m_tokens, m_credentials));
     m_groups.push_back(std::make_unique<ProofHandlers>(m_db, m_tokens));
     m_groups.push_back(std::move(objectStore));
-    m_groups.push_back(
-        std::make_unique<AdminHandlers>(m_adminToken, m_db, m_faults, m_users, m_smsCodes, *m_push));
+    m_groups.push_back(std::make_unique<AdminHandlers>(
+        m_adminToken, m_db, m_faults, m_users, m_smsCodes, *m_push, [this](const QString &path) {
+            return (m_http ? m_http->release(path) : 0) + (m_https ? m_https->release(path) : 0);
+        }));
     for (const auto &group : m_groups)
         group->registerRoutes(m_router);
     if (!listen(error))
@@ -191,6 +193,7 @@ Answer SandboxServer::dispatch(ApiRequest &request)
     QJsonObject notes = answer.reply.logNotes;
     if (fault) {
         answer.delayMs = fault->delayMs;
+        answer.hold = fault->hold;
         notes.insert("fault", fault->toJson());
     }
     m_log.append(request, answer.reply.status, notes);

@@ -7,7 +7,6 @@
 #include <QJsonObject>
 #include <QList>
 #include <QString>
-#include <algorithm>
 
 namespace velunto::testing {
 
@@ -20,18 +19,26 @@ inline QList<QJsonObject> loggedFields(const QString &path)
     return fields;
 }
 
-// Waits until the sandbox has answered `count` requests of `path` in all and the app has taken every answer
-// in (the sandbox logs a request as it arrives, before its answer is on the way back).
+// True while a request of `path` made by the app still waits for its answer.
+inline bool inFlight(const QString &path)
+{
+    for (const net::HttpRequestInfo &request : net::HttpClient::allRequests()) {
+        if (request.url.path() == path)
+            return true;
+    }
+    return false;
+}
+
+// Waits until the sandbox has answered `count` requests of `path` in all and the app has taken every
+// answer: the sandbox logs a request before its answer leaves, so the log alone does not say that the
+// screen has seen it.
 inline bool waitForAnswered(const QString &path, qsizetype count)
 {
     return waitFor([&] {
         qsizetype answered = 0;
         for (const QJsonObject &entry : ScreenTest::sandbox().requests(path))
             answered += entry.value("status").toInt() != 0 ? 1 : 0;
-        const QList<net::HttpRequestInfo> inFlight = net::HttpClient::allRequests();
-        return answered >= count && std::none_of(inFlight.begin(), inFlight.end(), [&](const auto &request) {
-                   return request.url.path() == path;
-               });
+        return answered >= count && !inFlight(path);
     });
 }
 

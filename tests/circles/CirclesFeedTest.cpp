@@ -89,18 +89,21 @@ TEST_F(CirclesFeedTest, PagesThroughTheNewestTopicsTenAtATime)
 TEST_F(CirclesFeedTest, PullDownDuringASlowPullUpKeepsPageOneAlone)
 {
     CircleTopicListVc *feed = openFeed();
-    const qsizetype answered = sandbox().requests("/Circle/ListTopic").size();
-    ASSERT_TRUE(sandbox().setFault("/Circle/ListTopic", {{"delay_ms", 5000}, {"times", 1}}));
+    const qsizetype sent = sandbox().requests("/Circle/ListTopic").size();
+    ASSERT_TRUE(sandbox().setFault("/Circle/ListTopic", {{"hold", true}, {"times", 1}}));
     pullUp(feed, false);
-    // Page 2 has reached the sandbox, which holds its answer back.
-    ASSERT_TRUE(waitFor([&] { return sandbox().requests("/Circle/ListTopic").size() == answered + 1; }));
+    // Page 2 has reached the sandbox, which keeps its answer back until the test releases it.
+    ASSERT_TRUE(waitFor([&] { return sandbox().requests("/Circle/ListTopic").size() == sent + 1; }));
     EXPECT_EQ(lastPage(), "2");
     EXPECT_TRUE(footer(feed)->isRefreshing());
     EXPECT_EQ(feed->bodyDataArray().size(), 10);
-    // Page 1 comes back while page 2 is still held (its late answer is dropped when it comes).
     pullDown(feed);
-    ASSERT_EQ(sandbox().requests("/Circle/ListTopic").size(), answered + 2);
     EXPECT_EQ(lastPage(), "1");
+    EXPECT_FALSE(footer(feed)->isRefreshing());
+
+    // Page 2 arrives after the reload: it is dropped.
+    ASSERT_EQ(sandbox().release("/Circle/ListTopic"), 1);
+    ASSERT_TRUE(waitFor([] { return !inFlight("/Circle/ListTopic"); }));
     EXPECT_EQ(feed->bodyDataArray().size(), 10);
     EXPECT_EQ(feed->currentPage(), 1);
     EXPECT_FALSE(footer(feed)->isRefreshing());
@@ -138,7 +141,6 @@ TEST_F(CirclesFeedTest, BannerShowsTheUnreadCountAndOpensTheMessages)
         const qsizetype tips = sandbox().requests("/Circle/MsgTip").size();
         CircleTopicListVc *feed = openFeed();
         ASSERT_TRUE(waitForAnswered("/Circle/MsgTip", tips + 1));
-        processEvents();
         auto *banner = findView<ui::Button>(feed->view(), "unreadBanner");
         EXPECT_EQ(banner != nullptr, c.banner);
         if (!banner)

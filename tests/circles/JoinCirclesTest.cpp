@@ -80,6 +80,7 @@ TEST_F(JoinCirclesTest, TickedCirclesAreJoinedStoredForTheUserAndTheFeedTakesOve
     ASSERT_TRUE(storeLogin());
     CircleSelectVc *joining = openJoining();
     auto shown = bubbles(joining);
+    ASSERT_EQ(shown.size(), 9);
     tap(shown.at(0));
     tap(shown.at(0)); // ticked and unticked again
     tap(shown.at(1));
@@ -115,6 +116,7 @@ TEST_F(JoinCirclesTest, ARefusedOrFailedJoinSaysSoAndStays)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.message);
         CircleSelectVc *joining = openJoining();
+        ASSERT_GE(bubbles(joining).size(), 3);
         tap(bubbles(joining).at(2));
         ASSERT_TRUE(sandbox().setFault("/Circle/JoinCircle", c.fault));
         enter(joining, [&] { return findByText(&window(), c.message) != nullptr; });

@@ -67,7 +67,7 @@ protected:
         typeText(detail->commendView(), text);
         tap(findView<ui::Button>(detail->view(), "sendBtn"));
         ASSERT_TRUE(waitForAnswered("/Circle/CreateComment", comments + 1));
-        processEvents();
+        ASSERT_TRUE(waitFor([] { return !inFlight("/Circle/ViewTopic"); }));
     }
     QString token() const { return lastTokenReply().value("access_token").toString(); }
 
@@ -115,6 +115,7 @@ TEST_F(TopicDetailTest, ARefusedCommentKeepsItsTextAndTarget)
 {
     ASSERT_TRUE(storeLogin());
     TopicDetailVc *detail = openDetail("1");
+    ASSERT_FALSE(detail->commendList().isEmpty());
     const QString answered = detail->commendList().at(0)._id;
     detail->didSelectRowAtIndexPath(detail->bodyListView(), ui::IndexPath::indexPathForRow(0, 0));
     ASSERT_TRUE(

@@ -13,8 +13,9 @@ namespace velunto::testing {
 void advance(foundation::VirtualClock &clock, int ms);
 
 // Handles events until `condition` holds (true) or `timeoutMs` of real time have passed (false). It waits
-// on the event loop, never on a fixed sleep.
-bool waitFor(const std::function<bool()> &condition, int timeoutMs = 5000);
+// on the event loop, never on a fixed sleep. The bound only ends a wait for what never comes: a loaded
+// machine (the whole suite at -j8) can take seconds over a sandbox reply.
+bool waitFor(const std::function<bool()> &condition, int timeoutMs = 20000);
 
 // Handles the events posted so far, views deleted later included.
 void processEvents();

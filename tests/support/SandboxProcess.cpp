@@ -148,6 +148,12 @@ bool SandboxProcess::clearFaults(const QString &path)
         .toBool();
 }
 
+int SandboxProcess::release(const QString &path)
+{
+    const QJsonObject answer = admin(QStringLiteral("release"), QJsonObject{{"path", path}});
+    return answer.value("ok").toBool() ? answer.value("released").toInt() : -1;
+}
+
 bool SandboxProcess::passStep(const QString &phone, qint64 stepId)
 {
     return admin(QStringLiteral("step"),

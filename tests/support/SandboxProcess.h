@@ -44,9 +44,12 @@ public:
     QList<QJsonObject> requests(const QString &path) const;
 
     // {"status": 500, "body": "garbage"|"empty"|"<literal>", "content_type": "...", "delay_ms": N,
-    //  "drop": true, "hang": true, "times": N}
+    //  "drop": true, "hang": true, "hold": true, "times": N}
     bool setFault(const QString &path, const QJsonObject &spec);
     bool clearFaults(const QString &path = {});
+    // Sends the answers a "hold" fault keeps back for `path`; how many went out, or -1 when the action
+    // failed.
+    int release(const QString &path);
 
     bool passStep(const QString &phone, qint64 stepId);
     bool rejectStep(const QString &phone, qint64 stepId, const QString &reason);

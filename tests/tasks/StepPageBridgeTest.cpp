@@ -13,7 +13,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWebEngineView>
-#include <functional>
 
 namespace velunto::tasks {
 namespace {
@@ -24,7 +23,7 @@ using testing::tap;
 using testing::waitFor;
 
 constexpr int kEngineWait = 20000;
-constexpr int kTouchAttempts = 5;
+constexpr int kProbeAttempts = 5;
 
 // The step page of the demo task 1001 of the shared sandbox: a cover picture ("cover"), a text ("intro").
 class StepPageBridgeTest : public testing::ScreenTest
@@ -81,17 +80,38 @@ protected:
         static QPointingDevice *device = QTest::createTouchDevice();
         return device;
     }
-    // Touches `at` until `seen` holds. The engine drops input that comes before its renderer is ready
-    // for it, which a loaded page does not promise; a touch that went unseen is lifted and made again.
-    bool touchUntil(const QPoint &at, const std::function<bool()> &seen)
+    // Waits until the page takes input of `kind` ("touchstart", "mousemove"). The engine drops touches
+    // until it has learnt that the page listens for them, which a loaded page does not promise. So the
+    // text, where input starts nothing, is touched (or hovered) until the page has seen one; input reaches
+    // the page in the order it was made, so every touch after that is seen, and none of the probes can
+    // come after it.
+    bool inputReachesThePage(const char *kind)
     {
-        for (int attempt = 0; attempt < kTouchAttempts; ++attempt) {
-            QTest::touchEvent(page(), touchScreen()).press(0, at);
-            if (waitFor(seen, kEngineWait / kTouchAttempts))
+        const QString seen = QStringLiteral("window.veluntoSeen_%1").arg(QString::fromLatin1(kind));
+        run(QStringLiteral("if (%1 === undefined) { %1 = 0; document.addEventListener('%2',"
+                           " function () { ++%1; }, true); }")
+                .arg(seen, QString::fromLatin1(kind)));
+        const bool touch = QByteArray(kind) == "touchstart";
+        for (int attempt = 0; attempt < kProbeAttempts; ++attempt) {
+            if (touch) {
+                QTest::touchEvent(page(), touchScreen()).press(0, intro);
+                QTest::touchEvent(page(), touchScreen()).release(0, intro);
+            } else {
+                QTest::mouseMove(page(), intro + QPoint(attempt % 2, 0));
+            }
+            if (waitFor([&] { return run(seen + QStringLiteral(" > 0")).toBool(); },
+                        kEngineWait / kProbeAttempts))
                 return true;
-            QTest::touchEvent(page(), touchScreen()).release(0, at);
         }
         return false;
+    }
+    // Touches `at` once the page takes touches.
+    bool touch(const QPoint &at)
+    {
+        if (!inputReachesThePage("touchstart"))
+            return false;
+        QTest::touchEvent(page(), touchScreen()).press(0, at);
+        return true;
     }
     bool timerStarts()
     {
@@ -112,7 +132,8 @@ protected:
 
 TEST_F(StepPageBridgeTest, ASecondsTouchOnAPictureOffersToSaveIt)
 {
-    ASSERT_TRUE(touchUntil(cover, [this] { return screen->isPressTimerRunning(); }));
+    ASSERT_TRUE(touch(cover));
+    ASSERT_TRUE(timerStarts());
     EXPECT_EQ(screen->imageUrl(), sandbox().cdnBase() + "/seed_banner_1.jpg");
     advance(TaskDetailVC::kLongPressMs - 1);
     EXPECT_FALSE(pictureSheet());
@@ -133,6 +154,7 @@ TEST_F(StepPageBridgeTest, ASecondsTouchOnAPictureOffersToSaveIt)
 
 TEST_F(StepPageBridgeTest, AMousePressStandsInForTheTouchOnADesktop)
 {
+    ASSERT_TRUE(inputReachesThePage("mousemove"));
     QTest::mousePress(page(), Qt::LeftButton, {}, cover);
     ASSERT_TRUE(timerStarts());
     advance(TaskDetailVC::kLongPressMs);
@@ -152,7 +174,8 @@ TEST_F(StepPageBridgeTest, AMousePressStandsInForTheTouchOnADesktop)
 
 TEST_F(StepPageBridgeTest, LiftingMovingOrTouchingTextShowsNothing)
 {
-    ASSERT_TRUE(touchUntil(cover, [this] { return screen->isPressTimerRunning(); }));
+    ASSERT_TRUE(touch(cover));
+    ASSERT_TRUE(timerStarts());
     QTest::touchEvent(page(), touchScreen()).release(0, cover);
     ASSERT_TRUE(timerStops());
 
@@ -174,7 +197,8 @@ TEST_F(StepPageBridgeTest, LiftingMovingOrTouchingTextShowsNothing)
 
 TEST_F(StepPageBridgeTest, UnknownAndMalformedReportsAreIgnored)
 {
-    ASSERT_TRUE(touchUntil(cover, [this] { return screen->isPressTimerRunning(); }));
+    ASSERT_TRUE(touch(cover));
+    ASSERT_TRUE(timerStarts());
     const QString url = screen->imageUrl();
     for (const char *report : {"myweb:touch:zzz", "myweb:touch:start:abc:1", "myweb:touch:start:Infinity:3",
                                "myweb:touch", "myweb:touch:start:5"}) {
@@ -202,8 +226,17 @@ TEST_F(StepPageBridgeTest, APageOfAnotherHostReportsNothing)
         },
         kEngineWait));
     // The page has reported the touch (it keeps the point) and the report has been decided on.
-    ASSERT_TRUE(
-        touchUntil(elementCentre("cover"), [this] { return run("typeof window.x === 'number'").toBool(); }));
+    intro = elementCentre("intro");
+    const QPoint otherCover = elementCentre("cover");
+    ASSERT_TRUE(touch(otherCover));
+    ASSERT_TRUE(waitFor(
+        [&] {
+            return run(QStringLiteral("window.x === %1 && window.y === %2")
+                           .arg(otherCover.x())
+                           .arg(otherCover.y()))
+                .toBool();
+        },
+        kEngineWait));
     run("1");
     EXPECT_FALSE(screen->isPressTimerRunning());
     EXPECT_TRUE(screen->imageUrl().isEmpty());

@@ -30,8 +30,11 @@ void RealClock::arm(Timer *timer, qint64 dueMs)
 
 void RealClock::disarm(Timer *timer)
 {
-    if (QTimer *backing = m_backing.take(timer))
+    // Stopped now: a backing timer already due would otherwise still fire before its deletion.
+    if (QTimer *backing = m_backing.take(timer)) {
+        backing->stop();
         backing->deleteLater();
+    }
 }
 
 } // namespace velunto::foundation

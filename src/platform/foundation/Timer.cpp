@@ -37,12 +37,19 @@ void Timer::stop()
 
 void Timer::fire()
 {
+    // A stopped timer never fires, whatever its clock still had queued.
+    if (!m_clock)
+        return;
     if (m_repeating) {
         // Re-arm before running the callback so that the callback may stop the timer.
         Clock *clock = m_clock;
         clock->arm(this, clock->nowMs() + qMax(1, m_intervalMs));
     } else {
+        // Done with its clock: the real clock lets go of what backed it (a timer made later at the same
+        // address would otherwise find it, no longer connected).
+        Clock *clock = m_clock;
         m_clock = nullptr;
+        clock->disarm(this);
     }
     // The callback may destroy this timer (through its parent); touch nothing of it afterwards then.
     QPointer<Timer> self(this);

@@ -93,6 +93,7 @@ void PushClient::setUp(const QUrl &pushUrl)
     if (m_socket)
         m_socket->abort();
     m_connected = false;
+    m_registered = false;
     m_retryTimer->stop();
     m_retryDelayMs = kFirstRetryDelayMs;
     connectToChannel();
@@ -104,6 +105,7 @@ void PushClient::reset()
     if (m_socket)
         m_socket->abort();
     m_connected = false;
+    m_registered = false;
     m_retryTimer->stop();
     m_retryDelayMs = kFirstRetryDelayMs;
     m_deviceToken.clear();
@@ -174,6 +176,7 @@ void PushClient::onConnected()
 void PushClient::scheduleRetry()
 {
     m_connected = false;
+    m_registered = false;
     if (m_retryTimer->isActive() || !m_pushUrl.isValid())
         return;
     m_retryTimer->start(m_retryDelayMs);
@@ -190,6 +193,7 @@ void PushClient::onMessage(const QString &message)
             m_handler(payload);
         emit notificationReceived(payload);
     } else if (type == QLatin1String("registered")) {
+        m_registered = true;
         const QStringList registeredTags = object.value("tags").toVariant().toStringList();
         const QList<TagsCallback> callbacks = std::exchange(m_tagsCallbacks, {});
         for (const TagsCallback &callback : callbacks)

@@ -65,6 +65,8 @@ public:
     QVariantMap lastHandledNotification() const { return m_lastHandledNotification; }
 
     bool isConnected() const { return m_connected; }
+    // True once the channel has acknowledged this connection's registration (until it closes).
+    bool isRegistered() const { return m_registered; }
 
 signals:
     void notificationReceived(const QVariantMap &payload);
@@ -89,6 +91,7 @@ private:
     NotificationHandler m_handler;
     QVariantMap m_lastHandledNotification;
     bool m_connected = false;
+    bool m_registered = false;
     int m_retryDelayMs = kFirstRetryDelayMs;
 };
 

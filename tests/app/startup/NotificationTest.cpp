@@ -4,8 +4,10 @@
 #include "app/AppDelegate.h"
 #include "kit/KQUser.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/foundation/VirtualClock.h"
 #include "platform/ui/containers/Application.h"
 #include "platform/ui/containers/NavigationController.h"
+#include "platform/ui/containers/ViewControllerTransition.h"
 #include "platform/ui/containers/Window.h"
 #include "platform/ui/views/AlertView.h"
 #include "support/EventWait.h"
@@ -45,9 +47,13 @@ ui::ViewController *presentedScreen(app::AppDelegate &delegate)
 
 } // namespace
 
+// On the virtual clock: a presentation or dismissal ends when the test moves time past it.
 class NotificationFixture : public StartupFixture
 {
 protected:
+    // Lets the transitions under way end.
+    void endTransitions() { velunto::testing::advance(clock, ui::ViewControllerTransition::kDurationMs); }
+
     void receive(const QVariantMap &p)
     {
         int fetchResult = -1;
@@ -61,6 +67,8 @@ protected:
         for (ui::AlertView *alert : visibleViews<ui::AlertView>(delegate->window()))
             alert->dismiss();
     }
+
+    foundation::VirtualClock clock;
 };
 
 TEST_F(NotificationFixture, OnTheTabsNewIdsAreAnnouncedOnceAndIdlessOnesAlways)
@@ -123,8 +131,8 @@ TEST_F(NotificationFixture, LookingNowOpensTheAnnouncedTaskForASignedInUser)
     tap(findByText(delegate->window(), "略过"));
     ASSERT_EQ(visibleAlertMessages(), QStringList{"/新任务"});
     tap(findByText(delegate->window(), "立即查看"));
+    endTransitions();
 
-    ASSERT_TRUE(waitFor([&] { return presentedScreen(*delegate) != nullptr; }));
     auto *detail = qobject_cast<tasks::TaskDetailVC *>(presentedScreen(*delegate));
     ASSERT_NE(detail, nullptr);
     EXPECT_EQ(detail->taskId(), "42");
@@ -140,20 +148,22 @@ TEST_F(NotificationFixture, LookingNowAsksASignedOutUserToLogInFirst)
 
     receive(payload("新消息", 2, "msg"));
     tap(findByText(delegate->window(), "立即查看"));
-    ASSERT_TRUE(waitFor([&] { return presentedScreen(*delegate) != nullptr; }));
+    endTransitions();
     auto *login = qobject_cast<account::LoginVC *>(presentedScreen(*delegate));
     ASSERT_NE(login, nullptr);
     EXPECT_EQ(login->loginDelegate(), delegate.get());
 
     // Leaving the login screen opens nothing.
     delegate->isLoginSucceed(false, login);
-    processEvents();
+    endTransitions();
     EXPECT_EQ(presentedScreen(*delegate), login);
 
+    // The messages come once the login screen has gone.
     kit::KQUser::share()->setIsLogin(true);
     delegate->isLoginSucceed(true, login);
-    ASSERT_TRUE(
-        waitFor([&] { return qobject_cast<tasks::MsgCenterVC *>(presentedScreen(*delegate)) != nullptr; }));
+    endTransitions(); // the login screen leaves, then the messages come in
+    endTransitions();
+    EXPECT_NE(qobject_cast<tasks::MsgCenterVC *>(presentedScreen(*delegate)), nullptr);
 }
 
 // "立即查看" presents from the top of the chain: a screen already presented over the tabs does not stop it.
@@ -167,7 +177,7 @@ TEST_F(NotificationFixture, LookingNowOpensOverAScreenAlreadyPresented)
 
     receive(payload("新消息", 5, "msg"));
     tap(findByText(delegate->window(), "立即查看"));
-    ASSERT_TRUE(waitFor([&] { return covering->presentedViewController() != nullptr; }));
+    endTransitions();
     auto *navigation = qobject_cast<ui::NavigationController *>(covering->presentedViewController());
     ASSERT_NE(navigation, nullptr);
     EXPECT_NE(qobject_cast<tasks::MsgCenterVC *>(navigation->topViewController()), nullptr);

@@ -26,8 +26,10 @@ TEST_F(StartupFixture, ANotifyToTheAliasReachesAnAppStartedAgainSinceTheLogin)
     const QJsonObject payload{{"aps", QJsonObject{{"alert", QStringLiteral("您有新任务")}, {"badge", 1}}},
                               {"businessType", "task_spread"},
                               {"businessId", "1001"}};
-    // Until the new connection has registered, the notice reaches nobody.
-    ASSERT_TRUE(waitFor([&] { return sandbox->pushToAlias("velunto_demo", payload) == 1; }, 15000));
+    // The channel acknowledges the new connection once it has replaced the first run's, which it may not
+    // yet have seen closing: from then on the notice goes to the new one alone.
+    ASSERT_TRUE(waitFor([&] { return push.isRegistered(); }, 15000));
+    ASSERT_EQ(sandbox->pushToAlias("velunto_demo", payload), 1);
     ASSERT_TRUE(waitFor([&] { return !visibleAlertMessages().isEmpty(); }, 15000));
     EXPECT_EQ(visibleAlertMessages(), QStringList{QStringLiteral("/您有新任务")});
 }

@@ -1,6 +1,9 @@
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/VirtualClock.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QObject>
 #include <gtest/gtest.h>
 #include <memory>
@@ -61,3 +64,36 @@ TEST(VirtualClock, WallTimeMovesWithTheClock)
     EXPECT_EQ(clock.currentDateTime(), QDateTime(QDate(2026, 3, 1), QTime(9, 30)));
     EXPECT_EQ(&Clock::current(), &clock);
 }
+
+namespace velunto::foundation {
+namespace {
+
+// On the real clock, a timer stopped by another one due at the same moment never fires: a stopped
+// repeating timer used to fire once more without its clock.
+TEST(RealClock, ATimerStoppedByAnotherDueAtTheSameTimeNeverFires)
+{
+    for (const bool repeating : {true, false}) {
+        SCOPED_TRACE(repeating ? "repeating" : "once");
+        Timer stopped;
+        stopped.setRepeating(repeating);
+        int stoppedFired = 0;
+        stopped.setCallback([&] { ++stoppedFired; });
+        Timer stopper;
+        bool stopperFired = false;
+        stopper.setCallback([&] {
+            stopperFired = true;
+            stopped.stop();
+        });
+        stopper.start(0);
+        stopped.start(0);
+        const QDeadlineTimer deadline(20000);
+        while (!stopperFired && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        ASSERT_TRUE(stopperFired);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(stoppedFired, 0);
+    }
+}
+
+} // namespace
+} // namespace velunto::foundation
