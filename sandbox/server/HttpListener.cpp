@@ -61,22 +61,36 @@ bool HttpListener::handleRequest(const QHttpServerRequest &request, QTcpSocket *
     const Answer answer = m_dispatcher(apiRequest);
 
     auto responder = std::make_shared<QHttpServerResponder>(makeResponder(request, socket));
+    if (answer.pending) {
+        QPointer<QTcpSocket> alive(socket);
+        answer.pending([this, responder, alive](const Answer &finished) {
+            if (alive)
+                respond(responder, alive, finished);
+        });
+        return true;
+    }
+    respond(responder, socket, answer);
+    return true;
+}
+
+void HttpListener::respond(const std::shared_ptr<QHttpServerResponder> &responder, QTcpSocket *socket,
+                           const Answer &answer)
+{
     if (answer.hang) {
         // Keep the responder (and so the open request) until the client gives up.
         connect(socket, &QObject::destroyed, this, [responder]() {});
-        return true;
+        return;
     }
     if (answer.drop) {
         QTimer::singleShot(answer.delayMs, socket, [socket]() { socket->abort(); });
-        return true;
+        return;
     }
     if (answer.delayMs > 0) {
         const ApiReply reply = answer.reply;
         QTimer::singleShot(answer.delayMs, socket, [responder, reply]() { deliver(*responder, reply); });
-        return true;
+        return;
     }
     deliver(*responder, answer.reply);
-    return true;
 }
 
 void HttpListener::missingHandler(const QHttpServerRequest &request, QTcpSocket *socket)

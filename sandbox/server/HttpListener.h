@@ -3,8 +3,10 @@
 #include "server/ApiReply.h"
 
 #include <QAbstractHttpServer>
+#include <QHttpServerResponder>
 
 #include <functional>
+#include <memory>
 
 namespace velunto::sandbox {
 
@@ -17,6 +19,8 @@ struct Answer
     int delayMs = 0;
     bool drop = false;
     bool hang = false;
+    // When set, the answer is not known yet: call it with what delivers the answer once it is.
+    std::function<void(std::function<void(const Answer &)>)> pending;
 };
 
 // One listener (plain or TLS) of the HTTP server. It turns each request into an ApiRequest, asks the
@@ -34,6 +38,9 @@ protected:
     void missingHandler(const QHttpServerRequest &request, QTcpSocket *socket) override;
 
 private:
+    void respond(const std::shared_ptr<QHttpServerResponder> &responder, QTcpSocket *socket,
+                 const Answer &answer);
+
     bool m_secure;
     Dispatcher m_dispatcher;
 };

@@ -16,6 +16,24 @@ namespace {
 constexpr int kStartTimeoutMs = 60000;
 constexpr int kAdminTimeoutMs = 15000;
 
+QJsonObject postAdmin(const QString &apiBase, const QByteArray &adminToken, const QString &action,
+                      const QJsonObject &body)
+{
+    QNetworkAccessManager manager;
+    QNetworkRequest request(QUrl(apiBase + QStringLiteral("/admin/") + action));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+    request.setRawHeader("X-Admin-Token", adminToken);
+    request.setTransferTimeout(kAdminTimeoutMs);
+    QNetworkReply *reply = manager.post(request, QJsonDocument(body).toJson(QJsonDocument::Compact));
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    if (!reply->isFinished())
+        loop.exec();
+    const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
+    delete reply;
+    return answer;
+}
+
 } // namespace
 
 SandboxProcess::SandboxProcess(const QStringList &extraArguments)
@@ -91,6 +109,9 @@ QString SandboxProcess::clientSecret()
 QList<QJsonObject> SandboxProcess::requests() const
 {
     QList<QJsonObject> entries;
+    // The sandbox keeps the newest lines in memory for a moment; any admin action writes them out.
+    if (m_ready)
+        postAdmin(apiBase(), m_adminToken, QStringLiteral("log/flush"), {});
     QFile file(m_info.value("request_log").toString());
     if (!file.open(QIODevice::ReadOnly))
         return entries;
@@ -119,19 +140,7 @@ QJsonObject SandboxProcess::admin(const QString &action, const QJsonObject &body
 {
     if (!m_ready)
         return {};
-    QNetworkAccessManager manager;
-    QNetworkRequest request(QUrl(apiBase() + QStringLiteral("/admin/") + action));
-    request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
-    request.setRawHeader("X-Admin-Token", m_adminToken);
-    request.setTransferTimeout(kAdminTimeoutMs);
-    QNetworkReply *reply = manager.post(request, QJsonDocument(body).toJson(QJsonDocument::Compact));
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    if (!reply->isFinished())
-        loop.exec();
-    const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
-    delete reply;
-    return answer;
+    return postAdmin(apiBase(), m_adminToken, action, body);
 }
 
 bool SandboxProcess::setFault(const QString &path, const QJsonObject &spec)
