@@ -143,6 +143,8 @@ QSqlQuery Database::run(const QString &sql, const QVariantList &params)
     auto kept = m_statements.find(sql);
     if (kept == m_statements.end()) {
         QSqlQuery prepared(m_db);
+        // Rows are read front to back: none is kept for going back.
+        prepared.setForwardOnly(true);
         if (!prepared.prepare(sql)) {
             std::fprintf(stderr, "database: %s\n", qPrintable(prepared.lastError().text()));
             return prepared;
