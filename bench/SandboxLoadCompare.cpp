@@ -3,9 +3,14 @@
 // Each client keeps one connection and sends its next request when the answer is in. Prints one line per
 // figure: name, ours, unit, baseline, unit, ratio (ours / baseline).
 //   sandbox_load_compare [SECONDS per run (default 3)]
+// With --mix, instead: CLIENTS clients (default 200) each log in over https, exchange the code and ask for
+// the task prompt, again and again for SECONDS (default 30); prints the errors, the task prompt's p99 and
+// the sandbox's resident memory before and after (no baseline).
+//   sandbox_load_compare --mix [SECONDS [CLIENTS]]
 #include "support/SandboxProcess.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -23,6 +28,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -199,6 +205,155 @@ QString accessToken(const SandboxProcess &sandbox)
     return QJsonDocument::fromJson(token).object().value("access_token").toString();
 }
 
+// One client of the mix: login, exchange, task prompt, and again, on a connection pool of its own.
+class MixClient : public QObject
+{
+public:
+    MixClient(const SandboxProcess &sandbox, const QSslConfiguration &tls, Run &run)
+        : m_sandbox(sandbox), m_tls(tls), m_run(run)
+    {
+        login();
+    }
+
+private:
+    QNetworkReply *post(const QString &url, const QByteArray &body)
+    {
+        QNetworkRequest request{QUrl(url)};
+        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
+        request.setSslConfiguration(m_tls);
+        request.setTransferTimeout(60000);
+        return m_manager.post(request, body);
+    }
+
+    // The reply's JSON, or nothing (counted as an error) when it failed.
+    std::optional<QJsonObject> finished(QNetworkReply *reply)
+    {
+        reply->deleteLater();
+        if (m_run.stopped)
+            return std::nullopt;
+        const QJsonObject object = QJsonDocument::fromJson(reply->readAll()).object();
+        if (reply->error() != QNetworkReply::NoError || object.isEmpty()) {
+            ++m_run.errors;
+            QTimer::singleShot(0, this, &MixClient::login);
+            return std::nullopt;
+        }
+        return object;
+    }
+
+    void login()
+    {
+        QNetworkReply *reply = post(m_sandbox.secureApiBase() + "/site/login",
+                                    formBody({{"client_id", "ios"},
+                                              {"client_secret", SandboxProcess::clientSecret()},
+                                              {"response_type", "code"},
+                                              {"username", SandboxProcess::kDemoPhone},
+                                              {"password", SandboxProcess::kDemoPassword}}));
+        connect(reply, &QNetworkReply::finished, this, [this, reply] {
+            if (const auto object = finished(reply))
+                exchange(object->value("data").toObject().value("code").toString());
+        });
+    }
+
+    void exchange(const QString &code)
+    {
+        QNetworkReply *reply = post(m_sandbox.apiBase() + "/site/GetAccessToken?",
+                                    formBody({{"grant_type", "authorization_code"},
+                                              {"client_id", "ios"},
+                                              {"client_secret", SandboxProcess::clientSecret()},
+                                              {"code", code}}));
+        connect(reply, &QNetworkReply::finished, this, [this, reply] {
+            if (const auto object = finished(reply))
+                prompt(object->value("access_token").toString());
+        });
+    }
+
+    void prompt(const QString &token)
+    {
+        m_sent.start();
+        QNetworkReply *reply =
+            post(m_sandbox.apiBase() + "/Prompt/TaskPrompt", formBody({{"access_token", token}}));
+        connect(reply, &QNetworkReply::finished, this, [this, reply] {
+            const qint64 latencyUs = m_sent.nsecsElapsed() / 1000;
+            if (const auto object = finished(reply)) {
+                if (!object->value("status").toBool())
+                    ++m_run.errors;
+                if (m_run.measuring)
+                    m_run.latenciesUs.push_back(latencyUs);
+                login();
+            }
+        });
+    }
+
+    const SandboxProcess &m_sandbox;
+    QSslConfiguration m_tls;
+    Run &m_run;
+    QNetworkAccessManager m_manager;
+    QElapsedTimer m_sent;
+};
+
+// The resident memory of the sandbox (this process's child of that name), in MiB.
+double sandboxRssMiB()
+{
+    const QString self = QString::number(QCoreApplication::applicationPid());
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
+    for (const QString &pid : entries) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = stat.readAll();
+        const qsizetype close = line.lastIndexOf(')');
+        const QList<QByteArray> fields = line.mid(close + 2).split(' ');
+        if (!line.contains("(velunto-sandbox)") || fields.value(1) != self.toLatin1())
+            continue;
+        QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+        if (!status.open(QIODevice::ReadOnly))
+            return 0;
+        for (const QByteArray &row : status.readAll().split('\n')) {
+            if (row.startsWith("VmRSS:"))
+                return row.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+        }
+    }
+    return 0;
+}
+
+void printFigure(const QString &name, double value, const char *unit)
+{
+    std::printf("%-40s %10.1f %-5s %10s %-5s %7s\n", qPrintable(name), value, unit, "-", "", "-");
+}
+
+int runMix(const SandboxProcess &sandbox, int seconds, int clientCount)
+{
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setCaCertificates(QSslCertificate::fromPath(sandbox.caFile()));
+    const double rssBefore = sandboxRssMiB();
+    Run run;
+    run.measuring = true;
+    std::vector<std::unique_ptr<MixClient>> clients;
+    for (int index = 0; index < clientCount; ++index)
+        clients.push_back(std::make_unique<MixClient>(sandbox, tls, run));
+    QEventLoop loop;
+    QTimer::singleShot(seconds * 1000, &loop, [&] {
+        run.stopped = true;
+        loop.quit();
+    });
+    loop.exec();
+    const double rssAfter = sandboxRssMiB();
+    clients.clear();
+    const QString name = QStringLiteral("sandbox_mix.c%1").arg(clientCount);
+    double p99 = 0;
+    if (!run.latenciesUs.empty()) {
+        const auto at = run.latenciesUs.begin() + qsizetype(double(run.latenciesUs.size() - 1) * 0.99);
+        std::nth_element(run.latenciesUs.begin(), at, run.latenciesUs.end());
+        p99 = double(*at) / 1000.0;
+    }
+    printFigure(name + ".rounds", double(run.latenciesUs.size()), "count");
+    printFigure(name + ".errors", double(run.errors), "count");
+    printFigure(name + ".task_prompt.p99", p99, "ms");
+    printFigure(name + ".rss_before", rssBefore, "MiB");
+    printFigure(name + ".rss_after", rssAfter, "MiB");
+    return run.errors == 0 ? 0 : 1;
+}
+
 void printLine(const QString &name, double ours, double baseline, const char *unit)
 {
     std::printf("%-40s %10.1f %-5s %10.1f %-5s %6.2fx\n", qPrintable(name), ours, unit, baseline, unit,
@@ -210,13 +365,17 @@ void printLine(const QString &name, double ours, double baseline, const char *un
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const int seconds = argc > 1 ? qMax(1, QByteArray(argv[1]).toInt()) : 3;
+    const bool mix = argc > 1 && QByteArray(argv[1]) == "--mix";
+    const int firstNumber = mix ? 2 : 1;
+    const int seconds = argc > firstNumber ? qMax(1, QByteArray(argv[firstNumber]).toInt()) : (mix ? 30 : 3);
 
     SandboxProcess sandbox;
     if (!sandbox.isReady()) {
         std::fprintf(stderr, "sandbox_load_compare: %s\n", qPrintable(sandbox.errorText()));
         return 1;
     }
+    if (mix)
+        return runMix(sandbox, seconds, argc > 3 ? qMax(1, QByteArray(argv[3]).toInt()) : 200);
     const QString token = accessToken(sandbox);
     if (token.isEmpty()) {
         std::fprintf(stderr, "sandbox_load_compare: the demo login failed\n");
