@@ -295,13 +295,9 @@ void TaskDetailVC::getTaskDetail()
         kit::KQToastView::showText(QStringLiteral("任务id丢失"));
         return;
     }
-    QVariantMap fields;
-    const QString token = kit::storedAccessToken();
-    if (kit::KQUser::share()->isLogin() && !token.isEmpty())
-        fields.insert(QStringLiteral("access_token"), token);
+    QVariantMap fields = kit::clientCredentials();
+    kit::addAccessTokenIfSignedIn(fields);
     fields.insert(QStringLiteral("id"), id);
-    fields.insert(QStringLiteral("client_id"), kit::setting(kit::config::kClientId));
-    fields.insert(QStringLiteral("client_secret"), kit::setting(kit::config::kClientSecret));
 
     startLoadingBar();
     const quint64 serial = ++m_detailSerial;
