@@ -116,7 +116,38 @@ ApiReply AdminHandlers::reviewStep(const QJsonObject &body)
                             " status = excluded.status, reason = excluded.reason, unseen = 1,"
                             " updated_at = excluded.updated_at"),
              {*userId, stepId, result, body.value("reason").toString(), SandboxClock::now()});
+    fileReviewNotice(*userId, stepId, result == QLatin1String("pass"), body.value("reason").toString());
     return ok();
+}
+
+void AdminHandlers::fileReviewNotice(qint64 userId, qint64 stepId, bool passed, const QString &reason)
+{
+    QSqlQuery step =
+        m_db.run(QStringLiteral("SELECT task_id, position FROM task_steps WHERE id = ?"), {stepId});
+    if (!step.next())
+        return;
+    const qint64 taskId = step.value(0).toLongLong();
+    const int position = step.value(1).toInt();
+    const QString taskTitle =
+        QJsonDocument::fromJson(
+            m_db.value(QStringLiteral("SELECT record FROM tasks WHERE id = ?"), {taskId}).toString().toUtf8())
+            .object()
+            .value("title")
+            .toString();
+    const QString which = QStringLiteral("「%1」第%2步").arg(taskTitle).arg(position);
+    QString content = passed ? QStringLiteral("恭喜！%1审核通过。").arg(which)
+                             : QStringLiteral("您提交的%1被驳回").arg(which);
+    if (!passed)
+        content += reason.isEmpty() ? QStringLiteral("，请修改后重新提交。") : QStringLiteral("：") + reason;
+    const QJsonObject notice{
+        {"title", passed ? QStringLiteral("任务审核通过") : QStringLiteral("任务被驳回")},
+        {"content", content},
+        {"type", "task"},
+        {"task_id", taskId},
+        {"taskStatus", passed ? QStringLiteral("已通过") : QStringLiteral("已驳回")}};
+    m_db.run(QStringLiteral("INSERT INTO messages (user_id, created_at, record) VALUES (?, ?, ?)"),
+             {userId, SandboxClock::now(),
+              QString::fromUtf8(QJsonDocument(notice).toJson(QJsonDocument::Compact))});
 }
 
 ApiReply AdminHandlers::notify(const QJsonObject &body)

@@ -31,6 +31,8 @@ private:
     ApiReply setFault(const QJsonObject &body);
     ApiReply clearFaults(const QJsonObject &body);
     ApiReply reviewStep(const QJsonObject &body);
+    // A review files a task notice for the user: "已通过" or "已驳回".
+    void fileReviewNotice(qint64 userId, qint64 stepId, bool passed, const QString &reason);
     ApiReply notify(const QJsonObject &body);
     ApiReply setBalance(const QJsonObject &body);
     ApiReply lastSmsCode(const QJsonObject &body);
