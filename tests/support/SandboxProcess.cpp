@@ -8,6 +8,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTcpSocket>
 
 namespace velunto::testing {
 
@@ -32,6 +33,24 @@ QJsonObject postAdmin(const QString &apiBase, const QByteArray &adminToken, cons
     const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
     delete reply;
     return answer;
+}
+
+// Asks the sandbox to write out its request log and waits for the answer without running an event loop:
+// requests() is called from wait conditions, where the test's own events must not run again.
+void flushLog(const QUrl &api, const QByteArray &adminToken)
+{
+    QTcpSocket socket;
+    socket.connectToHost(api.host(), quint16(api.port()));
+    if (!socket.waitForConnected(kAdminTimeoutMs))
+        return;
+    socket.write("POST /admin/log/flush HTTP/1.1\r\nHost: " + api.authority().toLatin1() +
+                 "\r\nX-Admin-Token: " + adminToken +
+                 "\r\nContent-Type: application/json\r\nContent-Length: 2\r\nConnection: close\r\n\r\n{}");
+    const QDeadlineTimer deadline(kAdminTimeoutMs);
+    QByteArray answer;
+    while (!answer.contains("\r\n\r\n") && !deadline.hasExpired() &&
+           socket.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime()))))
+        answer += socket.readAll();
 }
 
 } // namespace
@@ -111,7 +130,7 @@ QList<QJsonObject> SandboxProcess::requests() const
     QList<QJsonObject> entries;
     // The sandbox keeps the newest lines in memory for a moment; any admin action writes them out.
     if (m_ready)
-        postAdmin(apiBase(), m_adminToken, QStringLiteral("log/flush"), {});
+        flushLog(QUrl(apiBase()), m_adminToken);
     QFile file(m_info.value("request_log").toString());
     if (!file.open(QIODevice::ReadOnly))
         return entries;
