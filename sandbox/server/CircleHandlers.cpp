@@ -37,6 +37,19 @@ QString timeText(qint64 seconds)
     return QDateTime::fromSecsSinceEpoch(seconds).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
 }
 
+// A LIKE pattern that finds `text` anywhere; its own '%', '_' and backslash match only themselves (with
+// ESCAPE '\').
+QString containsPattern(const QString &text)
+{
+    QString escaped;
+    for (const QChar c : text) {
+        if (c == '\\' || c == '%' || c == '_')
+            escaped += '\\';
+        escaped += c;
+    }
+    return '%' + escaped + '%';
+}
+
 } // namespace
 
 CircleHandlers::CircleHandlers(Database &db, TokenStore &tokens, const ClientCredentials &credentials)
@@ -57,6 +70,11 @@ void CircleHandlers::registerRoutes(Router &router)
     router.add("/Circle/UnLikeTopic", post, [this](const ApiRequest &r) { return likeTopic(r, false); });
     router.add("/Circle/CreateTopic", post, [this](const ApiRequest &r) { return createTopic(r); });
     router.add("/Circle/MsgTip", post, [this](const ApiRequest &r) { return msgTip(r); });
+    router.add("/Circle/ListCircleTopic", post, [this](const ApiRequest &r) { return listCircleTopic(r); });
+    router.add("/Circle/FocusCircle", post, [this](const ApiRequest &r) { return focusCircle(r); });
+    router.add("/Circle/HotKey", post, [this](const ApiRequest &r) { return hotKey(r); });
+    router.add("/Circle/SearchAll", post, [this](const ApiRequest &r) { return searchAll(r); });
+    router.add("/Circle/MsgList", post, [this](const ApiRequest &r) { return msgList(r); });
 }
 
 bool CircleHandlers::readCaller(const ApiRequest &request, std::optional<qint64> &userId, ApiReply &error,
@@ -348,6 +366,142 @@ ApiReply CircleHandlers::msgTip(const ApiRequest &request)
                    {*userId, *userId})
             .toLongLong();
     return ApiReply::success(QJsonArray{unread});
+}
+
+QJsonArray CircleHandlers::topicRecords(QSqlQuery &query, std::optional<qint64> viewer)
+{
+    QList<qint64> ids;
+    while (query.next())
+        ids << query.value(0).toLongLong();
+    QJsonArray topics;
+    for (qint64 id : ids)
+        topics.append(topicRecord(id, viewer));
+    return topics;
+}
+
+ApiReply CircleHandlers::listCircleTopic(const ApiRequest &request)
+{
+    std::optional<qint64> userId;
+    ApiReply error;
+    if (!readCaller(request, userId, error))
+        return error;
+    const std::optional<qint64> page = positiveId(request.field("page"));
+    if (!page)
+        return ApiReply::refusal(QStringLiteral("页码有误"));
+    const std::optional<qint64> circleId = positiveId(request.field("circle_id"));
+    if (!circleId ||
+        !m_db.value(QStringLiteral("SELECT id FROM circles WHERE id = ?"), {*circleId}).isValid())
+        return ApiReply::refusal(QStringLiteral("圈子不存在"));
+    QSqlQuery query = m_db.run(QStringLiteral("SELECT id FROM topics WHERE circle_id = ?"
+                                              " ORDER BY created_at DESC, id DESC LIMIT ? OFFSET ?"),
+                               {*circleId, kPageSize, (*page - 1) * kPageSize});
+    return ApiReply::success(topicRecords(query, userId));
+}
+
+ApiReply CircleHandlers::focusCircle(const ApiRequest &request)
+{
+    const std::optional<qint64> userId = m_tokens.userForAccessToken(request.field("access_token"));
+    if (!userId)
+        return ApiReply::invalidToken();
+    const std::optional<qint64> circleId = positiveId(request.field("circle_id"));
+    if (!circleId ||
+        !m_db.value(QStringLiteral("SELECT id FROM circles WHERE id = ?"), {*circleId}).isValid())
+        return ApiReply::refusal(QStringLiteral("圈子不存在"));
+    m_db.run(QStringLiteral("INSERT OR IGNORE INTO circle_members (user_id, circle_id) VALUES (?, ?)"),
+             {*userId, *circleId});
+    return ApiReply::successResult(QStringLiteral("关注成功"));
+}
+
+ApiReply CircleHandlers::hotKey(const ApiRequest &request)
+{
+    std::optional<qint64> userId;
+    ApiReply error;
+    if (!readCaller(request, userId, error))
+        return error;
+    QSqlQuery query = m_db.run(QStringLiteral("SELECT word FROM hot_keys ORDER BY position"));
+    QJsonArray words;
+    while (query.next())
+        words.append(query.value(0).toString());
+    return ApiReply::success(words);
+}
+
+ApiReply CircleHandlers::searchAll(const ApiRequest &request)
+{
+    std::optional<qint64> userId;
+    ApiReply error;
+    if (!readCaller(request, userId, error))
+        return error;
+    const std::optional<qint64> page = positiveId(request.field("page"));
+    if (!page)
+        return ApiReply::refusal(QStringLiteral("页码有误"));
+    const QString key = request.field("key").trimmed();
+    if (key.isEmpty())
+        return ApiReply::refusal(QStringLiteral("请输入搜索内容"));
+    if (key.size() > kMaxKeyLength)
+        return ApiReply::refusal(QStringLiteral("搜索内容太长"));
+    const QString pattern = containsPattern(key);
+    QSqlQuery topicQuery = m_db.run(
+        QStringLiteral("SELECT id FROM topics WHERE json_extract(record, '$.content') LIKE ? ESCAPE '\\'"
+                       " ORDER BY created_at DESC, id DESC LIMIT ? OFFSET ?"),
+        {pattern, kPageSize, (*page - 1) * kPageSize});
+    QJsonArray topics = topicRecords(topicQuery, userId);
+    for (QJsonValueRef topic : topics) {
+        QJsonObject record = topic.toObject();
+        record.remove("circle_name");
+        topic = record;
+    }
+    QJsonObject data{{"topic", topics}};
+    if (request.field("type") != QLatin1String("topic")) {
+        QSqlQuery circleQuery = m_db.run(
+            QStringLiteral(
+                "SELECT id, record FROM circles WHERE json_extract(record, '$.name') LIKE ? ESCAPE '\\'"
+                " OR json_extract(record, '$.description') LIKE ? ESCAPE '\\' ORDER BY id"),
+            {pattern, pattern});
+        QJsonArray circles;
+        while (circleQuery.next())
+            circles.append(circleRecord(circleQuery.value(0).toLongLong(), circleQuery.value(1).toString()));
+        data.insert("circle", circles);
+    }
+    return ApiReply::success(data);
+}
+
+ApiReply CircleHandlers::msgList(const ApiRequest &request)
+{
+    const std::optional<qint64> userId = m_tokens.userForAccessToken(request.field("access_token"));
+    if (!userId)
+        return ApiReply::invalidToken();
+    QSqlQuery query = m_db.run(
+        QStringLiteral(
+            "SELECT e.kind, e.topic_id, e.comment_id, e.created_at, u.nick_name, u.avatar,"
+            " IFNULL(c.content, ''), t.record FROM circle_events e"
+            " JOIN topics t ON t.id = e.topic_id LEFT JOIN users u ON u.id = e.actor_id"
+            " LEFT JOIN comments c ON c.id = e.comment_id"
+            " WHERE e.owner_id = ? AND e.actor_id != ? ORDER BY e.created_at DESC, e.id DESC LIMIT ?"),
+        {*userId, *userId, kMaxMessages});
+    QJsonArray messages;
+    while (query.next()) {
+        const bool like = query.value(0).toString() == QLatin1String("like");
+        const QJsonObject topic = parseRecord(query.value(7).toString());
+        QStringList pictures;
+        for (const QJsonValue &picture : topic.value("pictures").toArray())
+            pictures << picture.toString();
+        QJsonObject message{
+            {"avatar", query.value(5).toString()},
+            {"nick_name", query.value(4).toString()},
+            {"create_time", timeText(query.value(3).toLongLong())},
+            {"topic_content", pictures.isEmpty() ? topic.value("content").toString() : pictures.join('|')},
+            {"topic_content_type", pictures.isEmpty() ? "text" : "image"},
+            {"type", like ? "like" : "comment"},
+            {"topic_id", query.value(1).toLongLong()},
+        };
+        if (!like) {
+            message.insert("content", query.value(6).toString());
+            message.insert("comment_id", query.value(2).toLongLong());
+        }
+        messages.append(message);
+    }
+    m_db.run(QStringLiteral("UPDATE circle_events SET unseen = 0 WHERE owner_id = ?"), {*userId});
+    return ApiReply::success(messages);
 }
 
 } // namespace velunto::sandbox

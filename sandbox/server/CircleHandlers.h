@@ -2,9 +2,12 @@
 
 #include "server/HandlerGroup.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
 #include <optional>
+
+class QSqlQuery;
 
 namespace velunto::sandbox {
 
@@ -16,13 +19,16 @@ struct ApiReply;
 
 // The circles community: circles and joining them, the topic feed (ten topics a page, newest first),
 // one topic with its comments, comments and replies, likes, writing and deleting topics, and the count of
-// unread likes and comments on the caller's topics.
+// unread likes and comments on the caller's topics; one circle's topics, following a circle, the hot
+// keywords, the search of circles and topics, and the list of likes and comments on the caller's topics.
 class CircleHandlers : public HandlerGroup
 {
 public:
     static constexpr int kPageSize = 10;
     static constexpr int kMaxPictures = 6;
     static constexpr int kMaxTextLength = 5000;
+    static constexpr int kMaxMessages = 200;
+    static constexpr int kMaxKeyLength = 100;
 
     CircleHandlers(Database &db, TokenStore &tokens, const ClientCredentials &credentials);
     void registerRoutes(Router &router) override;
@@ -42,6 +48,14 @@ private:
     ApiReply likeTopic(const ApiRequest &request, bool like);
     ApiReply createTopic(const ApiRequest &request);
     ApiReply msgTip(const ApiRequest &request);
+    ApiReply listCircleTopic(const ApiRequest &request);
+    ApiReply focusCircle(const ApiRequest &request);
+    ApiReply hotKey(const ApiRequest &request);
+    ApiReply searchAll(const ApiRequest &request);
+    ApiReply msgList(const ApiRequest &request);
+
+    // The records of the topic ids one query gives in its first column.
+    QJsonArray topicRecords(QSqlQuery &query, std::optional<qint64> viewer);
 
     QJsonObject circleRecord(qint64 circleId, const QString &recordText) const;
     QJsonObject topicRecord(qint64 topicId, std::optional<qint64> viewer);

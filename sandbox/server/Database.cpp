@@ -67,6 +67,7 @@ const char *const kSchema[] = {
     "CREATE TABLE IF NOT EXISTS about_info (id INTEGER PRIMARY KEY, record TEXT NOT NULL)",
     "CREATE TABLE IF NOT EXISTS feedback (id INTEGER PRIMARY KEY, user_id INTEGER NOT NULL, phone_model TEXT,"
     " content TEXT NOT NULL, desc_image TEXT, created_at INTEGER NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS hot_keys (position INTEGER PRIMARY KEY, word TEXT NOT NULL)",
     "CREATE INDEX IF NOT EXISTS access_tokens_by_user ON access_tokens (user_id)",
 };
 

@@ -79,9 +79,13 @@ bool Seeder::seed(const QString &seedDir, QString &error)
         {"withdrawals.json", &Seeder::seedWithdrawals},
         {"signins.json", &Seeder::seedSignIns},
         {"about.json", &Seeder::seedAbout},
+        {"hotkeys.json", &Seeder::seedHotKeys},
     };
     m_db.transaction();
     for (const auto &[fileName, step] : steps) {
+        // A seed folder of its own (a test's) may leave the hot keywords out.
+        if (fileName == QLatin1String("hotkeys.json") && !QFile::exists(QDir(m_seedDir).filePath(fileName)))
+            continue;
         QJsonArray array;
         if (!readArray(fileName, array, error))
             return false;
@@ -345,6 +349,18 @@ bool Seeder::seedAbout(const QJsonArray &about)
     for (const QJsonValue &value : about)
         m_db.run(QStringLiteral("INSERT INTO about_info (record) VALUES (?)"),
                  {recordText(value.toObject(), {})});
+    return true;
+}
+
+bool Seeder::seedHotKeys(const QJsonArray &words)
+{
+    int position = 0;
+    for (const QJsonValue &word : words) {
+        if (!word.isString())
+            return false;
+        m_db.run(QStringLiteral("INSERT INTO hot_keys (position, word) VALUES (?, ?)"),
+                 {position++, word.toString()});
+    }
     return true;
 }
 

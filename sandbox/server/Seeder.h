@@ -36,6 +36,7 @@ private:
     bool seedWithdrawals(const QJsonArray &withdrawals);
     bool seedSignIns(const QJsonArray &signIns);
     bool seedAbout(const QJsonArray &about);
+    bool seedHotKeys(const QJsonArray &words);
 
     QString m_seedDir;
     Database &m_db;

@@ -1,8 +1,6 @@
 #include "CircleRequest.h"
 
 #include "kit/ConfigKeys.h"
-#include "kit/DefaultsKeys.h"
-#include "kit/KQUser.h"
 #include "kit/Settings.h"
 
 namespace velunto::circles {
@@ -14,9 +12,9 @@ QString CircleRequest::url(const QString &path)
 
 QVariantMap CircleRequest::credentials()
 {
-    if (kit::KQUser::share()->isLogin())
-        return {{kit::keys::kAccessToken, kit::storedAccessToken()}};
-    return kit::clientCredentials();
+    QVariantMap fields;
+    kit::addAccessTokenIfSignedIn(fields);
+    return fields.isEmpty() ? kit::clientCredentials() : fields;
 }
 
 void CircleRequest::post(kit::DownLoadTools *tool, const QString &path, const QVariantMap &fields,

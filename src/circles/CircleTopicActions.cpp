@@ -3,12 +3,14 @@
 #include "CircleLoginGate.h"
 #include "CircleRequest.h"
 #include "CircleTopicCell.h"
+#include "TopicDetailVc.h"
 
 #include "kit/DefaultsKeys.h"
 #include "kit/DownLoadTools.h"
 #include "kit/Settings.h"
 #include "kit/ShowBigView.h"
 #include "platform/ui/containers/Application.h"
+#include "platform/ui/containers/NavigationController.h"
 
 #include <QPointer>
 #include <QSet>
@@ -77,6 +79,17 @@ void CircleTopicActions::clickImageWithNum(CircleTopicCell *cell, int num, ui::V
     browser->setCurrentNum(num);
     browser->setModels(models);
     screenView->addSubview(browser);
+}
+
+void CircleTopicActions::openDetail(ui::ViewController *screen, const CircleTopicItemModelPtr &model,
+                                    bool isCommend)
+{
+    if (!screen || !model || !screen->navigationController())
+        return;
+    auto *detail = new TopicDetailVc;
+    detail->setModel(model);
+    detail->setIsCommend(isCommend);
+    screen->navigationController()->pushViewController(detail, true);
 }
 
 } // namespace velunto::circles

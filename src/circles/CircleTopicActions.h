@@ -21,6 +21,8 @@ public:
     static void supportBtnClick(CircleTopicCell *cell, ui::ViewController *screen);
     // Opens the picture browser over `screenView` on picture `num` of the row's topic.
     static void clickImageWithNum(CircleTopicCell *cell, int num, ui::View *screenView);
+    // Pushes the topic's detail on `screen`'s navigation stack (its comment field focused when `isCommend`).
+    static void openDetail(ui::ViewController *screen, const CircleTopicItemModelPtr &model, bool isCommend);
     // Whether a like request of this topic is running.
     static bool isLikeRunning(const CircleTopicItemModel *model);
 };

@@ -1,5 +1,16 @@
 #include "MyCircleNewInforVc.h"
 
+#include "CircleRequest.h"
+#include "CircleTopicItemModel.h"
+#include "MyCircleInforItemCell.h"
+#include "TopicDetailVc.h"
+
+#include "kit/DefaultsKeys.h"
+#include "kit/KQUser.h"
+#include "kit/Palette.h"
+#include "kit/Settings.h"
+#include "platform/ui/containers/NavigationController.h"
+
 namespace velunto::circles {
 
 MyCircleNewInforVc::MyCircleNewInforVc(QObject *parent) : kit::KQBaseViewContrller(parent)
@@ -10,7 +21,82 @@ MyCircleNewInforVc::MyCircleNewInforVc(QObject *parent) : kit::KQBaseViewContrll
 void MyCircleNewInforVc::viewDidLoad()
 {
     kit::KQBaseViewContrller::viewDidLoad();
+    setIsSHowBack(true);
     nvTitleLabel()->setText(QStringLiteral("消息列表"));
+    getNetData();
+}
+
+void MyCircleNewInforVc::getNetData()
+{
+    // Signed in without a stored token there is nobody to ask for: the screen stays empty.
+    const QString token = kit::storedAccessToken();
+    if (!kit::KQUser::share()->isLogin() || token.isEmpty())
+        return;
+    CircleRequest::post(
+        downLoadTools(), QStringLiteral("/Circle/MsgList"), {{kit::keys::kAccessToken, token}},
+        [this](quint64, const QVariant &reply) {
+            if (!CircleTopicItemModel::isStatusTrue(reply))
+                return;
+            const QVariant data = reply.toMap().value(QStringLiteral("data"));
+            if (data.typeId() != QMetaType::QVariantList)
+                return;
+            m_bodyDatalist = MyCircleInforModel::modelsWithArray(data);
+            makeBodyListView()->reloadData();
+        },
+        [](quint64, const net::HttpResult &) {}, this);
+}
+
+ui::TableView *MyCircleNewInforVc::makeBodyListView()
+{
+    if (!m_bodyListView) {
+        m_bodyListView =
+            new ui::TableView(viewContent()->bounds(), ui::TableView::Style::Plain, viewContent());
+        m_bodyListView->setObjectName(QStringLiteral("messageList"));
+        m_bodyListView->setSeparatorStyle(ui::TableView::SeparatorStyle::None);
+        m_bodyListView->setBackgroundColor(kit::palette::background());
+        m_bodyListView->setDataSource(this);
+        m_bodyListView->setDelegate(this);
+        m_bodyListView->show();
+    }
+    return m_bodyListView;
+}
+
+int MyCircleNewInforVc::numberOfRowsInSection(ui::TableView *tableView, int section)
+{
+    Q_UNUSED(tableView);
+    Q_UNUSED(section);
+    return int(m_bodyDatalist.size());
+}
+
+ui::TableViewCell *MyCircleNewInforVc::cellForRowAtIndexPath(ui::TableView *tableView,
+                                                             const ui::IndexPath &indexPath)
+{
+    auto *cell = qobject_cast<MyCircleInforItemCell *>(
+        tableView->dequeueReusableCellWithIdentifier(MyCircleInforItemCell::kReuseIdentifier));
+    if (!cell)
+        cell = new MyCircleInforItemCell;
+    if (indexPath.row() < m_bodyDatalist.size())
+        cell->setModel(m_bodyDatalist.at(indexPath.row()));
+    return cell;
+}
+
+qreal MyCircleNewInforVc::heightForRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath)
+{
+    Q_UNUSED(tableView);
+    const MyCircleInforModel model = m_bodyDatalist.value(indexPath.row());
+    return MyCircleInforItemCell::getCellHeiht(model.isSupport ? QString() : model.content);
+}
+
+void MyCircleNewInforVc::didSelectRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath)
+{
+    Q_UNUSED(tableView);
+    if (indexPath.row() >= m_bodyDatalist.size() || m_bodyDatalist.at(indexPath.row()).topicId.isEmpty())
+        return;
+    auto topic = std::make_shared<CircleTopicItemModel>();
+    topic->topicId = m_bodyDatalist.at(indexPath.row()).topicId;
+    auto *detail = new TopicDetailVc;
+    detail->setModel(topic);
+    navigationController()->pushViewController(detail, true);
 }
 
 } // namespace velunto::circles

@@ -1,7 +1,6 @@
 #include "PostReportNewVC.h"
 
 #include "ProofSubmission.h"
-#include "kit/DefaultsKeys.h"
 #include "kit/KQButton.h"
 #include "kit/KQToastView.h"
 #include "kit/Palette.h"

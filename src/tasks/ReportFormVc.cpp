@@ -72,13 +72,12 @@ void ReportFormVc::viewDidLoad()
 // else nothing. Rows stack with a 0.5-point line of the background between them.
 void ReportFormVc::addHeaderViews()
 {
-    const bool hasEarlier = !userData.isEmpty();
     for (const QVariant &item : collectUserInfos.toList()) {
         const QVariantMap entry = item.toMap();
         const QString key = foundation::stringValue(entry, QStringLiteral("key"));
         const QString inputType = foundation::stringValue(entry, QStringLiteral("inputType"));
         const QString prompt = foundation::stringValue(entry, QStringLiteral("prompt"));
-        const QString text = hasEarlier ? foundation::stringValue(userData, key) : QString();
+        const QString text = foundation::stringValue(userData, key);
         QWidget *input = nullptr;
         if (inputType == QLatin1String("input"))
             input = addTextField(prompt, text);

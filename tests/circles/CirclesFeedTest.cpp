@@ -81,8 +81,7 @@ TEST_F(CirclesFeedTest, PagesThroughTheNewestTopicsTenAtATime)
         EXPECT_EQ(lastPage(), QString::number(page));
         EXPECT_EQ(feed->currentPage(), page);
     }
-    EXPECT_GE(feed->bodyDataArray().size(), 35);
-    EXPECT_LT(feed->bodyDataArray().size(), 40);
+    EXPECT_EQ(feed->bodyDataArray().size(), 40);
     // Newest first: the seed's topics are numbered in the order they were written.
     EXPECT_GT(feed->bodyDataArray().at(10)->topicId.toInt(), feed->bodyDataArray().at(11)->topicId.toInt());
 }
@@ -98,9 +97,10 @@ TEST_F(CirclesFeedTest, PullDownDuringASlowPullUpKeepsPageOneAlone)
     EXPECT_EQ(lastPage(), "2");
     EXPECT_TRUE(footer(feed)->isRefreshing());
     EXPECT_EQ(feed->bodyDataArray().size(), 10);
+    // Page 1 comes back while page 2 is still held (its late answer is dropped when it comes).
     pullDown(feed);
-    ASSERT_TRUE(waitForAnswered("/Circle/ListTopic", answered + 2));
-    processEvents();
+    ASSERT_EQ(sandbox().requests("/Circle/ListTopic").size(), answered + 2);
+    EXPECT_EQ(lastPage(), "1");
     EXPECT_EQ(feed->bodyDataArray().size(), 10);
     EXPECT_EQ(feed->currentPage(), 1);
     EXPECT_FALSE(footer(feed)->isRefreshing());
@@ -143,7 +143,7 @@ TEST_F(CirclesFeedTest, BannerShowsTheUnreadCountAndOpensTheMessages)
         EXPECT_EQ(banner != nullptr, c.banner);
         if (!banner)
             continue;
-        EXPECT_EQ(banner->currentTitle(), "您有3条未读消息");
+        EXPECT_EQ(banner->currentTitle(), "您有5条未读消息");
         tap(banner);
         advance(kControlMs);
         EXPECT_FALSE(feed->bodyListView()->tableHeaderView());

@@ -58,11 +58,13 @@ protected:
     QPointer<ui::NavigationController> navigation;
 };
 
-TEST_F(JoinCirclesTest, TwelveCirclesFillTheNineSpotsScaledToTheScreen)
+TEST_F(JoinCirclesTest, MoreCirclesThanSpotsFillTheNineSpotsScaledToTheScreen)
 {
     setScreenSize({320, 568});
     ASSERT_TRUE(storeLogin());
     CircleSelectVc *joining = openJoining();
+    // The reply reaches the screen a little after the sandbox logs it.
+    ASSERT_TRUE(waitFor([&] { return bubbles(joining).size() == 9; }));
     const auto shown = bubbles(joining);
     ASSERT_EQ(shown.size(), 9);
     EXPECT_NEAR(shown.first()->width(), 98.1, 0.1);

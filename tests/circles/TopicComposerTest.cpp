@@ -80,7 +80,8 @@ TEST_F(TopicComposerTest, TextOnlyPostsTheTextAndTheFirstCircleThenCloses)
     send(composer);
     send(composer); // a second tap while posting does nothing
     ASSERT_TRUE(waitForAnswered("/Circle/CreateTopic", before + 1));
-    processEvents();
+    // The reply reaches the composer a little after the sandbox logs it.
+    ASSERT_TRUE(waitFor([&] { return composer->sendState() == WriteTopicVc::SendState::Closing; }));
     EXPECT_EQ(posts(), before + 1);
     const QJsonObject fields = loggedFields("/Circle/CreateTopic").last();
     EXPECT_EQ(fields.value("content_text").toString(), "周末一起做任务吗");

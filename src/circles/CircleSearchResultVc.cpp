@@ -1,0 +1,241 @@
+#include "CircleSearchResultVc.h"
+
+#include "CircleRequest.h"
+#include "CircleResultListVc.h"
+#include "CircleSearchResultTopCell.h"
+#include "CircleSearchStyle.h"
+#include "CircleTopicActions.h"
+#include "CircleTopicCell.h"
+#include "TheCircleHomeVc.h"
+
+#include "kit/KQLabel.h"
+#include "kit/Palette.h"
+#include "platform/ui/containers/Application.h"
+#include "platform/ui/containers/NavigationController.h"
+#include "platform/ui/scrolling/RefreshControlFooter.h"
+#include "platform/ui/views/Font.h"
+#include "platform/ui/views/Label.h"
+#include "platform/ui/views/SearchBar.h"
+
+namespace velunto::circles {
+
+namespace {
+
+constexpr qreal kSectionHeaderHeight = 37;
+
+QVariant replyData(const QVariant &reply, const QString &key)
+{
+    const QVariant data = reply.toMap().value(QStringLiteral("data"));
+    return data.typeId() == QMetaType::QVariantMap ? data.toMap().value(key) : QVariant();
+}
+
+} // namespace
+
+CircleSearchResultVc::CircleSearchResultVc(QObject *parent) : kit::KQBaseViewContrller(parent)
+{
+    setIsSHowBack(true);
+}
+
+void CircleSearchResultVc::viewDidLoad()
+{
+    kit::KQBaseViewContrller::viewDidLoad();
+    m_searchBar = CircleSearchStyle::addSearchBar(this, 30, ui::Application::screenBounds().width() - 40);
+    m_searchBar->setDelegate(this);
+
+    m_bodyListView = new ui::TableView(viewContent()->bounds(), ui::TableView::Style::Plain, viewContent());
+    m_bodyListView->setObjectName(QStringLiteral("resultList"));
+    m_bodyListView->setSeparatorStyle(ui::TableView::SeparatorStyle::None);
+    m_bodyListView->setDataSource(this);
+    m_bodyListView->setDelegate(this);
+    ui::RefreshControlFooter::footerWithRefreshingTarget(this, &CircleSearchResultVc::getMoreData)
+        ->attachTo(m_bodyListView);
+    getFirstData();
+    m_bodyListView->reloadData();
+}
+
+QVariantMap CircleSearchResultVc::searchFields(qint32 page) const
+{
+    QVariantMap fields = CircleRequest::credentials();
+    fields.insert(QStringLiteral("page"), QString::number(page));
+    fields.insert(QStringLiteral("key"), m_searchKey);
+    return fields;
+}
+
+void CircleSearchResultVc::endFooter()
+{
+    if (auto *footer = ui::RefreshControlFooter::of(m_bodyListView))
+        footer->endRefreshing();
+}
+
+void CircleSearchResultVc::getFirstData()
+{
+    CircleRequest::post(
+        downLoadTools(), QStringLiteral("/Circle/SearchAll"), searchFields(m_currentPage + 1),
+        [this](quint64, const QVariant &reply) {
+            m_firstAnswered = true;
+            endFooter();
+            if (!CircleTopicItemModel::isStatusTrue(reply))
+                return;
+            m_circleArray =
+                CIrcleSearchResultTopItemModel::modelsWithArray(replyData(reply, QStringLiteral("circle")));
+            m_topicBodyDataArray +=
+                CircleTopicItemModel::modelsWithArray(replyData(reply, QStringLiteral("topic")));
+            m_currentPage = 1;
+            m_bodyListView->reloadData();
+        },
+        [this](quint64, const net::HttpResult &) {
+            m_firstAnswered = true;
+            endFooter();
+        },
+        this);
+}
+
+void CircleSearchResultVc::getMoreData()
+{
+    if (!m_firstAnswered || m_moreRunning) {
+        endFooter();
+        return;
+    }
+    m_moreRunning = true;
+    const qint32 page = m_currentPage + 1;
+    QVariantMap fields = searchFields(page);
+    fields.insert(QStringLiteral("type"), QStringLiteral("topic"));
+    CircleRequest::post(
+        downLoadTools(), QStringLiteral("/Circle/SearchAll"), fields,
+        [this, page](quint64, const QVariant &reply) {
+            m_moreRunning = false;
+            endFooter();
+            if (page != m_currentPage + 1 || !CircleTopicItemModel::isStatusTrue(reply))
+                return;
+            m_topicBodyDataArray +=
+                CircleTopicItemModel::modelsWithArray(replyData(reply, QStringLiteral("topic")));
+            m_currentPage = page;
+            m_bodyListView->reloadData();
+        },
+        [this](quint64, const net::HttpResult &) {
+            m_moreRunning = false;
+            endFooter();
+        },
+        this);
+}
+
+int CircleSearchResultVc::numberOfSections(ui::TableView *tableView)
+{
+    Q_UNUSED(tableView);
+    return hasCircleSection() ? 2 : 1;
+}
+
+int CircleSearchResultVc::numberOfRowsInSection(ui::TableView *tableView, int section)
+{
+    Q_UNUSED(tableView);
+    return isTopicSection(section) ? int(m_topicBodyDataArray.size()) : 1;
+}
+
+ui::TableViewCell *CircleSearchResultVc::cellForRowAtIndexPath(ui::TableView *tableView,
+                                                               const ui::IndexPath &indexPath)
+{
+    if (!isTopicSection(indexPath.section())) {
+        auto *cell = qobject_cast<CircleSearchResultTopCell *>(
+            tableView->dequeueReusableCellWithIdentifier(CircleSearchResultTopCell::kReuseIdentifier));
+        if (!cell) {
+            cell = new CircleSearchResultTopCell;
+            cell->setDelegate(this);
+        }
+        cell->setModels(m_circleArray);
+        return cell;
+    }
+    auto *cell = qobject_cast<CircleTopicCell *>(
+        tableView->dequeueReusableCellWithIdentifier(CircleTopicCell::kReuseIdentifier));
+    if (!cell) {
+        cell = new CircleTopicCell;
+        cell->setDelegate(this);
+    }
+    cell->setModel(m_topicBodyDataArray.value(indexPath.row()));
+    return cell;
+}
+
+qreal CircleSearchResultVc::heightForRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath)
+{
+    Q_UNUSED(tableView);
+    if (!isTopicSection(indexPath.section()))
+        return CircleSearchResultTopCell::getCellHeight();
+    const CircleTopicItemModelPtr model = m_topicBodyDataArray.value(indexPath.row());
+    return model ? CircleTopicCell::getCellHeight(model->textInfor, qint32(model->imageUrls.size())) : 0;
+}
+
+qreal CircleSearchResultVc::heightForHeaderInSection(ui::TableView *tableView, int section)
+{
+    Q_UNUSED(tableView);
+    return section < numberOfSections(tableView) ? kSectionHeaderHeight : 0;
+}
+
+QWidget *CircleSearchResultVc::viewForHeaderInSection(ui::TableView *tableView, int section)
+{
+    auto *header = new ui::View(QRectF(0, 0, tableView->width(), kSectionHeaderHeight));
+    header->setBackgroundColor(kit::palette::background());
+    auto *label = kit::KQLabel::labelFrame(
+        QRectF(0, 0, tableView->width(), kSectionHeaderHeight - 1), ui::Font::systemFont(15),
+        kit::palette::textDark(), QColor(), Qt::AlignLeft | Qt::AlignVCenter, 1,
+        isTopicSection(section) ? QStringLiteral("  话题") : QStringLiteral("  圈子"));
+    label->setBackgroundColor(Qt::white);
+    header->addSubview(label);
+    return header;
+}
+
+void CircleSearchResultVc::didSelectRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath)
+{
+    Q_UNUSED(tableView);
+    if (isTopicSection(indexPath.section()))
+        openDetail(m_topicBodyDataArray.value(indexPath.row()), false);
+}
+
+void CircleSearchResultVc::openDetail(const CircleTopicItemModelPtr &model, bool isCommend)
+{
+    CircleTopicActions::openDetail(this, model, isCommend);
+}
+
+void CircleSearchResultVc::circleTopicCellClickImageWithNum(CircleTopicCell *cell, int num)
+{
+    CircleTopicActions::clickImageWithNum(cell, num, view());
+}
+
+void CircleSearchResultVc::circleTopicCellSupportBtnClick(CircleTopicCell *cell, ui::Button *supportBtn)
+{
+    Q_UNUSED(supportBtn);
+    CircleTopicActions::supportBtnClick(cell, this);
+}
+
+void CircleSearchResultVc::circleTopicCellCommendBtnClick(CircleTopicCell *cell, ui::Button *commentBtn)
+{
+    Q_UNUSED(commentBtn);
+    openDetail(cell->model(), true);
+}
+
+void CircleSearchResultVc::circleSearchResultTopCellClickModel(CircleSearchResultTopCell *cell,
+                                                               const CIrcleSearchResultTopItemModel &model)
+{
+    Q_UNUSED(cell);
+    auto *home = new TheCircleHomeVc;
+    home->setCircleModel(model);
+    navigationController()->pushViewController(home, true);
+}
+
+void CircleSearchResultVc::circleSearchResultTopCellGetMoreCircle(CircleSearchResultTopCell *cell)
+{
+    Q_UNUSED(cell);
+    auto *list = new CircleResultListVc;
+    list->setBodyDataArray(m_circleArray);
+    navigationController()->pushViewController(list, true);
+}
+
+void CircleSearchResultVc::searchBarSearchButtonClicked(ui::SearchBar *searchBar)
+{
+    searchBar->resignFirstResponder();
+}
+
+void CircleSearchResultVc::searchBarCancelButtonClicked(ui::SearchBar *searchBar)
+{
+    searchBar->resignFirstResponder();
+}
+
+} // namespace velunto::circles

@@ -1,0 +1,181 @@
+#include "CircleTopicPagesVc.h"
+
+#include "CircleRequest.h"
+#include "CircleTopicActions.h"
+#include "CircleTopicCell.h"
+#include "WriteTopicVc.h"
+
+#include "kit/PullDownNormalHeader.h"
+#include "platform/ui/containers/Application.h"
+#include "platform/ui/containers/NavigationController.h"
+#include "platform/ui/scrolling/RefreshControlFooter.h"
+#include "platform/ui/views/Button.h"
+#include "platform/ui/views/Image.h"
+
+namespace velunto::circles {
+
+namespace {
+
+const QColor kListBackground(245, 245, 245);
+
+} // namespace
+
+CircleTopicPagesVc::CircleTopicPagesVc(QObject *parent) : kit::KQBaseViewContrller(parent)
+{
+    setIsSHowBack(true);
+}
+
+ui::TableView *CircleTopicPagesVc::bodyListView()
+{
+    if (!m_bodyListView) {
+        m_bodyListView =
+            new ui::TableView(viewContent()->bounds(), ui::TableView::Style::Plain, viewContent());
+        m_bodyListView->setObjectName(QStringLiteral("bodyListView"));
+        m_bodyListView->setSeparatorStyle(ui::TableView::SeparatorStyle::None);
+        m_bodyListView->setBackgroundColor(kListBackground);
+        m_bodyListView->setDataSource(this);
+        m_bodyListView->setDelegate(this);
+        addListHeaderView();
+    }
+    return m_bodyListView;
+}
+
+void CircleTopicPagesVc::addRefreshControls()
+{
+    kit::PullDownNormalHeader::headerWithRefreshingTarget(this, &CircleTopicPagesVc::loadFirstPage)
+        ->attachTo(bodyListView());
+    ui::RefreshControlFooter::footerWithRefreshingTarget(this, &CircleTopicPagesVc::loadNextPage)
+        ->attachTo(bodyListView());
+}
+
+void CircleTopicPagesVc::addWriteBtn()
+{
+    auto *write =
+        new ui::Button(QRectF(nvView()->width() - 44, ui::Application::statusBarHeight(), 44, 44), nvView());
+    write->setObjectName(QStringLiteral("writeBtn"));
+    write->setImage(ui::Image::named(QStringLiteral("icon_friends_write")));
+    write->addTarget(this, [this](ui::Button *) { writeBtnClick(); });
+}
+
+void CircleTopicPagesVc::writeBtnClick()
+{
+    auto *composer = new WriteTopicVc;
+    composer->setIsSHowBack(true);
+    navigationController()->pushViewController(composer, true);
+}
+
+void CircleTopicPagesVc::loadFirstPage()
+{
+    requestPage(1, true);
+}
+
+void CircleTopicPagesVc::loadNextPage()
+{
+    auto *header = ui::RefreshControlHeader::of(bodyListView());
+    if (header && header->isRefreshing()) {
+        ui::RefreshControlFooter::of(bodyListView())->endRefreshing();
+        return;
+    }
+    requestPage(m_currentPage + 1, false);
+}
+
+void CircleTopicPagesVc::requestPage(qint32 page, bool firstPage)
+{
+    if (firstPage) {
+        // A reload supersedes a next page still on its way.
+        ++m_loadGeneration;
+        if (auto *footer = ui::RefreshControlFooter::of(bodyListView()); footer && footer->isRefreshing())
+            footer->endRefreshing();
+    }
+    const quint64 generation = m_loadGeneration;
+    QVariantMap fields = CircleRequest::credentials();
+    fields.insert(QStringLiteral("page"), QString::number(page));
+    addPageFields(fields);
+    auto endControl = [this, firstPage, generation] {
+        if (generation != m_loadGeneration)
+            return;
+        if (firstPage) {
+            if (auto *header = ui::RefreshControlHeader::of(bodyListView()))
+                header->endRefreshing();
+        } else if (auto *footer = ui::RefreshControlFooter::of(bodyListView())) {
+            footer->endRefreshing();
+        }
+    };
+    CircleRequest::post(
+        downLoadTools(), pagePath(), fields,
+        [this, page, firstPage, generation, endControl](quint64, const QVariant &reply) {
+            if (generation != m_loadGeneration)
+                return;
+            endControl();
+            if (reply.isNull())
+                return;
+            if (CircleTopicItemModel::isStatusTrue(reply)) {
+                const auto models =
+                    CircleTopicItemModel::modelsWithArray(reply.toMap().value(QStringLiteral("data")));
+                m_currentPage = page;
+                if (firstPage)
+                    m_bodyDataArray = models;
+                else
+                    m_bodyDataArray += models;
+            }
+            bodyListView()->reloadData();
+        },
+        [endControl](quint64, const net::HttpResult &) { endControl(); }, this);
+}
+
+int CircleTopicPagesVc::numberOfRowsInSection(ui::TableView *tableView, int section)
+{
+    Q_UNUSED(tableView);
+    Q_UNUSED(section);
+    return int(m_bodyDataArray.size());
+}
+
+ui::TableViewCell *CircleTopicPagesVc::cellForRowAtIndexPath(ui::TableView *tableView,
+                                                             const ui::IndexPath &indexPath)
+{
+    auto *cell = qobject_cast<CircleTopicCell *>(
+        tableView->dequeueReusableCellWithIdentifier(CircleTopicCell::kReuseIdentifier));
+    if (!cell) {
+        cell = new CircleTopicCell;
+        cell->setDelegate(this);
+    }
+    cell->setModel(m_bodyDataArray.value(indexPath.row()));
+    return cell;
+}
+
+qreal CircleTopicPagesVc::heightForRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath)
+{
+    Q_UNUSED(tableView);
+    const CircleTopicItemModelPtr model = m_bodyDataArray.value(indexPath.row());
+    return model ? CircleTopicCell::getCellHeight(model->textInfor, qint32(model->imageUrls.size())) : 0;
+}
+
+void CircleTopicPagesVc::didSelectRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath)
+{
+    Q_UNUSED(tableView);
+    openDetail(m_bodyDataArray.value(indexPath.row()), false);
+}
+
+void CircleTopicPagesVc::circleTopicCellClickImageWithNum(CircleTopicCell *cell, int num)
+{
+    CircleTopicActions::clickImageWithNum(cell, num, view());
+}
+
+void CircleTopicPagesVc::circleTopicCellSupportBtnClick(CircleTopicCell *cell, ui::Button *supportBtn)
+{
+    Q_UNUSED(supportBtn);
+    CircleTopicActions::supportBtnClick(cell, this);
+}
+
+void CircleTopicPagesVc::circleTopicCellCommendBtnClick(CircleTopicCell *cell, ui::Button *commentBtn)
+{
+    Q_UNUSED(commentBtn);
+    openDetail(cell->model(), true);
+}
+
+void CircleTopicPagesVc::openDetail(const CircleTopicItemModelPtr &model, bool isCommend)
+{
+    CircleTopicActions::openDetail(this, model, isCommend);
+}
+
+} // namespace velunto::circles

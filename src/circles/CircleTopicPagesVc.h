@@ -1,0 +1,73 @@
+#pragma once
+
+#include "CircleTopicCellDelegate.h"
+#include "CircleTopicItemModel.h"
+
+#include "kit/KQBaseViewContrller.h"
+#include "platform/ui/scrolling/TableView.h"
+
+#include <QList>
+#include <QPointer>
+#include <QVariantMap>
+
+namespace velunto::circles {
+
+// A screen whose content is a paged list of topics, ten a page: a pull down reloads page 1 and a pull up
+// asks for the next one. A pull down supersedes a pull up still on its way (its reply is dropped), a pull
+// up does nothing while a pull down runs, and a page's reply makes it the current page. Rows like, open
+// the picture browser and open the topic's detail.
+class CircleTopicPagesVc : public kit::KQBaseViewContrller,
+                           public ui::TableViewDataSource,
+                           public ui::TableViewDelegate,
+                           public CircleTopicCellDelegate
+{
+    Q_OBJECT
+public:
+    explicit CircleTopicPagesVc(QObject *parent = nullptr);
+
+    const QList<CircleTopicItemModelPtr> &bodyDataArray() const { return m_bodyDataArray; }
+    qint32 currentPage() const { return m_currentPage; }
+    // Made on first use, with the list's header view.
+    ui::TableView *bodyListView();
+
+    void writeBtnClick();
+    // The pull-down's and the pull-up's work.
+    void loadFirstPage();
+    void loadNextPage();
+
+    // ui::TableViewDataSource
+    int numberOfRowsInSection(ui::TableView *tableView, int section) override;
+    ui::TableViewCell *cellForRowAtIndexPath(ui::TableView *tableView,
+                                             const ui::IndexPath &indexPath) override;
+    // ui::TableViewDelegate
+    qreal heightForRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath) override;
+    void didSelectRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath) override;
+    // CircleTopicCellDelegate
+    void circleTopicCellClickImageWithNum(CircleTopicCell *cell, int num) override;
+    void circleTopicCellSupportBtnClick(CircleTopicCell *cell, ui::Button *supportBtn) override;
+    void circleTopicCellCommendBtnClick(CircleTopicCell *cell, ui::Button *commentBtn) override;
+
+protected:
+    // The path the pages come from, and what a page request carries beside `page` and the credentials.
+    virtual QString pagePath() const = 0;
+    virtual void addPageFields(QVariantMap &fields) const { Q_UNUSED(fields); }
+    // Sets the list's header view; made with the list.
+    virtual void addListHeaderView() = 0;
+    // Opens the detail of a topic (with the comment field focused when `isCommend`).
+    virtual void openDetail(const CircleTopicItemModelPtr &model, bool isCommend);
+    // Puts the pull-down header and the pull-up footer on the list.
+    void addRefreshControls();
+    // The bar's write button at the right edge.
+    void addWriteBtn();
+
+private:
+    void requestPage(qint32 page, bool firstPage);
+
+    QList<CircleTopicItemModelPtr> m_bodyDataArray;
+    qint32 m_currentPage = 0;
+    // Every pull-down starts a new load; replies of an older one are dropped.
+    quint64 m_loadGeneration = 0;
+    QPointer<ui::TableView> m_bodyListView;
+};
+
+} // namespace velunto::circles
