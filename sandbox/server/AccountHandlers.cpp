@@ -82,10 +82,19 @@ ApiReply AccountHandlers::login(const ApiRequest &request)
     const QString password = request.field("password");
     if (phone.isEmpty() || password.isEmpty())
         return ApiReply::refusal(QStringLiteral("请输入手机号和密码"));
-    const std::optional<qint64> userId = m_users.authenticate(phone, password);
-    if (!userId)
+    const std::optional<UserStore::StoredPassword> account = m_users.storedPassword(phone);
+    if (!account)
         return ApiReply::refusal(QStringLiteral("手机号或密码错误"));
-    return ApiReply::success(QJsonObject{{"code", m_tokens.issueCode(*userId)}});
+    ApiReply reply;
+    reply.offThread = [this, account = *account, password]() -> std::function<ApiReply()> {
+        const bool matches = UserStore::matches(account.stored, password);
+        return [this, matches, userId = account.userId] {
+            if (!matches)
+                return ApiReply::refusal(QStringLiteral("手机号或密码错误"));
+            return ApiReply::success(QJsonObject{{"code", m_tokens.issueCode(userId)}});
+        };
+    };
+    return reply;
 }
 
 ApiReply AccountHandlers::accessToken(const ApiRequest &request)
@@ -140,13 +149,19 @@ ApiReply AccountHandlers::registration(const ApiRequest &request)
         return ApiReply::refusal(QStringLiteral("该手机号已注册"));
     if (!m_smsCodes.verify(phone, kRegisterPurpose, request.field("messageCode")))
         return ApiReply::refusal(QStringLiteral("验证码错误或已过期"));
-    UserStore::NewUser user;
-    user.phone = phone;
-    user.password = password;
-    user.tags = QJsonArray{"user", "new_user"};
-    if (!m_users.create(user))
-        return ApiReply::refusal(QStringLiteral("注册失败，请稍后再试"));
-    return ApiReply::successResult(QStringLiteral("注册成功"));
+    ApiReply reply;
+    reply.offThread = [this, phone, password]() -> std::function<ApiReply()> {
+        UserStore::NewUser user;
+        user.phone = phone;
+        user.passwordHash = UserStore::newPasswordHash(password);
+        user.tags = QJsonArray{"user", "new_user"};
+        return [this, user] {
+            if (!m_users.create(user))
+                return ApiReply::refusal(QStringLiteral("注册失败，请稍后再试"));
+            return ApiReply::successResult(QStringLiteral("注册成功"));
+        };
+    };
+    return reply;
 }
 
 ApiReply AccountHandlers::recoveryCode(const ApiRequest &request)
@@ -172,9 +187,7 @@ ApiReply AccountHandlers::recovery(const ApiRequest &request)
     const std::optional<qint64> userId = m_users.idForPhone(phone);
     if (!userId || !m_smsCodes.verify(phone, kResetPurpose, request.field("messageCode")))
         return ApiReply::refusal(QStringLiteral("验证码错误或已过期"));
-    m_users.setPassword(*userId, password);
-    m_tokens.revokeAccessTokens(*userId);
-    return ApiReply::successResult(QStringLiteral("密码重置成功，请重新登录"));
+    return changePassword(*userId, password, QStringLiteral("密码重置成功，请重新登录"));
 }
 
 ApiReply AccountHandlers::passwordChange(const ApiRequest &request)
@@ -185,10 +198,22 @@ ApiReply AccountHandlers::passwordChange(const ApiRequest &request)
     const QString password = request.field("newPassword");
     if (!isAcceptablePassword(password))
         return ApiReply::refusal(QStringLiteral("密码长度不能小于6位"));
-    m_users.setPassword(*userId, password);
-    // Every login of the old password ends, the one that asked included.
-    m_tokens.revokeAccessTokens(*userId);
-    return ApiReply::successResult(QStringLiteral("密码修改成功"));
+    return changePassword(*userId, password, QStringLiteral("密码修改成功"));
+}
+
+ApiReply AccountHandlers::changePassword(qint64 userId, const QString &password, const QString &result)
+{
+    ApiReply reply;
+    reply.offThread = [this, userId, password, result]() -> std::function<ApiReply()> {
+        const UserStore::PasswordHash passwordHash = UserStore::newPasswordHash(password);
+        return [this, userId, passwordHash, result] {
+            m_users.setPasswordHash(userId, passwordHash);
+            // Every login of the old password ends, the one that asked included.
+            m_tokens.revokeAccessTokens(userId);
+            return ApiReply::successResult(result);
+        };
+    };
+    return reply;
 }
 
 ApiReply AccountHandlers::userInfo(const ApiRequest &request)

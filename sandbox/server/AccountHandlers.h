@@ -34,6 +34,8 @@ private:
     ApiReply userInfo(const ApiRequest &request);
     ApiReply profileUpdate(const ApiRequest &request);
     ApiReply issueSmsCode(const QString &phone, const QString &purpose);
+    // Hashes the new password off the server's thread, then stores it and ends the user's logins.
+    ApiReply changePassword(qint64 userId, const QString &password, const QString &result);
 
     Database &m_db;
     UserStore &m_users;

@@ -49,6 +49,7 @@ void AdminHandlers::registerRoutes(Router &router)
         {"notify", &AdminHandlers::notify},        {"balance", &AdminHandlers::setBalance},
         {"sms-code", &AdminHandlers::lastSmsCode}, {"clock", &AdminHandlers::advanceClock},
         {"clock/set", &AdminHandlers::setClock},   {"withdrawal", &AdminHandlers::reviewWithdrawal},
+        {"log/flush", &AdminHandlers::flushLog},
     };
     for (const auto &[name, action] : actions) {
         router.add(QLatin1String(kPrefix) + name, {"POST"}, [this, action](const ApiRequest &request) {
@@ -236,6 +237,12 @@ ApiReply AdminHandlers::reviewWithdrawal(const QJsonObject &body)
         m_db.run(QStringLiteral("UPDATE users SET balance_fen = balance_fen - ? WHERE id = ?"),
                  {query.value(1).toLongLong(), *userId});
     m_db.commit();
+    return ok();
+}
+
+ApiReply AdminHandlers::flushLog(const QJsonObject &)
+{
+    // The server writes out the request log before it runs any admin action: nothing is left to do.
     return ok();
 }
 

@@ -45,6 +45,7 @@ private:
     ApiReply advanceClock(const QJsonObject &body);
     ApiReply setClock(const QJsonObject &body);
     ApiReply reviewWithdrawal(const QJsonObject &body);
+    ApiReply flushLog(const QJsonObject &body);
 
     QString m_adminToken;
     Database &m_db;

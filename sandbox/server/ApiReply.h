@@ -5,6 +5,8 @@
 #include <QJsonValue>
 #include <QString>
 
+#include <functional>
+
 namespace velunto::sandbox {
 
 // What the server answers: a status, a content type and the body bytes, plus notes for the request log
@@ -15,6 +17,10 @@ struct ApiReply
     QByteArray contentType = "application/json; charset=utf-8";
     QByteArray body;
     QJsonObject logNotes;
+    // Work too slow for the server's thread (password hashing). When set, the reply is not this one: the
+    // work runs on a worker thread, where it must not touch the database or the handlers' state, and
+    // answers the step that makes the reply back on the server's thread.
+    std::function<std::function<ApiReply()>()> offThread;
 
     // The reply envelope of every API path: {"status": true, "data": ...}.
     static ApiReply success(const QJsonValue &data);

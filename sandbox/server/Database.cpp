@@ -1,5 +1,6 @@
 #include "server/Database.h"
 
+#include <QFile>
 #include <QSqlError>
 #include <QUuid>
 
@@ -67,14 +68,32 @@ const char *const kSchema[] = {
     "CREATE TABLE IF NOT EXISTS feedback (id INTEGER PRIMARY KEY, user_id INTEGER NOT NULL, phone_model TEXT,"
     " content TEXT NOT NULL, desc_image TEXT, created_at INTEGER NOT NULL)",
     "CREATE TABLE IF NOT EXISTS hot_keys (position INTEGER PRIMARY KEY, word TEXT NOT NULL)",
+    "CREATE INDEX IF NOT EXISTS access_tokens_by_user ON access_tokens (user_id)",
 };
+
+// Another handle on the same prepared statement. Copies of a query share it: the one way to hand out a
+// statement that stays prepared after the caller's handle goes.
+QSqlQuery sharedQuery(const QSqlQuery &query)
+{
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    return QSqlQuery(query);
+    QT_WARNING_POP
+}
 
 } // namespace
 
-Database::Database() : m_connectionName(QUuid::createUuid().toString(QUuid::WithoutBraces)) {}
+Database::Database() : m_connectionName(QUuid::createUuid().toString(QUuid::WithoutBraces))
+{
+    m_settleTimer.setSingleShot(true);
+    m_settleTimer.setInterval(0);
+    QObject::connect(&m_settleTimer, &QTimer::timeout, &m_settleTimer, [this] { settle(); });
+}
 
 Database::~Database()
 {
+    m_unsettled.clear();
+    m_statements.clear();
     m_db.close();
     m_db = QSqlDatabase();
     QSqlDatabase::removeDatabase(m_connectionName);
@@ -82,6 +101,15 @@ Database::~Database()
 
 bool Database::open(const QString &filePath)
 {
+    // It holds password hashes and live tokens: readable by its owner only, created so from the start.
+    const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    if (!QFile::exists(filePath)) {
+        QFile created(filePath);
+        if (!created.open(QIODevice::WriteOnly, ownerOnly))
+            return false;
+    }
+    // Its journal files take the database file's mode.
+    QFile::setPermissions(filePath, ownerOnly);
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
     m_db.setDatabaseName(filePath);
     if (!m_db.open()) {
@@ -89,6 +117,10 @@ bool Database::open(const QString &filePath)
         return false;
     }
     run(QStringLiteral("PRAGMA journal_mode=WAL"));
+    // Only this process uses the file: it keeps its lock instead of taking it for every statement, and
+    // syncs the log at checkpoints, which is as safe as WAL needs.
+    run(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"));
+    run(QStringLiteral("PRAGMA synchronous=NORMAL"));
     run(QStringLiteral("PRAGMA foreign_keys=ON"));
     return createSchema();
 }
@@ -109,13 +141,27 @@ bool Database::isEmpty()
 
 QSqlQuery Database::run(const QString &sql, const QVariantList &params)
 {
-    QSqlQuery query(m_db);
-    if (!query.prepare(sql)) {
-        std::fprintf(stderr, "database: %s\n", qPrintable(query.lastError().text()));
-        return query;
+    auto kept = m_statements.find(sql);
+    if (kept == m_statements.end()) {
+        QSqlQuery prepared(m_db);
+        // Rows are read front to back: none is kept for going back.
+        prepared.setForwardOnly(true);
+        if (!prepared.prepare(sql)) {
+            std::fprintf(stderr, "database: %s\n", qPrintable(prepared.lastError().text()));
+            return prepared;
+        }
+        if (m_statements.size() >= kMaxKeptStatements)
+            m_statements.clear();
+        kept = m_statements.insert(sql, std::move(prepared));
     }
-    for (const QVariant &param : params)
-        query.addBindValue(param);
+    if (kept->isActive())
+        kept->finish();
+    QSqlQuery query = sharedQuery(*kept);
+    m_unsettled.insert(sql, sharedQuery(*kept));
+    if (!m_settleTimer.isActive())
+        m_settleTimer.start();
+    for (qsizetype index = 0; index < params.size(); ++index)
+        query.bindValue(int(index), params.at(index));
     if (!query.exec())
         std::fprintf(stderr, "database: %s\n", qPrintable(query.lastError().text()));
     return query;
@@ -129,13 +175,24 @@ QVariant Database::value(const QString &sql, const QVariantList &params)
     return {};
 }
 
+void Database::settle()
+{
+    m_settleTimer.stop();
+    for (QSqlQuery &query : m_unsettled)
+        query.finish();
+    m_unsettled.clear();
+}
+
 bool Database::transaction()
 {
+    settle();
     return m_db.transaction();
 }
 
 bool Database::commit()
 {
+    // A statement that is not reset keeps the transaction from ending.
+    settle();
     return m_db.commit();
 }
 

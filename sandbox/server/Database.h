@@ -1,14 +1,19 @@
 #pragma once
 
+#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
+#include <QTimer>
 #include <QVariantList>
 
 namespace velunto::sandbox {
 
 // The sandbox's SQLite database. Every statement goes through run() with bound parameters: outside input
-// never becomes part of SQL text.
+// never becomes part of SQL text. Statements are prepared once per SQL text and kept: the query run()
+// answers is good until the same SQL text runs again (so a loop over one result must not run its own
+// statement inside) and until control returns to the event loop, where every statement run is reset so
+// that none holds a read transaction open.
 class Database
 {
 public:
@@ -30,9 +35,16 @@ public:
 
 private:
     bool createSchema();
+    // Resets every statement run since the last time.
+    void settle();
+
+    static constexpr qsizetype kMaxKeptStatements = 512;
 
     QString m_connectionName;
     QSqlDatabase m_db;
+    QHash<QString, QSqlQuery> m_statements;
+    QHash<QString, QSqlQuery> m_unsettled; // run since the event loop last had control
+    QTimer m_settleTimer;
 };
 
 } // namespace velunto::sandbox

@@ -1,36 +1,38 @@
 #include "server/GuardedTcpServer.h"
 
-#include <QTcpSocket>
-
-#include <memory>
+#include "server/ConnectionGuard.h"
 
 namespace velunto::sandbox {
 
-void ConnectionBudget::watch(QTcpSocket *socket)
+GuardedTcpServer::GuardedTcpServer(ConnectionGuard &guard, QObject *parent)
+    : QTcpServer(parent), m_guard(guard)
 {
-    if (!socket)
-        return;
-    auto received = std::make_shared<qint64>(0);
-    // Connected before the HTTP server's own slot, which reads everything available each time, so each
-    // call sees only the bytes that arrived since the last one.
-    QObject::connect(socket, &QIODevice::readyRead, socket, [socket, received]() {
-        *received += socket->bytesAvailable();
-        if (*received > kMaxBytesPerConnection)
-            socket->abort();
-    });
 }
 
 QTcpSocket *GuardedTcpServer::nextPendingConnection()
 {
     QTcpSocket *socket = QTcpServer::nextPendingConnection();
-    ConnectionBudget::watch(socket);
+    m_guard.watch(socket, false);
     return socket;
+}
+
+GuardedSslServer::GuardedSslServer(ConnectionGuard &guard, QObject *parent)
+    : QSslServer(parent), m_guard(guard)
+{
+    setMaxPendingConnections(kMaxPendingConnections);
+    setHandshakeTimeout(guard.limits().handshakeTimeoutMs);
+    // The server pauses accepting while its pending connections are at the limit, and resumes only when
+    // one is taken: a handshake that fails or times out must resume it too, or it stays paused for good.
+    connect(this, &QSslServer::startedEncryptionHandshake, this, [this](QSslSocket *socket) {
+        connect(socket, &QAbstractSocket::disconnected, this, &QTcpServer::resumeAccepting);
+        connect(socket, &QObject::destroyed, this, &QTcpServer::resumeAccepting);
+    });
 }
 
 QTcpSocket *GuardedSslServer::nextPendingConnection()
 {
     QTcpSocket *socket = QSslServer::nextPendingConnection();
-    ConnectionBudget::watch(socket);
+    m_guard.watch(socket, true);
     return socket;
 }
 

@@ -5,29 +5,34 @@
 
 namespace velunto::sandbox {
 
-// Cuts a connection that sends more than kMaxBytesPerConnection, so that a client cannot make the
-// server buffer an unbounded request body. Applied to every accepted socket of both listeners.
-class ConnectionBudget
-{
-public:
-    static constexpr qint64 kMaxBytesPerConnection = 64LL * 1024 * 1024;
-    static void watch(QTcpSocket *socket);
-};
+class ConnectionGuard;
 
+// The plain listener: every accepted socket is watched by the guard.
 class GuardedTcpServer : public QTcpServer
 {
     Q_OBJECT
 public:
-    using QTcpServer::QTcpServer;
+    GuardedTcpServer(ConnectionGuard &guard, QObject *parent = nullptr);
     QTcpSocket *nextPendingConnection() override;
+
+private:
+    ConnectionGuard &m_guard;
 };
 
+// The TLS listener. Connections still in their handshake count as pending: up to kMaxPendingConnections
+// may wait at once, each for the guard's handshake time-out at most, and accepting resumes whenever one of
+// them ends, so clients that never finish a handshake (a port scan) cannot keep others out.
 class GuardedSslServer : public QSslServer
 {
     Q_OBJECT
 public:
-    using QSslServer::QSslServer;
+    static constexpr int kMaxPendingConnections = 512;
+
+    GuardedSslServer(ConnectionGuard &guard, QObject *parent = nullptr);
     QTcpSocket *nextPendingConnection() override;
+
+private:
+    ConnectionGuard &m_guard;
 };
 
 } // namespace velunto::sandbox

@@ -61,26 +61,41 @@ bool HttpListener::handleRequest(const QHttpServerRequest &request, QTcpSocket *
     const Answer answer = m_dispatcher(apiRequest);
 
     auto responder = std::make_shared<QHttpServerResponder>(makeResponder(request, socket));
+    const QString path = apiRequest.path();
+    if (answer.pending) {
+        QPointer<QTcpSocket> alive(socket);
+        answer.pending([this, responder, alive, path](const Answer &finished) {
+            if (alive)
+                respond(responder, alive, path, finished);
+        });
+        return true;
+    }
+    respond(responder, socket, path, answer);
+    return true;
+}
+
+void HttpListener::respond(const std::shared_ptr<QHttpServerResponder> &responder, QTcpSocket *socket,
+                           const QString &path, const Answer &answer)
+{
     if (answer.hang) {
         // Keep the responder (and so the open request) until the client gives up.
         connect(socket, &QObject::destroyed, this, [responder]() {});
-        return true;
+        return;
     }
     if (answer.hold) {
-        m_held.append(Held{apiRequest.path(), responder, answer.reply, socket});
-        return true;
+        m_held.append(Held{path, responder, answer.reply, socket});
+        return;
     }
     if (answer.drop) {
         QTimer::singleShot(answer.delayMs, socket, [socket]() { socket->abort(); });
-        return true;
+        return;
     }
     if (answer.delayMs > 0) {
         const ApiReply reply = answer.reply;
         QTimer::singleShot(answer.delayMs, socket, [responder, reply]() { deliver(*responder, reply); });
-        return true;
+        return;
     }
     deliver(*responder, answer.reply);
-    return true;
 }
 
 int HttpListener::release(const QString &path)

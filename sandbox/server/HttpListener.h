@@ -3,6 +3,7 @@
 #include "server/ApiReply.h"
 
 #include <QAbstractHttpServer>
+#include <QHttpServerResponder>
 #include <QList>
 #include <QPointer>
 #include <QTcpSocket>
@@ -22,6 +23,8 @@ struct Answer
     bool drop = false;
     bool hang = false;
     bool hold = false; // kept until release() names its path
+    // When set, the answer is not known yet: call it with what delivers the answer once it is.
+    std::function<void(std::function<void(const Answer &)>)> pending;
 };
 
 // One listener (plain or TLS) of the HTTP server. It turns each request into an ApiRequest, asks the
@@ -49,6 +52,8 @@ private:
         ApiReply reply;
         QPointer<QTcpSocket> socket;
     };
+    void respond(const std::shared_ptr<QHttpServerResponder> &responder, QTcpSocket *socket,
+                 const QString &path, const Answer &answer);
 
     bool m_secure;
     Dispatcher m_dispatcher;

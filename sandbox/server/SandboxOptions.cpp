@@ -5,6 +5,8 @@
 #include <QCommandLineParser>
 #include <QFile>
 
+#include <limits>
+
 namespace velunto::sandbox {
 
 namespace {
@@ -16,6 +18,16 @@ bool parsePort(const QString &text, quint16 &port)
     if (!ok || value > 65535)
         return false;
     port = static_cast<quint16>(value);
+    return true;
+}
+
+bool parsePositive(const QString &text, qint64 &value)
+{
+    bool ok = false;
+    const qint64 parsed = text.toLongLong(&ok);
+    if (!ok || parsed <= 0)
+        return false;
+    value = parsed;
     return true;
 }
 
@@ -54,11 +66,22 @@ bool SandboxOptions::parse(const QStringList &arguments, SandboxOptions &options
                                     QStringLiteral(VELUNTO_DEFAULT_CONF));
     const QCommandLineOption clientSecret("client-secret", "The OAuth client secret.", "SECRET");
     const QCommandLineOption fault("fault", "A fault switch PATH=SPEC (JSON or key=value,...).", "PATH=SPEC");
+    const QCommandLineOption idleTimeout("idle-timeout-ms", "Close connections idle this long.", "N",
+                                         QString::number(ConnectionLimits().idleTimeoutMs));
+    const QCommandLineOption handshakeTimeout("handshake-timeout-ms",
+                                              "Give up TLS handshakes after this long.", "N",
+                                              QString::number(ConnectionLimits().handshakeTimeoutMs));
+    const QCommandLineOption maxBuffered("max-buffered-bytes",
+                                         "What all connections together may hold unanswered.", "N",
+                                         QString::number(ConnectionLimits().maxBufferedBytes));
+    const QCommandLineOption logMaxBytes("log-max-bytes", "Start a new request log past this size.", "N",
+                                         QString::number(RequestLog::kDefaultMaxFileBytes));
     parser.setApplicationDescription("The API server, object store, image CDN and push channel of Velunto on "
                                      "this machine. With an operator\n"
                                      "command it acts on the sandbox already running on --data-dir instead.");
     const QCommandLineOption help = parser.addHelpOption();
-    parser.addOptions({dataDir, httpPort, httpsPort, pushPort, seed, log, config, clientSecret, fault});
+    parser.addOptions({dataDir, httpPort, httpsPort, pushPort, seed, log, config, clientSecret, fault,
+                       idleTimeout, handshakeTimeout, maxBuffered, logMaxBytes});
     parser.addPositionalArgument("command", "An operator command for the running sandbox (below).",
                                  "[command [arguments]]");
     QStringList withProgram = arguments;
@@ -84,6 +107,18 @@ bool SandboxOptions::parse(const QStringList &arguments, SandboxOptions &options
         error = QStringLiteral("a port must be a number from 0 to 65535");
         return false;
     }
+    qint64 idleMs = 0;
+    qint64 handshakeMs = 0;
+    if (!parsePositive(parser.value(idleTimeout), idleMs) ||
+        !parsePositive(parser.value(handshakeTimeout), handshakeMs) ||
+        !parsePositive(parser.value(maxBuffered), options.limits.maxBufferedBytes) ||
+        !parsePositive(parser.value(logMaxBytes), options.logMaxBytes) ||
+        idleMs > std::numeric_limits<int>::max() || handshakeMs > std::numeric_limits<int>::max()) {
+        error = QStringLiteral("time-outs and byte limits must be positive whole numbers");
+        return false;
+    }
+    options.limits.idleTimeoutMs = int(idleMs);
+    options.limits.handshakeTimeoutMs = int(handshakeMs);
     options.seedDir = parser.value(seed);
     options.logFile = parser.value(log);
     options.clientSecret = parser.isSet(clientSecret) ? parser.value(clientSecret)

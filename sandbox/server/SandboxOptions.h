@@ -1,6 +1,8 @@
 #pragma once
 
+#include "server/ConnectionGuard.h"
 #include "server/Fault.h"
+#include "server/RequestLog.h"
 
 #include <QList>
 #include <QPair>
@@ -12,6 +14,8 @@ namespace velunto::sandbox {
 // The command line:
 //   velunto-sandbox --data-dir DIR [--http-port N] [--https-port N] [--push-port N] [--seed DIR]
 //                   [--log FILE] [--config FILE] [--client-secret S] [--fault PATH=SPEC]...
+//                   [--idle-timeout-ms N] [--handshake-timeout-ms N] [--max-buffered-bytes N]
+//                   [--log-max-bytes N]
 //   velunto-sandbox --data-dir DIR <operator command> [arguments]   (acts on the running sandbox)
 struct SandboxOptions
 {
@@ -27,6 +31,8 @@ struct SandboxOptions
     QString logFile;
     QString clientSecret;
     QList<QPair<QString, Fault>> faults;
+    ConnectionLimits limits;
+    qint64 logMaxBytes = RequestLog::kDefaultMaxFileBytes;
     QStringList command; // an operator command and its arguments; empty to run the server
     QString helpText;    // set when --help was asked for: print it and do nothing else
 

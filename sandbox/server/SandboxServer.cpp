@@ -20,6 +20,7 @@
 #include <QJsonDocument>
 #include <QSaveFile>
 #include <QSslConfiguration>
+#include <QUrl>
 
 namespace velunto::sandbox {
 
@@ -31,11 +32,17 @@ const QByteArray kGarbageBody = "<<garbage>> {\"status\": tru\x01\x02";
 
 SandboxServer::SandboxServer(SandboxOptions options, QObject *parent)
     : QObject(parent), m_options(std::move(options)), m_users(m_db), m_tokens(m_db), m_smsCodes(m_db),
-      m_credentials(m_options.clientSecret)
+      m_credentials(m_options.clientSecret),
+      m_guard(m_options.limits, [this](const RefusedRequest &refused) { logRefused(refused); })
 {
 }
 
-SandboxServer::~SandboxServer() = default;
+SandboxServer::~SandboxServer()
+{
+    // The listeners' sockets call into the guard and the log: they go first.
+    delete m_http;
+    delete m_https;
+}
 
 bool SandboxServer::start(QString &error)
 {
@@ -64,6 +71,7 @@ bool SandboxServer::start(QString &error)
         return false;
     const QString logFile =
         m_options.logFile.isEmpty() ? dataDir.filePath(QStringLiteral("requests.jsonl")) : m_options.logFile;
+    m_log.setMaxFileBytes(m_options.logMaxBytes);
     if (!m_log.open(logFile)) {
         error = QStringLiteral("cannot write the request log ") + logFile;
         return false;
@@ -118,7 +126,7 @@ bool SandboxServer::listen(QString &error)
 {
     const auto dispatcher = [this](ApiRequest &request) { return dispatch(request); };
     m_http = new HttpListener(false, dispatcher, this);
-    auto *plainServer = new GuardedTcpServer(m_http);
+    auto *plainServer = new GuardedTcpServer(m_guard, m_http);
     if (!plainServer->listen(QHostAddress::LocalHost, m_options.httpPort)) {
         error = QStringLiteral("cannot listen on http port %1: %2")
                     .arg(m_options.httpPort)
@@ -129,7 +137,7 @@ bool SandboxServer::listen(QString &error)
     m_httpPort = plainServer->serverPort();
 
     m_https = new HttpListener(true, dispatcher, this);
-    auto *secureServer = new GuardedSslServer(m_https);
+    auto *secureServer = new GuardedSslServer(m_guard, m_https);
     QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
     configuration.setLocalCertificate(m_tls.certificate());
     configuration.setPrivateKey(m_tls.privateKey());
@@ -170,14 +178,17 @@ QJsonObject SandboxServer::readyInfo() const
 Answer SandboxServer::dispatch(ApiRequest &request)
 {
     Answer answer;
-    if (request.bodySize() > kMaxBodySize) {
+    // A body sent without a declared length is only known to be too large once it is here.
+    if (request.bodySize() > m_guard.limits().maxBodyBytes) {
         answer.reply = ApiReply::refusal(QStringLiteral("请求内容过大"));
         answer.reply.status = 413;
         m_log.append(request, answer.reply.status);
         return answer;
     }
-    // Operator actions are neither logged nor subject to faults.
+    // Operator actions are neither logged nor subject to faults. What they do may be checked against the
+    // request log, so the log is written out first.
     if (request.path().startsWith(QLatin1String(AdminHandlers::kPrefix))) {
+        m_log.flush();
         answer.reply = m_router.dispatch(request);
         return answer;
     }
@@ -190,14 +201,59 @@ Answer SandboxServer::dispatch(ApiRequest &request)
         return answer;
     }
     answer.reply = fault && fault->replacesReply() ? faultReply(*fault, request) : m_router.dispatch(request);
-    QJsonObject notes = answer.reply.logNotes;
     if (fault) {
         answer.delayMs = fault->delayMs;
         answer.hold = fault->hold;
-        notes.insert("fault", fault->toJson());
     }
-    m_log.append(request, answer.reply.status, notes);
+    const QJsonObject faultNote = fault ? QJsonObject{{"fault", fault->toJson()}} : QJsonObject();
+    if (answer.reply.offThread)
+        return offThread(request, answer, faultNote);
+    log(request, answer.reply, faultNote);
     return answer;
+}
+
+void SandboxServer::log(const ApiRequest &request, const ApiReply &reply, const QJsonObject &faultNote)
+{
+    QJsonObject notes = reply.logNotes;
+    for (auto it = faultNote.begin(); it != faultNote.end(); ++it)
+        notes.insert(it.key(), it.value());
+    m_log.append(request, reply.status, notes);
+}
+
+Answer SandboxServer::offThread(const ApiRequest &request, const Answer &started,
+                                const QJsonObject &faultNote)
+{
+    Answer answer;
+    answer.pending = [this, request, started, faultNote](std::function<void(const Answer &)> deliver) {
+        const auto work = started.reply.offThread;
+        m_workers.start([this, work, request, started, faultNote, deliver] {
+            const std::function<ApiReply()> finish = work();
+            // Back on the server's thread; dropped if the server is gone by then.
+            QMetaObject::invokeMethod(
+                this,
+                [this, finish, request, started, faultNote, deliver] {
+                    Answer finished = started;
+                    finished.reply = finish();
+                    log(request, finished.reply, faultNote);
+                    deliver(finished);
+                },
+                Qt::QueuedConnection);
+        });
+    };
+    return answer;
+}
+
+void SandboxServer::logRefused(const RefusedRequest &refused)
+{
+    const qsizetype question = refused.target.indexOf('?');
+    const QByteArray rawPath = question < 0 ? refused.target : refused.target.left(question);
+    const QString path = QUrl::fromPercentEncoding(rawPath);
+    if (path.startsWith(QLatin1String(AdminHandlers::kPrefix)))
+        return;
+    ApiRequest request = ApiRequest::parse(
+        refused.method, path, question < 0 ? QByteArray() : refused.target.mid(question + 1), {}, {});
+    request.setSecure(refused.secure);
+    m_log.append(request, 413, QJsonObject{{"body_size", refused.declaredBodyBytes}});
 }
 
 ApiReply SandboxServer::faultReply(const Fault &fault, const ApiRequest &request) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "server/ClientCredentials.h"
+#include "server/ConnectionGuard.h"
 #include "server/Database.h"
 #include "server/FaultTable.h"
 #include "server/HttpListener.h"
@@ -14,6 +15,7 @@
 
 #include <QJsonObject>
 #include <QObject>
+#include <QThreadPool>
 
 #include <memory>
 #include <vector>
@@ -30,8 +32,6 @@ class SandboxServer : public QObject
 {
     Q_OBJECT
 public:
-    static constexpr qint64 kMaxBodySize = 8LL * 1024 * 1024;
-
     explicit SandboxServer(SandboxOptions options, QObject *parent = nullptr);
     ~SandboxServer() override;
 
@@ -43,6 +43,10 @@ private:
     ApiReply faultReply(const Fault &fault, const ApiRequest &request) const;
     bool writeAdminToken(QString &error);
     bool listen(QString &error);
+    void logRefused(const RefusedRequest &refused);
+    void log(const ApiRequest &request, const ApiReply &reply, const QJsonObject &faultNote);
+    // Runs the reply's slow work on a worker thread and answers once it is done.
+    Answer offThread(const ApiRequest &request, const Answer &started, const QJsonObject &faultNote);
 
     SandboxOptions m_options;
     Database m_db;
@@ -52,6 +56,7 @@ private:
     ClientCredentials m_credentials;
     FaultTable m_faults;
     RequestLog m_log;
+    ConnectionGuard m_guard;
     Router m_router;
     TlsMaterial m_tls;
     QString m_adminToken;
@@ -62,6 +67,8 @@ private:
     HttpListener *m_https = nullptr;
     quint16 m_httpPort = 0;
     quint16 m_httpsPort = 0;
+    // Last: destroyed first, it waits for the work still running.
+    QThreadPool m_workers;
 };
 
 } // namespace velunto::sandbox

@@ -13,6 +13,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSqlQuery>
+#include <QtConcurrentMap>
 
 namespace velunto::sandbox {
 
@@ -124,11 +125,18 @@ bool Seeder::seedRegions(const QJsonArray &regions)
 
 bool Seeder::seedUsers(const QJsonArray &users)
 {
-    for (const QJsonValue &value : users) {
-        const QJsonObject record = value.toObject();
+    // Hashing is the slow part of seeding: every password at once, one per core, so the first start
+    // takes about one hash for a seed of up to as many users as there are cores.
+    QStringList passwords;
+    for (const QJsonValue &value : users)
+        passwords.append(value.toObject().value("password").toString());
+    const QList<UserStore::PasswordHash> hashes = QtConcurrent::blockingMapped(
+        passwords, [](const QString &password) { return UserStore::newPasswordHash(password); });
+    for (qsizetype index = 0; index < users.size(); ++index) {
+        const QJsonObject record = users.at(index).toObject();
         UserStore::NewUser user;
         user.phone = record.value("phone").toString();
-        user.password = record.value("password").toString();
+        user.passwordHash = hashes.at(index);
         user.nickName = record.value("nick_name").toString();
         user.avatar = record.value("avatar").toString();
         user.sex = record.value("sex").toString();

@@ -47,6 +47,8 @@ std::optional<qint64> TokenStore::userForAccessToken(const QString &token)
 void TokenStore::revokeAccessTokens(qint64 userId)
 {
     m_db.run(QStringLiteral("DELETE FROM access_tokens WHERE user_id = ?"), {userId});
+    QHash<QString, KnownToken> &known = m_known[QStringLiteral("access_tokens")];
+    known.removeIf([userId](const auto &entry) { return entry.value().userId == userId; });
 }
 
 QString TokenStore::issueUploadToken(qint64 userId)
@@ -72,13 +74,25 @@ std::optional<qint64> TokenStore::userFor(const QString &table, const QString &t
 {
     if (token.isEmpty())
         return std::nullopt;
+    QHash<QString, KnownToken> &known = m_known[table];
+    const auto found = known.constFind(token);
+    if (found != known.constEnd()) {
+        if (found->expiresAt > SandboxClock::now())
+            return found->userId;
+        known.erase(found);
+        return std::nullopt;
+    }
     // table is one of the two fixed names above.
-    QSqlQuery query =
-        m_db.run(QStringLiteral("SELECT user_id FROM %1 WHERE token = ? AND expires_at > ?").arg(table),
-                 {token, SandboxClock::now()});
+    QSqlQuery query = m_db.run(
+        QStringLiteral("SELECT user_id, expires_at FROM %1 WHERE token = ? AND expires_at > ?").arg(table),
+        {token, SandboxClock::now()});
     if (!query.next())
         return std::nullopt;
-    return query.value(0).toLongLong();
+    if (known.size() >= kMaxKnownTokens)
+        known.clear();
+    const KnownToken entry{query.value(0).toLongLong(), query.value(1).toLongLong()};
+    known.insert(token, entry);
+    return entry.userId;
 }
 
 } // namespace velunto::sandbox

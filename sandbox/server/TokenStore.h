@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 
 #include <optional>
@@ -8,7 +9,9 @@ namespace velunto::sandbox {
 
 class Database;
 
-// One-time authorisation codes, access tokens and object-store upload tokens.
+// One-time authorisation codes, access tokens and object-store upload tokens. Tokens found are kept in
+// memory too (the database stays the record; this store is its only writer), so the requests of a signed-in
+// user do not each look their token up again.
 class TokenStore
 {
 public:
@@ -35,7 +38,15 @@ private:
     QString issue(const QString &table, qint64 userId, qint64 lifetime);
     std::optional<qint64> userFor(const QString &table, const QString &token);
 
+    struct KnownToken
+    {
+        qint64 userId = 0;
+        qint64 expiresAt = 0;
+    };
+    static constexpr qsizetype kMaxKnownTokens = 10000;
+
     Database &m_db;
+    QHash<QString, QHash<QString, KnownToken>> m_known; // table -> token -> its user
 };
 
 } // namespace velunto::sandbox

@@ -38,11 +38,27 @@ QByteArray UserStore::hashPassword(const QString &password, const QByteArray &sa
                                               kHashIterations, 32);
 }
 
+UserStore::PasswordHash UserStore::newPasswordHash(const QString &password)
+{
+    const QByteArray salt = QByteArray::fromHex(RandomText::hex(16).toLatin1());
+    return PasswordHash{salt, hashPassword(password, salt)};
+}
+
+bool UserStore::matches(const PasswordHash &stored, const QString &password)
+{
+    const QByteArray actual = hashPassword(password, stored.salt);
+    // Compare every byte so the time taken does not tell how much matched.
+    int difference = int(stored.hash.size() ^ actual.size());
+    for (qsizetype i = 0; i < qMin(stored.hash.size(), actual.size()); ++i)
+        difference |= stored.hash.at(i) ^ actual.at(i);
+    return difference == 0;
+}
+
 std::optional<qint64> UserStore::create(const NewUser &user)
 {
     if (idForPhone(user.phone))
         return std::nullopt;
-    const QByteArray salt = QByteArray::fromHex(RandomText::hex(16).toLatin1());
+    const PasswordHash password = user.passwordHash ? *user.passwordHash : newPasswordHash(user.password);
     const QString alias = QStringLiteral("velunto_") + RandomText::hex(6);
     const QString nickName =
         user.nickName.isEmpty() ? QStringLiteral("用户") + user.phone.right(4) : user.nickName;
@@ -51,7 +67,7 @@ std::optional<qint64> UserStore::create(const NewUser &user)
             "INSERT INTO users (phone, salt, password_hash, nick_name, avatar, sex, age_block, identity,"
             " location, alias, tags, balance_fen, coins, created_at)"
             " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        {user.phone, salt, hashPassword(user.password, salt), nickName,
+        {user.phone, password.salt, password.hash, nickName,
          user.avatar.isEmpty() ? QVariant() : QVariant(user.avatar),
          user.sex.isEmpty() ? QVariant() : QVariant(user.sex),
          user.ageBlock.isEmpty() ? QVariant() : QVariant(user.ageBlock),
@@ -72,28 +88,20 @@ std::optional<qint64> UserStore::idForPhone(const QString &phone)
     return id.toLongLong();
 }
 
-std::optional<qint64> UserStore::authenticate(const QString &phone, const QString &password)
+std::optional<UserStore::StoredPassword> UserStore::storedPassword(const QString &phone)
 {
     QSqlQuery query =
         m_db.run(QStringLiteral("SELECT id, salt, password_hash FROM users WHERE phone = ?"), {phone});
     if (!query.next())
         return std::nullopt;
-    const QByteArray expected = query.value(2).toByteArray();
-    const QByteArray actual = hashPassword(password, query.value(1).toByteArray());
-    // Compare every byte so the time taken does not tell how much matched.
-    int difference = expected.size() ^ actual.size();
-    for (qsizetype i = 0; i < qMin(expected.size(), actual.size()); ++i)
-        difference |= expected.at(i) ^ actual.at(i);
-    if (difference != 0)
-        return std::nullopt;
-    return query.value(0).toLongLong();
+    return StoredPassword{query.value(0).toLongLong(),
+                          PasswordHash{query.value(1).toByteArray(), query.value(2).toByteArray()}};
 }
 
-void UserStore::setPassword(qint64 userId, const QString &password)
+void UserStore::setPasswordHash(qint64 userId, const PasswordHash &passwordHash)
 {
-    const QByteArray salt = QByteArray::fromHex(RandomText::hex(16).toLatin1());
     m_db.run(QStringLiteral("UPDATE users SET salt = ?, password_hash = ? WHERE id = ?"),
-             {salt, hashPassword(password, salt), userId});
+             {passwordHash.salt, passwordHash.hash, userId});
 }
 
 QJsonObject UserStore::loginFields(qint64 userId)

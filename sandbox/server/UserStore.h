@@ -16,10 +16,25 @@ class UserStore
 public:
     explicit UserStore(Database &db);
 
+    // A salt and the password's hash under it.
+    struct PasswordHash
+    {
+        QByteArray salt;
+        QByteArray hash;
+    };
+    // What a login is checked against.
+    struct StoredPassword
+    {
+        qint64 userId = 0;
+        PasswordHash stored;
+    };
+
     struct NewUser
     {
         QString phone;
         QString password;
+        // Made beforehand (off the server's thread); else password is hashed by create().
+        std::optional<PasswordHash> passwordHash;
         QString nickName;
         QString avatar;
         QString sex;
@@ -34,9 +49,9 @@ public:
     std::optional<qint64> create(const NewUser &user);
 
     std::optional<qint64> idForPhone(const QString &phone);
-    // The user's id when phone and password match an account.
-    std::optional<qint64> authenticate(const QString &phone, const QString &password);
-    void setPassword(qint64 userId, const QString &password);
+    // The account of phone and its password hash, to check a login with matches().
+    std::optional<StoredPassword> storedPassword(const QString &phone);
+    void setPasswordHash(qint64 userId, const PasswordHash &passwordHash);
 
     // The keys of the token reply that describe the user: username, alias, nick_name, avatar, id, tag.
     QJsonObject loginFields(qint64 userId);
@@ -46,7 +61,10 @@ public:
     void setProfileField(qint64 userId, const QString &column, const QString &value);
     void setBalanceFen(qint64 userId, qint64 balanceFen);
 
+    // The slow steps of password handling, safe on any thread: they touch no database.
     static QByteArray hashPassword(const QString &password, const QByteArray &salt);
+    static PasswordHash newPasswordHash(const QString &password);
+    static bool matches(const PasswordHash &stored, const QString &password);
 
 private:
     Database &m_db;

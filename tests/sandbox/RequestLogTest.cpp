@@ -2,8 +2,11 @@
 #include "support/SandboxProcess.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace velunto::testing {
 namespace {
@@ -55,6 +58,85 @@ TEST(RequestLogTest, SecretsAreRedactedAndSmsCodesAreReadable)
     for (const QString &secret : {accessToken, QString(SandboxProcess::kDemoPassword),
                                   SandboxProcess::clientSecret(), QStringLiteral("brandnew9")})
         EXPECT_FALSE(text.contains(secret.toUtf8())) << secret.toStdString();
+}
+
+// The file's mode bits, as 0600.
+uint mode(const QString &path)
+{
+    struct stat info = {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 0777 : 0xffff;
+}
+
+TEST(RequestLogTest, LongValuesAreCutRefusedBodiesLeftOutAndFilesPrivate)
+{
+    SandboxProcess sandbox;
+    ASSERT_TRUE(sandbox.isReady()) << sandbox.errorText().toStdString();
+    SandboxClient client(sandbox);
+    const QString longText(300, QLatin1Char('l'));
+    client.post(sandbox.apiBase() + "/ShortMessage/Reg?", {{"tel", longText}});
+    const HttpResult refused =
+        client.post(sandbox.apiBase() + "/ShortMessage/Check?", {{"tel", QString(9 * 1024 * 1024, u'x')}});
+    EXPECT_EQ(refused.status, 413);
+
+    const QJsonObject cut = sandbox.requests("/ShortMessage/Reg?").first();
+    EXPECT_EQ(cut.value("fields").toObject().value("tel").toString(), longText.left(256) + "…(300)");
+    const QJsonObject big = sandbox.requests("/ShortMessage/Check?").first();
+    EXPECT_EQ(big.value("status").toInt(), 413);
+    EXPECT_TRUE(big.value("fields").toObject().isEmpty());
+    EXPECT_GT(big.value("body_size").toInteger(), 9 * 1024 * 1024);
+    EXPECT_LT(QFileInfo(sandbox.dataDir() + "/requests.jsonl").size(), 64 * 1024);
+
+    for (const char *name : {"requests.jsonl", "sandbox.sqlite"})
+        EXPECT_EQ(mode(sandbox.dataDir() + "/" + name), 0600u) << name;
+}
+
+QList<QByteArray> lines(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QList<QByteArray> result = file.readAll().split('\n');
+    result.removeAll(QByteArray());
+    return result;
+}
+
+TEST(RequestLogTest, FullLogMovesAsideAndStaysPrivate)
+{
+    SandboxProcess sandbox({"--log-max-bytes", "4096"});
+    ASSERT_TRUE(sandbox.isReady()) << sandbox.errorText().toStdString();
+    SandboxClient client(sandbox);
+    const QString log = sandbox.dataDir() + "/requests.jsonl";
+    for (int index = 0; index < 30; ++index)
+        client.post(sandbox.apiBase() + "/ShortMessage/Reg?", {{"tel", QString::number(index)}});
+    sandbox.requests();
+    ASSERT_TRUE(QFileInfo::exists(log + ".1"));
+    EXPECT_EQ(mode(log + ".1"), 0600u);
+    EXPECT_EQ(mode(log), 0600u);
+    EXPECT_LT(QFileInfo(log).size(), 4096 * 2);
+    // The newest requests are in the two files, in order, none lost between them.
+    const QList<QByteArray> newest = lines(log + ".1") + lines(log);
+    ASSERT_GE(newest.size(), 10);
+    for (qsizetype back = 1; back <= 10; ++back)
+        EXPECT_TRUE(newest.at(newest.size() - back)
+                        .contains(QByteArray("\"tel\":\"") + QByteArray::number(30 - back) + "\""))
+            << back;
+}
+
+// Requests logged just before the sandbox is told to stop are in the file once it has stopped.
+TEST(RequestLogTest, NothingIsLostOnTerminate)
+{
+    QTemporaryDir logDir;
+    const QString log = logDir.filePath("requests.jsonl");
+    {
+        SandboxProcess sandbox({"--log", log});
+        ASSERT_TRUE(sandbox.isReady()) << sandbox.errorText().toStdString();
+        SandboxClient client(sandbox);
+        for (int index = 0; index < 20; ++index)
+            client.post(sandbox.apiBase() + "/ShortMessage/Reg?", {{"tel", QString::number(index)}});
+    } // SIGTERM
+    const QList<QByteArray> written = lines(log);
+    ASSERT_EQ(written.size(), 20);
+    EXPECT_TRUE(written.last().contains("\"tel\":\"19\""));
 }
 
 } // namespace

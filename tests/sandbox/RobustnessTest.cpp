@@ -1,7 +1,17 @@
 #include "sandbox/SandboxClient.h"
+#include "support/EventWait.h"
 #include "support/SandboxProcess.h"
 
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSslConfiguration>
+#include <QTcpSocket>
+#include <QUrl>
+
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 namespace velunto::testing {
 namespace {
@@ -90,6 +100,192 @@ TEST(RobustnessTest, MalformedAndOversizedBodiesAreRefused)
     EXPECT_EQ(huge.status, 413);
     EXPECT_TRUE(
         client.login(SandboxProcess::kDemoPhone, SandboxProcess::kDemoPassword).contains("access_token"));
+}
+
+using Sockets = std::vector<std::unique_ptr<QTcpSocket>>;
+
+// Opens count connections to url's host and port that send nothing, as a port scan does.
+Sockets openIdle(const QUrl &url, int count)
+{
+    Sockets sockets;
+    for (int index = 0; index < count; ++index) {
+        sockets.push_back(std::make_unique<QTcpSocket>());
+        sockets.back()->connectToHost(url.host(), quint16(url.port()));
+        if (!sockets.back()->waitForConnected(5000))
+            return {};
+    }
+    return sockets;
+}
+
+bool allClosed(const Sockets &sockets)
+{
+    return std::all_of(sockets.begin(), sockets.end(), [](const auto &socket) {
+        return socket->state() == QAbstractSocket::UnconnectedState;
+    });
+}
+
+bool loginWorks(const SandboxProcess &sandbox)
+{
+    SandboxClient client(sandbox);
+    return !client.login(SandboxProcess::kDemoPhone, SandboxProcess::kDemoPassword)
+                .value("access_token")
+                .toString()
+                .isEmpty();
+}
+
+TEST(RobustnessTest, HandshakesThatNeverStartNeitherKeepALoginOutNorStopTheListener)
+{
+    // Held for longer than a login waits: the login gets in beside them.
+    {
+        SandboxProcess sandbox({"--handshake-timeout-ms", "60000"});
+        ASSERT_TRUE(sandbox.isReady()) << sandbox.errorText().toStdString();
+        const Sockets idle = openIdle(QUrl(sandbox.secureApiBase()), 100);
+        ASSERT_EQ(idle.size(), 100u);
+        EXPECT_TRUE(loginWorks(sandbox));
+    }
+    // Their handshakes time out and the server closes them; it goes on accepting.
+    SandboxProcess sandbox({"--handshake-timeout-ms", "300"});
+    ASSERT_TRUE(sandbox.isReady()) << sandbox.errorText().toStdString();
+    const Sockets idle = openIdle(QUrl(sandbox.secureApiBase()), 100);
+    ASSERT_EQ(idle.size(), 100u);
+    EXPECT_TRUE(waitFor([&] { return allClosed(idle); }, 30000));
+    EXPECT_TRUE(loginWorks(sandbox));
+}
+
+// Sends raw bytes to the plain port and reads until the sandbox closes the connection (or 10 s pass
+// without a byte).
+QByteArray exchangeUntilClosed(const SandboxProcess &sandbox, const QByteArray &request)
+{
+    const QUrl api(sandbox.apiBase());
+    QTcpSocket socket;
+    socket.connectToHost(api.host(), quint16(api.port()));
+    if (!socket.waitForConnected(5000))
+        return "not connected";
+    socket.write(request);
+    QByteArray reply;
+    while (socket.state() != QAbstractSocket::UnconnectedState && socket.waitForReadyRead(10000))
+        reply += socket.readAll();
+    reply += socket.readAll();
+    if (socket.state() != QAbstractSocket::UnconnectedState)
+        return "still open after: " + reply;
+    return reply;
+}
+
+TEST(RobustnessTest, ConnectionsCloseWhenAskedOrWhenTheDeclaredBodyIsTooLarge)
+{
+    SandboxProcess sandbox;
+    ASSERT_TRUE(sandbox.isReady()) << sandbox.errorText().toStdString();
+    struct Case
+    {
+        const char *name;
+        QByteArray request;
+        QByteArray status;
+    };
+    const Case cases[] = {
+        {"declared 100 MB body, never sent",
+         "POST /upload HTTP/1.1\r\nHost: a\r\nContent-Type: text/plain\r\nContent-Length: "
+         "104857600\r\n\r\nabc",
+         " 413 "},
+        {"Connection: close",
+         "GET /cdn/seed_avatar_xiaowei.png HTTP/1.1\r\nHost: a\r\nConnection: close\r\n\r\n", " 200 "},
+        {"HTTP/1.0", "GET /cdn/seed_avatar_xiaowei.png HTTP/1.0\r\nHost: a\r\n\r\n", " 200 "},
+    };
+    for (const Case &testCase : cases) {
+        const QByteArray reply = exchangeUntilClosed(sandbox, testCase.request);
+        EXPECT_TRUE(reply.startsWith("HTTP/1.") &&
+                    reply.left(reply.indexOf("\r\n")).contains(testCase.status))
+            << testCase.name << ": " << reply.left(200).constData();
+    }
+    const QJsonObject refused = sandbox.requests("/upload").value(0);
+    EXPECT_EQ(refused.value("status").toInt(), 413);
+    EXPECT_EQ(refused.value("body_size").toInteger(), 104857600);
+    EXPECT_TRUE(loginWorks(sandbox));
+}
+
+TEST(RobustnessTest, IdleConnectionsAreClosedAfterTheTimeOut)
+{
+    SandboxProcess sandbox({"--idle-timeout-ms", "300"});
+    ASSERT_TRUE(sandbox.isReady()) << sandbox.errorText().toStdString();
+    // One that never sends, one that stops after a request answered on a kept-alive connection.
+    Sockets idle = openIdle(QUrl(sandbox.apiBase()), 2);
+    ASSERT_EQ(idle.size(), 2u);
+    idle.back()->write("GET /cdn/seed_avatar_xiaowei.png HTTP/1.1\r\nHost: a\r\n\r\n");
+    ASSERT_TRUE(idle.back()->waitForReadyRead(10000));
+    EXPECT_TRUE(idle.back()->readAll().startsWith("HTTP/1.1 200"));
+    EXPECT_TRUE(waitFor([&] { return allClosed(idle); }, 30000));
+}
+
+TEST(RobustnessTest, WhatAllConnectionsBufferIsBounded)
+{
+    SandboxProcess sandbox({"--max-buffered-bytes", "1000000"});
+    ASSERT_TRUE(sandbox.isReady()) << sandbox.errorText().toStdString();
+    // Three bodies of 600 KB (each under the body limit) that never finish: together over the bound.
+    Sockets slow = openIdle(QUrl(sandbox.apiBase()), 3);
+    ASSERT_EQ(slow.size(), 3u);
+    for (const auto &socket : slow) {
+        socket->write("POST /User/Perfect HTTP/1.1\r\nHost: a\r\nContent-Type: text/plain\r\n"
+                      "Content-Length: 600000\r\n\r\n");
+        socket->write(QByteArray(500000, 'a'));
+    }
+    EXPECT_TRUE(waitFor(
+        [&] {
+            return std::any_of(slow.begin(), slow.end(), [](const auto &socket) {
+                return socket->state() == QAbstractSocket::UnconnectedState;
+            });
+        },
+        30000));
+    slow.clear();
+    // What the cut and the closed connections held is free again.
+    EXPECT_TRUE(loginWorks(sandbox));
+    SandboxClient client(sandbox);
+    EXPECT_GT(client
+                  .postRaw(sandbox.apiBase() + "/ShortMessage/Reg?", QByteArray(700000, 'a'),
+                           "application/x-www-form-urlencoded")
+                  .status,
+              0);
+}
+
+// Logins hash their passwords on worker threads: a request that comes after a burst of logins is answered
+// without waiting for them all (hashed on the server's own thread, it waits for every one). The margin
+// leaves room for a busy machine, where the server's thread and its workers share few cores.
+TEST(RobustnessTest, ABurstOfLoginsDoesNotHoldUpOtherRequests)
+{
+    SandboxProcess sandbox;
+    ASSERT_TRUE(sandbox.isReady()) << sandbox.errorText().toStdString();
+    SandboxClient client(sandbox);
+    constexpr int kLogins = 32;
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.addCaCertificates(sandbox.caFile());
+    const QByteArray form =
+        SandboxClient::formBody(client.loginForm(SandboxProcess::kDemoPhone, SandboxProcess::kDemoPassword));
+    // One manager each: one connection each, all logins in flight at once.
+    std::vector<std::unique_ptr<QNetworkAccessManager>> managers;
+    int loginsSent = 0;
+    int loginsDone = 0;
+    int loginsDoneBeforeTheOther = -1;
+    for (int index = 0; index < kLogins; ++index) {
+        managers.push_back(std::make_unique<QNetworkAccessManager>());
+        QNetworkRequest request{QUrl(sandbox.secureApiBase() + "/site/login")};
+        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
+        request.setSslConfiguration(tls);
+        QNetworkReply *reply = managers.back()->post(request, form);
+        QObject::connect(reply, &QNetworkReply::uploadProgress, reply, [&, reply](qint64 sent, qint64 total) {
+            if (total > 0 && sent == total && !reply->property("sent").toBool()) {
+                reply->setProperty("sent", true);
+                ++loginsSent;
+            }
+        });
+        QObject::connect(reply, &QNetworkReply::finished, reply, [&, reply] {
+            EXPECT_EQ(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+            ++loginsDone;
+        });
+    }
+    ASSERT_TRUE(waitFor([&] { return loginsSent == kLogins; }, 30000));
+    QNetworkAccessManager other;
+    QNetworkReply *cheap = other.get(QNetworkRequest(QUrl(sandbox.cdnBase() + "/seed_avatar_xiaowei.png")));
+    QObject::connect(cheap, &QNetworkReply::finished, cheap, [&] { loginsDoneBeforeTheOther = loginsDone; });
+    ASSERT_TRUE(waitFor([&] { return loginsDone == kLogins && loginsDoneBeforeTheOther >= 0; }, 60000));
+    EXPECT_LT(loginsDoneBeforeTheOther, kLogins * 3 / 4);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTcpSocket>
 
 namespace velunto::testing {
 
@@ -15,6 +16,42 @@ namespace {
 
 constexpr int kStartTimeoutMs = 60000;
 constexpr int kAdminTimeoutMs = 15000;
+
+QJsonObject postAdmin(const QString &apiBase, const QByteArray &adminToken, const QString &action,
+                      const QJsonObject &body)
+{
+    QNetworkAccessManager manager;
+    QNetworkRequest request(QUrl(apiBase + QStringLiteral("/admin/") + action));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+    request.setRawHeader("X-Admin-Token", adminToken);
+    request.setTransferTimeout(kAdminTimeoutMs);
+    QNetworkReply *reply = manager.post(request, QJsonDocument(body).toJson(QJsonDocument::Compact));
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    if (!reply->isFinished())
+        loop.exec();
+    const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
+    delete reply;
+    return answer;
+}
+
+// Asks the sandbox to write out its request log and waits for the answer without running an event loop:
+// requests() is called from wait conditions, where the test's own events must not run again.
+void flushLog(const QUrl &api, const QByteArray &adminToken)
+{
+    QTcpSocket socket;
+    socket.connectToHost(api.host(), quint16(api.port()));
+    if (!socket.waitForConnected(kAdminTimeoutMs))
+        return;
+    socket.write("POST /admin/log/flush HTTP/1.1\r\nHost: " + api.authority().toLatin1() +
+                 "\r\nX-Admin-Token: " + adminToken +
+                 "\r\nContent-Type: application/json\r\nContent-Length: 2\r\nConnection: close\r\n\r\n{}");
+    const QDeadlineTimer deadline(kAdminTimeoutMs);
+    QByteArray answer;
+    while (!answer.contains("\r\n\r\n") && !deadline.hasExpired() &&
+           socket.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime()))))
+        answer += socket.readAll();
+}
 
 } // namespace
 
@@ -91,6 +128,9 @@ QString SandboxProcess::clientSecret()
 QList<QJsonObject> SandboxProcess::requests() const
 {
     QList<QJsonObject> entries;
+    // The sandbox keeps the newest lines in memory for a moment; any admin action writes them out.
+    if (m_ready)
+        flushLog(QUrl(apiBase()), m_adminToken);
     QFile file(m_info.value("request_log").toString());
     if (!file.open(QIODevice::ReadOnly))
         return entries;
@@ -119,19 +159,7 @@ QJsonObject SandboxProcess::admin(const QString &action, const QJsonObject &body
 {
     if (!m_ready)
         return {};
-    QNetworkAccessManager manager;
-    QNetworkRequest request(QUrl(apiBase() + QStringLiteral("/admin/") + action));
-    request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
-    request.setRawHeader("X-Admin-Token", m_adminToken);
-    request.setTransferTimeout(kAdminTimeoutMs);
-    QNetworkReply *reply = manager.post(request, QJsonDocument(body).toJson(QJsonDocument::Compact));
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    if (!reply->isFinished())
-        loop.exec();
-    const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
-    delete reply;
-    return answer;
+    return postAdmin(apiBase(), m_adminToken, action, body);
 }
 
 bool SandboxProcess::setFault(const QString &path, const QJsonObject &spec)
