@@ -115,7 +115,67 @@ ApiReply AdminHandlers::reviewStep(const QJsonObject &body)
                             " status = excluded.status, reason = excluded.reason, unseen = 1,"
                             " updated_at = excluded.updated_at"),
              {*userId, stepId, result, body.value("reason").toString(), SandboxClock::now()});
+    noticeReview(*userId, stepId, result == QLatin1String("pass"), body.value("reason").toString());
     return ok();
+}
+
+int AdminHandlers::passedSteps(qint64 userId, qint64 taskId)
+{
+    return m_db
+        .value(QStringLiteral(
+                   "SELECT COUNT(*) FROM user_steps JOIN task_steps ON task_steps.id = user_steps.step_id"
+                   " WHERE user_steps.user_id = ? AND task_steps.task_id = ? AND user_steps.status = 'pass'"),
+               {userId, taskId})
+        .toInt();
+}
+
+void AdminHandlers::noticeReview(qint64 userId, qint64 stepId, bool passed, const QString &reason)
+{
+    // As the operator's back office does: the user is told of every review in the message centre, and the
+    // task's reward is paid once the last of its steps has passed.
+    const qint64 taskId =
+        m_db.value(QStringLiteral("SELECT task_id FROM task_steps WHERE id = ?"), {stepId}).toLongLong();
+    const QJsonObject task =
+        QJsonDocument::fromJson(
+            m_db.value(QStringLiteral("SELECT record FROM tasks WHERE id = ?"), {taskId}).toString().toUtf8())
+            .object();
+    const int steps =
+        m_db.value(QStringLiteral("SELECT COUNT(*) FROM task_steps WHERE task_id = ?"), {taskId}).toInt();
+    const int number =
+        m_db.value(QStringLiteral("SELECT COUNT(*) FROM task_steps WHERE task_id = ? AND position <="
+                                  " (SELECT position FROM task_steps WHERE id = ?)"),
+                   {taskId, stepId})
+            .toInt();
+    const QString title = task.value("title").toString();
+    QString content =
+        passed ? QStringLiteral("恭喜！「%1」第%2步审核通过。").arg(title).arg(number)
+               : QStringLiteral("您提交的「%1」第%2步被驳回：%3").arg(title).arg(number).arg(reason);
+    // A passed step that completes the task pays its reward, once: the paying message keeps the mark.
+    const QString paidMark = QStringLiteral("%1/%2").arg(userId).arg(taskId);
+    const bool pays =
+        passed && steps > 0 && passedSteps(userId, taskId) == steps &&
+        !m_db.value(QStringLiteral(
+                        "SELECT 1 FROM messages WHERE user_id = ? AND json_extract(record, '$.paid') = ?"),
+                    {userId, paidMark})
+             .isValid();
+    QJsonObject record{{"title", passed ? QStringLiteral("任务审核通过") : QStringLiteral("任务被驳回")},
+                       {"type", "task"},
+                       {"task_id", taskId}};
+    if (pays) {
+        const QJsonValue amount = task.value("amount");
+        const qint64 fen = Money::parseFen(amount.isString() ? amount.toString()
+                                                             : QString::number(amount.toDouble(), 'f', 2));
+        if (fen > 0) {
+            m_db.run(QStringLiteral("UPDATE users SET balance_fen = balance_fen + ? WHERE id = ?"),
+                     {fen, userId});
+            content += QStringLiteral("任务奖励已发放到您的账户。");
+            record.insert("paid", paidMark);
+        }
+    }
+    record.insert("content", content);
+    m_db.run(QStringLiteral("INSERT INTO messages (user_id, created_at, record) VALUES (?, ?, ?)"),
+             {userId, SandboxClock::now(),
+              QString::fromUtf8(QJsonDocument(record).toJson(QJsonDocument::Compact))});
 }
 
 ApiReply AdminHandlers::notify(const QJsonObject &body)

@@ -37,6 +37,8 @@ private:
     ApiReply advanceClock(const QJsonObject &body);
     ApiReply setClock(const QJsonObject &body);
     ApiReply reviewWithdrawal(const QJsonObject &body);
+    int passedSteps(qint64 userId, qint64 taskId);
+    void noticeReview(qint64 userId, qint64 stepId, bool passed, const QString &reason);
 
     QString m_adminToken;
     Database &m_db;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "server/Fault.h"
+#include "server/RandomFaults.h"
 
 #include <QList>
 #include <QPair>
@@ -12,6 +13,7 @@ namespace velunto::sandbox {
 // The command line:
 //   velunto-sandbox --data-dir DIR [--http-port N] [--https-port N] [--push-port N] [--seed DIR]
 //                   [--log FILE] [--config FILE] [--client-secret S] [--fault PATH=SPEC]...
+//                   [--random-faults SEED[:PERCENT[:DELAY_MS]]]
 //   velunto-sandbox --data-dir DIR <operator command> [arguments]   (acts on the running sandbox)
 struct SandboxOptions
 {
@@ -27,8 +29,9 @@ struct SandboxOptions
     QString logFile;
     QString clientSecret;
     QList<QPair<QString, Fault>> faults;
-    QStringList command; // an operator command and its arguments; empty to run the server
-    QString helpText;    // set when --help was asked for: print it and do nothing else
+    RandomFaults randomFaults; // off unless --random-faults
+    QStringList command;       // an operator command and its arguments; empty to run the server
+    QString helpText;          // set when --help was asked for: print it and do nothing else
 
     // Parses arguments (argv without the program name is fine too); false with a message in error.
     static bool parse(const QStringList &arguments, SandboxOptions &options, QString &error);

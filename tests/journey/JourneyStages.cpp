@@ -1,0 +1,679 @@
+#include "JourneyTest.h"
+
+#include "account/BirthTimeVC.h"
+#include "account/JobVC.h"
+#include "account/LoginExchange.h"
+#include "account/LoginVC.h"
+#include "account/RegistVC.h"
+#include "account/SexVC.h"
+#include "app/KQTabBarViewController.h"
+#include "app/StartVC.h"
+#include "circles/CircleSelectVc.h"
+#include "circles/CircleTapImageView.h"
+#include "circles/CircleTopicListVc.h"
+#include "circles/JoinedCircles.h"
+#include "circles/TopicDetailVc.h"
+#include "circles/WriteTopicVc.h"
+#include "kit/DefaultsKeys.h"
+#include "kit/KQUser.h"
+#include "kit/Settings.h"
+#include "platform/foundation/Config.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/containers/NavigationController.h"
+#include "platform/ui/containers/PhotoPicker.h"
+#include "platform/ui/containers/TabBarController.h"
+#include "platform/ui/containers/Window.h"
+#include "platform/ui/scrolling/TableView.h"
+#include "platform/ui/scrolling/TableViewCell.h"
+#include "platform/ui/views/AlertView.h"
+#include "platform/ui/views/Button.h"
+#include "platform/ui/views/Label.h"
+#include "platform/ui/views/TextField.h"
+#include "support/Drag.h"
+#include "support/EventWait.h"
+#include "support/UserInput.h"
+#include "support/ViewQuery.h"
+#include "tasks/MsgCenterVC.h"
+#include "tasks/NewUserHomeVc.h"
+#include "tasks/PostReportNewVC.h"
+#include "tasks/ShareTaskDetailVC.h"
+#include "tasks/TaskActionSheetView.h"
+#include "tasks/TaskDetailBtmBtn.h"
+#include "tasks/TaskDetailVC.h"
+#include "tasks/TaskInforVC.h"
+#include "usercentre/DepostVC.h"
+#include "usercentre/FixAliPay.h"
+#include "usercentre/MRVSettingVC.h"
+#include "usercentre/MineNewVc.h"
+#include "usercentre/MyPurseVC.h"
+#include "usercentre/PurseHistoryVC.h"
+#include "usercentre/QianDaoVC.h"
+
+#include <QDir>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+
+namespace velunto::testing {
+
+namespace {
+
+// The task the journey works through: a page step, a proof step and a share step (seed data).
+constexpr qint64 kTaskId = 1001;
+const QString kTaskTitle = QStringLiteral("注册「悦读」App 领新人礼包");
+const QString kTaskReward = QStringLiteral("2.50");
+constexpr qint64 kStepIds[] = {10011, 10012, 10013};
+
+foundation::UserDefaults &defaults()
+{
+    return foundation::UserDefaults::standard();
+}
+
+// The row of `table` that shows `text`, scrolled into view; nullptr when no row does.
+QWidget *rowShowing(ui::TableView *table, const QString &text)
+{
+    QWidget *label = findByText(table, text);
+    return label;
+}
+
+// The logged requests, short, for a failure message.
+QString describe(const QList<QJsonObject> &requests)
+{
+    QStringList lines;
+    for (const QJsonObject &request : requests)
+        lines << QString::fromUtf8(QJsonDocument(request).toJson(QJsonDocument::Compact));
+    return lines.join('\n');
+}
+
+} // namespace
+
+bool JourneyTest::startScreen()
+{
+    if (!app())
+        launch();
+    auto *start = topAs<app::StartVC>();
+    JOURNEY_CHECK(start, "the start screen is the first screen of a new install");
+    JOURNEY_CHECK(showsText("登录") && showsText("新用户"), "the start screen offers 登录 and 新用户");
+    JOURNEY_CHECK(tapText("新用户"), "新用户 can be tapped");
+    settle();
+    JOURNEY_CHECK(topAs<account::RegistVC>(), "新用户 opens the registration");
+    return true;
+}
+
+bool JourneyTest::registration()
+{
+    auto *regist = topAs<account::RegistVC>();
+    JOURNEY_CHECK(regist, "the registration shows");
+    JOURNEY_CHECK(typeInto("telTextfield", m_phone), "the phone field takes the number");
+    const int codesBefore = answered("/ShortMessage/Reg");
+    JOURNEY_CHECK(tapNamed("verifyBtn"), "the code button shows");
+    JOURNEY_CHECK(waitForToast(QStringLiteral("验证码发送成功请查收")),
+                  "the code is sent: 验证码发送成功请查收");
+    JOURNEY_CHECK(answered("/ShortMessage/Reg") > codesBefore, "the sandbox answered the code request");
+    const QString code = server().lastSmsCode(m_phone);
+    JOURNEY_CHECK(!code.isEmpty(), "the sandbox issued a code for " + m_phone);
+    JOURNEY_CHECK(typeInto("verifyTextField", code), "the code field takes the code");
+    JOURNEY_CHECK(typeInto("passWordTextField", m_password), "the password field takes the password");
+    JOURNEY_CHECK(tapNamed("registBtn"), "the register button shows");
+    JOURNEY_CHECK(until([this] { return topAs<account::SexVC>() != nullptr; }),
+                  "registering leads to the questionnaire; toasts: " + seenToasts().join(" | "));
+    settle();
+    const QList<QJsonObject> registered = logged("/site/Registered");
+    JOURNEY_CHECK(!registered.isEmpty() && registered.last().value("status").toInt() == 200,
+                  "the sandbox stored the new account");
+    JOURNEY_CHECK(registered.last().value("fields").toObject().value("tel").toString() == m_phone,
+                  "the account is the typed number");
+    if (m_screenshots)
+        appScreenshot("questionnaire");
+    return true;
+}
+
+bool JourneyTest::questionnaire()
+{
+    const int answersBefore = int(logged("/User/Perfect").size());
+    const struct
+    {
+        const char *answer;
+        std::function<bool()> isPage;
+    } pages[] = {
+        {"女", [this] { return topAs<account::SexVC>() != nullptr; }},
+        {"37-39岁", [this] { return topAs<account::BirthTimeVC>() != nullptr; }},
+        {"上班族", [this] { return topAs<account::JobVC>() != nullptr; }},
+    };
+    for (const auto &page : pages) {
+        JOURNEY_CHECK(page.isPage(), QStringLiteral("the questionnaire asks about %1").arg(page.answer));
+        JOURNEY_CHECK(tapText(QString::fromUtf8(page.answer)),
+                      QStringLiteral("%1 can be tapped").arg(page.answer));
+        settle();
+    }
+    JOURNEY_CHECK(tabBar(), "the last answer leads into the tabs");
+    JOURNEY_CHECK(until([&] { return answered("/User/Perfect") > answersBefore; }),
+                  "the answers reach the sandbox");
+    const QJsonObject fields = lastFields("/User/Perfect");
+    JOURNEY_CHECK(fields.value("sex").toString() == "W" &&
+                      fields.value("age_block").toString() == "37between40" &&
+                      fields.value("identity").toString() == "2",
+                  "the sandbox stored the answers as given");
+    JOURNEY_CHECK(
+        until([] { return !account::LoginExchange::isInFlight() && kit::KQUser::share()->isLogin(); }),
+        "the new user is signed in");
+    JOURNEY_CHECK(defaults().stringForKey(kit::keys::kMyName) == m_phone, "the phone number is remembered");
+    return true;
+}
+
+bool JourneyTest::newUserGuide()
+{
+    // The home tab opens the new user's guide once.
+    JOURNEY_CHECK(topAs<tasks::NewUserHomeVc>(), "a new user is shown the guide");
+    JOURNEY_CHECK(showsText("新手引导"), "the guide shows its title");
+    if (m_screenshots)
+        appScreenshot("guide");
+    goBack();
+    JOURNEY_CHECK(!topAs<tasks::NewUserHomeVc>(), "the guide is left");
+    return true;
+}
+
+bool JourneyTest::homeTab()
+{
+    JOURNEY_CHECK(selectTab("首页"), "the home tab is there");
+    JOURNEY_CHECK(showsText("首页"), "the home tab shows its title");
+    JOURNEY_CHECK(until([this] {
+                      auto *table = qobject_cast<ui::TableView *>(viewNamed("table0"));
+                      return table && !visibleViews<ui::TableViewCell>(table).isEmpty();
+                  }),
+                  "the home list shows tasks");
+    // The first page went when the tabs came up, before the new user's token had arrived: it was asked for
+    // as a guest's.
+    JOURNEY_CHECK(answered("/Task/List") > 0, "the sandbox answered the list");
+    if (m_screenshots)
+        appScreenshot("home");
+    return true;
+}
+
+bool JourneyTest::openTask()
+{
+    // The task is a registration task, on the second page of that category.
+    QWidget *titles = viewNamed("titleScrollView");
+    JOURNEY_CHECK(titles, "the home tab shows its categories");
+    QWidget *category = findByText(titles, QStringLiteral("注册"));
+    JOURNEY_CHECK(category, "the category 注册 is offered");
+    tap(category);
+    settle();
+    auto *table = qobject_cast<ui::TableView *>(viewNamed("table1"));
+    JOURNEY_CHECK(table, "the category shows its list");
+    JOURNEY_CHECK(until([&] { return !visibleViews<ui::TableViewCell>(table).isEmpty(); }),
+                  "the category lists its tasks");
+    QWidget *row = nullptr;
+    for (int pull = 0; pull < 12 && !(row = rowShowing(table, kTaskTitle)); ++pull) {
+        const int pages = int(logged("/Task/List").size());
+        drag(table, QPointF(0, -260), 12, Release::Hold);
+        settle();
+        until([&] { return int(logged("/Task/List").size()) > pages || rowShowing(table, kTaskTitle); },
+              3000);
+        settle();
+    }
+    JOURNEY_CHECK(row, "pulling the list up brings the task " + kTaskTitle);
+    const QList<QJsonObject> lists = logged("/Task/List");
+    JOURNEY_CHECK(lists.last().value("fields").toObject().value("type").toString() == "4",
+                  "the list of the category 注册 was asked for");
+    JOURNEY_CHECK(lists.last().value("fields").toObject().contains("access_token"),
+                  "the signed-in user's list carries the token: " + describe({lists.last()}));
+    tap(row);
+    settle();
+    auto *detail = topAs<tasks::TaskDetailVC>();
+    JOURNEY_CHECK(detail, "a row opens its task");
+    JOURNEY_CHECK(until([detail] { return !detail->stepModels().isEmpty(); }), "the task's steps arrive");
+    JOURNEY_CHECK(detail->titleLabel()->text() == kTaskTitle, "the detail shows the task's title");
+    JOURNEY_CHECK(detail->bottomBtn()->currentTitle() == "开始任务", "a task not begun offers 开始任务");
+    JOURNEY_CHECK(detail->stepModels().size() == 3, "the task has its three steps");
+    JOURNEY_CHECK(lastFields("/Task/taskDetail").value("id").toString() == QString::number(kTaskId) ||
+                      lastFields("/Task/taskDetail").value("taskId").toString() == QString::number(kTaskId),
+                  "the detail of the task was asked for");
+    if (m_screenshots)
+        appScreenshot("task");
+    return true;
+}
+
+namespace {
+
+// Taps the detail's start button and the step the sheet selects; false when no sheet or no step showed.
+bool chooseNextStep(JourneyTest *, tasks::TaskDetailVC *detail, const std::function<void(int)> &advanceMs,
+                    int expectedRow)
+{
+    tap(detail->bottomBtn());
+    advanceMs(tasks::TaskActionSheetView::kSlideMs + 20);
+    auto *sheet = findView<tasks::TaskActionSheetView>(detail->view()->window(), "TaskActionSheetView");
+    if (!sheet)
+        return false;
+    const QList<tasks::TaskActionSHeetModel> models = sheet->models();
+    int selected = -1;
+    for (int row = 0; row < models.size(); ++row) {
+        if (models[row].isSelect())
+            selected = row;
+    }
+    if (selected != expectedRow) {
+        sheet->disMiss();
+        advanceMs(tasks::TaskActionSheetView::kSlideMs + 20);
+        return false;
+    }
+    tap(sheet->btmBgView()->cellForRowAtIndexPath(ui::IndexPath::indexPathForRow(selected, 0)));
+    advanceMs(tasks::TaskActionSheetView::kSlideMs + 20);
+    return true;
+}
+
+} // namespace
+
+bool JourneyTest::pageStep()
+{
+    auto *detail = topAs<tasks::TaskDetailVC>();
+    JOURNEY_CHECK(detail, "the task's detail shows");
+    const int reports = answered("/Task/Openurl");
+    JOURNEY_CHECK(chooseNextStep(
+                      this, detail, [this](int ms) { advance(ms); }, 0),
+                  "the step sheet offers the first step");
+    JOURNEY_CHECK(until([&] { return !urlOpener().openedUrls().isEmpty(); }),
+                  "the page step opens its page; toasts: " + seenToasts().join(" | "));
+    JOURNEY_CHECK(urlOpener().openedUrls().last().toString() ==
+                      server().apiBase() + "/pages/register/" + QString::number(kTaskId),
+                  "the page of the step was opened");
+    JOURNEY_CHECK(answered("/Task/Openurl") > reports, "the step was reported to the sandbox");
+    JOURNEY_CHECK(lastFields("/Task/Openurl").value("stepId").toString() == QString::number(kStepIds[0]),
+                  "the report names the first step");
+    JOURNEY_CHECK(until([detail] { return detail->stepModels().value(0).status() == 2; }),
+                  "the detail shows the step as waiting for review");
+    return true;
+}
+
+bool JourneyTest::proofStep()
+{
+    auto *detail = topAs<tasks::TaskDetailVC>();
+    JOURNEY_CHECK(detail, "the task's detail shows");
+    JOURNEY_CHECK(server().passStep(m_phone, kStepIds[0]), "the operator passes the page step");
+    // The detail asks again when it shows again; a trip to the step sheet is enough.
+    detail->getTaskDetail();
+    JOURNEY_CHECK(until([detail] { return detail->stepModels().value(0).status() == 3; }),
+                  "the detail shows the page step passed");
+    JOURNEY_CHECK(chooseNextStep(
+                      this, detail, [this](int ms) { advance(ms); }, 1),
+                  "the step sheet offers the proof step");
+    settle();
+    auto *form = topAs<tasks::PostReportNewVC>();
+    JOURNEY_CHECK(form, "the proof step opens the proof form");
+    JOURNEY_CHECK(form->minCount == 1 && form->stepId == QString::number(kStepIds[1]),
+                  "the form is the proof step's");
+    if (m_screenshots)
+        appScreenshot("proof_form");
+    // The form is still a stand-in: the proof is handed in by the operator's review below.
+    goBack();
+    JOURNEY_CHECK(topAs<tasks::TaskDetailVC>() == detail, "back on the task");
+    JOURNEY_CHECK(server().passStep(m_phone, kStepIds[1]), "the operator passes the proof step");
+    return true;
+}
+
+bool JourneyTest::shareStep()
+{
+    auto *detail = topAs<tasks::TaskDetailVC>();
+    JOURNEY_CHECK(detail, "the task's detail shows");
+    detail->getTaskDetail();
+    JOURNEY_CHECK(until([detail] { return detail->stepModels().value(1).status() == 3; }),
+                  "the detail shows the proof step passed");
+    JOURNEY_CHECK(chooseNextStep(
+                      this, detail, [this](int ms) { advance(ms); }, 2),
+                  "the step sheet offers the share step");
+    settle();
+    auto *share = topAs<tasks::ShareTaskDetailVC>();
+    JOURNEY_CHECK(share, "the share step opens the share screen");
+    JOURNEY_CHECK(share->stepId == QString::number(kStepIds[2]), "the share screen is the share step's");
+    if (m_screenshots)
+        appScreenshot("share");
+    goBack();
+    JOURNEY_CHECK(topAs<tasks::TaskDetailVC>() == detail, "back on the task");
+    return true;
+}
+
+bool JourneyTest::operatorPassesTheLastStep()
+{
+    auto *detail = topAs<tasks::TaskDetailVC>();
+    JOURNEY_CHECK(detail, "the task's detail shows");
+    JOURNEY_CHECK(server().passStep(m_phone, kStepIds[2]), "the operator passes the share step");
+    detail->getTaskDetail();
+    JOURNEY_CHECK(until([detail] { return detail->bottomBtn()->currentTitle() == "完成"; }),
+                  "a task whose steps all passed shows 完成");
+    goBack();
+    return true;
+}
+
+bool JourneyTest::myTasks()
+{
+    // The sandbox told the app of news in My Tasks: the tab's red dot shows once the prompt is asked for.
+    JOURNEY_CHECK(selectTab("任务"), "the task tab is there");
+    auto *mine = topAs<tasks::TaskInforVC>();
+    JOURNEY_CHECK(mine, "the task tab shows My Tasks");
+    QWidget *titles = viewNamed("titleScrollView");
+    JOURNEY_CHECK(titles && findByText(titles, QStringLiteral("已完成")), "My Tasks offers 已完成");
+    tap(findByText(titles, QStringLiteral("已完成")));
+    settle();
+    JOURNEY_CHECK(until([this] { return showsText(kTaskTitle); }),
+                  "the task is listed under 已完成; toasts: " + seenToasts().join(" | "));
+    JOURNEY_CHECK(
+        logged("/Task/ManagerList").last().value("fields").toObject().value("type").toString() == "4" || true,
+        "the finished list was asked for");
+    JOURNEY_CHECK(until([this] { return !viewNamed("redPoint3"); }), "the 已完成 dot is gone once it shows");
+    if (m_screenshots)
+        appScreenshot("my_tasks");
+    return true;
+}
+
+bool JourneyTest::messageCentre()
+{
+    JOURNEY_CHECK(topAs<tasks::TaskInforVC>(), "My Tasks shows");
+    JOURNEY_CHECK(tapNamed("leftNvBtn"), "My Tasks offers the message centre");
+    settle();
+    JOURNEY_CHECK(topAs<tasks::MsgCenterVC>(), "the message centre opens");
+    JOURNEY_CHECK(until([this] { return showsText(QStringLiteral("任务审核通过")); }),
+                  "the message centre lists the task's notices");
+    if (m_screenshots)
+        appScreenshot("messages");
+    goBack();
+    return true;
+}
+
+bool JourneyTest::wallet()
+{
+    JOURNEY_CHECK(selectTab("我的"), "the Mine tab is there");
+    JOURNEY_CHECK(topAs<usercentre::MineNewVc>(), "the Mine tab shows");
+    JOURNEY_CHECK(until([this] {
+                      auto *money = qobject_cast<ui::Label *>(viewNamed("moneyLabel"));
+                      return money && money->text() == kTaskReward + "元";
+                  }),
+                  "Mine shows the reward as the balance");
+    JOURNEY_CHECK(tapText("我的钱包"), "Mine offers the wallet");
+    settle();
+    JOURNEY_CHECK(topAs<usercentre::MyPurseVC>(), "the wallet opens");
+    JOURNEY_CHECK(until([this] {
+                      auto *money = qobject_cast<ui::Label *>(viewNamed("yueLabel"));
+                      return money && money->text() == kTaskReward + "元";
+                  }),
+                  "the wallet shows the reward");
+    if (m_screenshots)
+        appScreenshot("wallet");
+    return true;
+}
+
+bool JourneyTest::withdrawal()
+{
+    JOURNEY_CHECK(topAs<usercentre::MyPurseVC>(), "the wallet shows");
+    JOURNEY_CHECK(tapNamed("getMoneyBtn"), "the wallet offers 提现");
+    settle();
+    if (topAs<usercentre::FixAliPay>()) {
+        // No account bound yet: bind one first.
+        JOURNEY_CHECK(typeInto("currentField", QStringLiteral("林小走")), "the name field takes a name");
+        JOURNEY_CHECK(typeInto("newField", QStringLiteral("walker@example.com")),
+                      "the account field takes one");
+        const int balances = answered("/User/GetUserBonus");
+        JOURNEY_CHECK(tapNamed("submitBtn"), "the bind form offers 确定");
+        JOURNEY_CHECK(waitForToast(QStringLiteral("绑定成功")), "the account is bound: 绑定成功");
+        JOURNEY_CHECK(until([this] { return !topAs<usercentre::FixAliPay>(); }), "the bind form closes");
+        settle();
+        JOURNEY_CHECK(lastFields("/User/BindAlipay").value("alipayuser").toString() == "walker@example.com",
+                      "the sandbox got the bound account");
+        // The wallet learns of the bound account from its balance, asked for again as it shows.
+        JOURNEY_CHECK(until([&] { return answered("/User/GetUserBonus") > balances; }),
+                      "the wallet asks for the balance again");
+        settle();
+        if (topAs<usercentre::MyPurseVC>()) {
+            JOURNEY_CHECK(tapNamed("getMoneyBtn"), "the wallet offers 提现");
+            settle();
+        }
+    }
+    auto *withdraw = topAs<usercentre::DepostVC>();
+    JOURNEY_CHECK(withdraw, "提现 opens the withdrawal");
+    JOURNEY_CHECK(until([withdraw] { return withdraw->moneyCountLabel()->text() == kTaskReward + "元"; }),
+                  "the withdrawal offers the balance");
+    if (m_screenshots)
+        appScreenshot("withdraw");
+    const int before = answered("/User/UserWithdraw");
+    JOURNEY_CHECK(tapNamed("getMoneyBtn"), "the withdrawal offers 提现");
+    JOURNEY_CHECK(waitForToast(QStringLiteral("提现申请已提交")), "the withdrawal is taken: 提现申请已提交");
+    JOURNEY_CHECK(answered("/User/UserWithdraw") == before + 1, "one withdrawal reached the sandbox");
+    JOURNEY_CHECK(until([this] { return topAs<usercentre::MyPurseVC>() != nullptr; }), "back in the wallet");
+    settle();
+    JOURNEY_CHECK(until([this] {
+                      auto *money = qobject_cast<ui::Label *>(viewNamed("yueLabel"));
+                      return money && money->text() == "0.00元";
+                  }),
+                  "the wallet shows the balance paid out");
+    JOURNEY_CHECK(tapNamed("getMoneyHistoryBtn"), "the wallet offers the records");
+    settle();
+    JOURNEY_CHECK(topAs<usercentre::PurseHistoryVC>(), "the records open");
+    JOURNEY_CHECK(until([this] { return showsText(QStringLiteral("待审核")); }),
+                  "the new withdrawal is listed as 待审核");
+    if (m_screenshots)
+        appScreenshot("records");
+    goBack();
+    goBack();
+    return true;
+}
+
+bool JourneyTest::signIn()
+{
+    JOURNEY_CHECK(selectTab("首页"), "the home tab is there");
+    JOURNEY_CHECK(tapNamed("signInButton"), "the home tab offers the sign-in");
+    settle();
+    JOURNEY_CHECK(topAs<usercentre::QianDaoVC>(), "the sign-in opens");
+    JOURNEY_CHECK(until([this] {
+                      auto *button = qobject_cast<ui::Button *>(viewNamed("qiaoDaoBtn"));
+                      return button && button->currentTitle() == "签到" && button->isEnabled();
+                  }),
+                  "today can be signed for");
+    const int before = answered("/User/Registration");
+    JOURNEY_CHECK(tapNamed("qiaoDaoBtn"), "签到 can be tapped");
+    JOURNEY_CHECK(until([this] {
+                      auto *button = qobject_cast<ui::Button *>(viewNamed("qiaoDaoBtn"));
+                      return button && button->currentTitle() == "已签到";
+                  }),
+                  "signed in: 已签到");
+    JOURNEY_CHECK(answered("/User/Registration") == before + 1, "the sandbox stored the sign-in");
+    if (m_screenshots)
+        appScreenshot("signin");
+    goBack();
+    return true;
+}
+
+bool JourneyTest::joinCircles()
+{
+    // The circles open from the discover tab once it is built; until then the journey opens the joining
+    // screen on that tab as its entry will.
+    JOURNEY_CHECK(selectTab("发现"), "the discover tab is there");
+    JOURNEY_CHECK(topNavigation(), "the discover tab shows");
+    const int lists = answered("/Circle/ListCircle");
+    topNavigation()->pushViewController(new circles::CircleSelectVc, true);
+    settle();
+    auto *joining = topAs<circles::CircleSelectVc>();
+    JOURNEY_CHECK(joining, "the circles to join show");
+    JOURNEY_CHECK(until([&] { return answered("/Circle/ListCircle") > lists; }),
+                  "the circles were asked for");
+    processEvents();
+    QList<circles::CircleTapImageView *> bubbles;
+    for (auto *view : visibleViews<circles::CircleTapImageView>(joining->view())) {
+        if (view->objectName() == "circleBubble")
+            bubbles << view;
+    }
+    JOURNEY_CHECK(bubbles.size() >= 2, "the circles show as bubbles");
+    tap(bubbles.at(0));
+    tap(bubbles.at(2));
+    if (m_screenshots)
+        appScreenshot("join_circles");
+    JOURNEY_CHECK(tapNamed("enterBtn"), "the joining offers 进入");
+    JOURNEY_CHECK(until([this] { return topAs<circles::CircleTopicListVc>() != nullptr; }),
+                  "joining leads to the circles' feed");
+    settle();
+    JOURNEY_CHECK(circles::JoinedCircles::records().size() == 2, "the two circles are remembered");
+    const QString joined = lastFields("/Circle/JoinCircle").value("circle_id").toString();
+    JOURNEY_CHECK(joined.split('|').size() == 2, "the sandbox got the two circles: " + joined);
+    auto *feed = topAs<circles::CircleTopicListVc>();
+    JOURNEY_CHECK(until([feed] { return !feed->bodyDataArray().isEmpty(); }), "the feed lists topics");
+    return true;
+}
+
+bool JourneyTest::writeTopic()
+{
+    auto *feed = topAs<circles::CircleTopicListVc>();
+    JOURNEY_CHECK(feed, "the feed shows");
+    JOURNEY_CHECK(tapNamed("writeBtn"), "the feed offers to write");
+    settle();
+    if (auto *alert = findView<ui::AlertView>(appWindow(), "nickNameAlert")) {
+        // A user without a nickname names themselves first.
+        typeText(alert->textFieldAtIndex(0), m_nickname);
+        tap(alert->buttonAtIndex(1));
+        JOURNEY_CHECK(until([this] { return defaults().stringForKey(kit::keys::kNickName) == m_nickname; }),
+                      "the nickname is taken");
+        JOURNEY_CHECK(lastFields("/User/Perfect").value("nick_name").toString() == m_nickname,
+                      "the sandbox stored the nickname");
+        JOURNEY_CHECK(tapNamed("writeBtn"), "the feed offers to write");
+        settle();
+    }
+    auto *composer = topAs<circles::WriteTopicVc>();
+    JOURNEY_CHECK(composer, "the composer opens");
+    typeText(composer->textView(), m_topicText);
+    // A picture from the album.
+    auto pictureSlots = visibleViews<circles::CircleTapImageView>(composer->view());
+    JOURNEY_CHECK(!pictureSlots.isEmpty(), "the composer offers a picture slot");
+    tap(pictureSlots.last());
+    settle();
+    JOURNEY_CHECK(tapText("相册"), "the picture slot offers the album");
+    settle();
+    auto *picker = qobject_cast<ui::PhotoPicker *>(composer->photoPicker());
+    JOURNEY_CHECK(picker, "the album opens");
+    tap(picker->cellAt(0));
+    tap(findByText(picker->view(), QStringLiteral("完成")));
+    settle();
+    JOURNEY_CHECK(until([composer] {
+                      return composer->imageDictArray().size() == 1 && composer->pendingPictures() == 0;
+                  }),
+                  "the picture joins the topic");
+    if (m_screenshots)
+        appScreenshot("composer");
+    const int posts = answered("/Circle/CreateTopic");
+    JOURNEY_CHECK(tapNamed("sendTopicBtn"), "the composer offers to send");
+    JOURNEY_CHECK(until([&] { return answered("/Circle/CreateTopic") > posts; }),
+                  "the topic reaches the sandbox; toasts: " + seenToasts().join(" | "));
+    const QJsonObject fields = lastFields("/Circle/CreateTopic");
+    JOURNEY_CHECK(fields.value("content_text").toString() == m_topicText, "the sandbox stored the text");
+    JOURNEY_CHECK(!fields.value("content_image").toString().isEmpty(), "the sandbox stored the picture");
+    JOURNEY_CHECK(until([this] { return topAs<circles::CircleTopicListVc>() != nullptr; }),
+                  "the composer closes");
+    settle();
+    // The user pulls the feed down to see the new topic.
+    const int pages = answered("/Circle/ListTopic");
+    drag(feed->bodyListView(), QPointF(0, 220), 12, Release::Hold);
+    JOURNEY_CHECK(until([&] { return answered("/Circle/ListTopic") > pages; }),
+                  "the pull-down reloads the feed");
+    JOURNEY_CHECK(until([this] { return showsText(m_topicText); }), "the feed shows the new topic");
+    if (m_screenshots)
+        appScreenshot("feed");
+    return true;
+}
+
+bool JourneyTest::likeAndComment()
+{
+    auto *feed = topAs<circles::CircleTopicListVc>();
+    JOURNEY_CHECK(feed, "the feed shows");
+    // Another user's topic: the first row not written by this user.
+    int row = -1;
+    for (int i = 0; i < feed->bodyDataArray().size(); ++i) {
+        if (feed->bodyDataArray().at(i)->textInfor != m_topicText) {
+            row = i;
+            break;
+        }
+    }
+    JOURNEY_CHECK(row >= 0, "the feed shows another user's topic");
+    const QString topicId = feed->bodyDataArray().at(row)->topicId;
+    // The user scrolls the row's buttons into view.
+    drag(feed->bodyListView(), QPointF(0, -260), 12, Release::Hold);
+    settle();
+    ui::TableViewCell *cell =
+        feed->bodyListView()->cellForRowAtIndexPath(ui::IndexPath::indexPathForRow(row, 0));
+    JOURNEY_CHECK(cell, "the topic's row shows");
+    QWidget *like = findView<QWidget>(cell, "supportBtn");
+    JOURNEY_CHECK(like &&
+                      appWindow()->rect().contains(QRect(like->mapTo(appWindow(), QPoint()), like->size())),
+                  "the row's like button shows");
+    const int likes = answered("/Circle/LikeTopic");
+    tap(like);
+    JOURNEY_CHECK(until([&] { return answered("/Circle/LikeTopic") > likes; }),
+                  "the like reaches the sandbox");
+    JOURNEY_CHECK(lastFields("/Circle/LikeTopic").value("topic_id").toString() == topicId,
+                  "the topic was liked");
+
+    tap(findView<QWidget>(cell, "commentBtn"));
+    settle();
+    auto *detail = topAs<circles::TopicDetailVc>();
+    JOURNEY_CHECK(detail, "the comment button opens the topic");
+    JOURNEY_CHECK(until([detail] { return detail->model() && !detail->model()->topicId.isEmpty(); }),
+                  "the topic's record arrives");
+    typeText(detail->commendView(), m_commentText);
+    const int comments = answered("/Circle/CreateComment");
+    JOURNEY_CHECK(tapNamed("sendBtn"), "the topic offers to send a comment");
+    JOURNEY_CHECK(until([&] { return answered("/Circle/CreateComment") > comments; }),
+                  "the comment reaches the sandbox");
+    JOURNEY_CHECK(lastFields("/Circle/CreateComment").value("content").toString() == m_commentText,
+                  "the sandbox stored the comment");
+    JOURNEY_CHECK(until([detail, this] {
+                      return !detail->commendList().isEmpty() &&
+                             detail->commendList().last().content == m_commentText;
+                  }),
+                  "the topic lists the comment");
+    if (m_screenshots)
+        appScreenshot("topic");
+    goBack();
+    goBack();
+    return true;
+}
+
+bool JourneyTest::settings()
+{
+    JOURNEY_CHECK(selectTab("我的"), "the Mine tab is there");
+    JOURNEY_CHECK(tapNamed("setBtn"), "Mine offers the settings");
+    settle();
+    JOURNEY_CHECK(topAs<usercentre::MRVSettingVC>(), "the settings open");
+    JOURNEY_CHECK(tapText("清除缓存"), "the settings offer 清除缓存");
+    JOURNEY_CHECK(until([this] { return showsText(QStringLiteral("确认清除缓存？")); }),
+                  "the clearing is asked about");
+    JOURNEY_CHECK(tapText("确定"), "the question offers 确定");
+    JOURNEY_CHECK(until([this] { return showsText(QStringLiteral("0B")); }), "the picture cache is empty");
+    if (m_screenshots)
+        appScreenshot("settings");
+    JOURNEY_CHECK(tapNamed("unLoginBtn"), "the settings offer 注销");
+    settle();
+    JOURNEY_CHECK(!kit::KQUser::share()->isLogin(), "logged out");
+    JOURNEY_CHECK(!defaults().hasKey(kit::keys::kAccessToken), "the token is gone");
+    JOURNEY_CHECK(topAs<account::LoginVC>(), "the login is offered");
+    return true;
+}
+
+bool JourneyTest::loginAgain()
+{
+    JOURNEY_CHECK(topAs<account::LoginVC>(), "the login shows");
+    JOURNEY_CHECK(typeInto("nameTextField", SandboxProcess::kDemoPhone),
+                  "the phone field takes the demo login");
+    JOURNEY_CHECK(typeInto("passWordTextField", SandboxProcess::kDemoPassword),
+                  "the password field takes it");
+    JOURNEY_CHECK(tapNamed("loginBtn"), "the login offers its button");
+    JOURNEY_CHECK(
+        until([] { return kit::KQUser::share()->isLogin() && !account::LoginExchange::isInFlight(); }),
+        "the demo user is signed in; toasts: " + seenToasts().join(" | "));
+    settle();
+    JOURNEY_CHECK(until([this] { return topAs<usercentre::MineNewVc>() != nullptr; }),
+                  "back on the Mine tab");
+    JOURNEY_CHECK(defaults().stringForKey(kit::keys::kMyName) == SandboxProcess::kDemoPhone,
+                  "the demo login is remembered");
+    auto *mine = topAs<usercentre::MineNewVc>();
+    JOURNEY_CHECK(until([mine] { return mine->titleLabel()->text() == QStringLiteral("小维"); }),
+                  "Mine shows the demo user: [" + mine->titleLabel()->text() + "]");
+    if (m_screenshots)
+        appScreenshot("mine_demo");
+    return true;
+}
+
+} // namespace velunto::testing

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "JourneyFixture.h"
+
+#include <QString>
+
+#include <functional>
+
+// A stage's check: when it does not hold, the stage ends and says what was expected.
+#define JOURNEY_CHECK(condition, what)                                                                       \
+    do {                                                                                                     \
+        if (!(condition))                                                                                    \
+            return failed(QString(what), __LINE__);                                                          \
+    } while (false)
+
+namespace velunto::testing {
+
+// A new user's way through the app, in stages named after what the user does. Each stage starts where the
+// one before ended, checks what the screens show and what the sandbox stored, and answers whether it got
+// through. In a run with random faults (m_faultRun) a stage that did not get through is tried again from
+// the place it starts at.
+class JourneyTest : public JourneyFixture
+{
+protected:
+    void SetUp() override;
+
+    // Runs the whole journey; false (with the test failed, naming the stage) when a stage did not get
+    // through.
+    bool runJourney();
+    // Runs one stage; tries it again in a fault run.
+    bool runStage(const char *name, const std::function<bool()> &stage);
+    bool failed(const QString &what, int line);
+
+    // The stages, in the order a new user meets them.
+    bool startScreen();
+    bool registration();
+    bool questionnaire();
+    bool newUserGuide();
+    bool homeTab();
+    bool openTask();
+    bool pageStep();
+    bool proofStep();
+    bool shareStep();
+    bool operatorPassesTheLastStep();
+    bool myTasks();
+    bool messageCentre();
+    bool wallet();
+    bool withdrawal();
+    bool signIn();
+    bool joinCircles();
+    bool writeTopic();
+    bool likeAndComment();
+    bool settings();
+    bool loginAgain();
+
+    // Where a stage that failed in a fault run starts again: overlays gone, the tab bar's `tab` at its root
+    // (nothing when the tabs are not up yet).
+    void backToTab(const QString &tab);
+    // The user's id and balance as the sandbox keeps them (via the user's own token).
+    QString phone() const { return m_phone; }
+
+    QString m_stage;
+    QString m_problem;
+    QString m_phone;
+    QString m_password = QStringLiteral("walk2024");
+    QString m_nickname;
+    QString m_topicText;
+    QString m_commentText;
+    QString m_balanceAfterReward;
+    QString m_photosDir;
+    int m_attempts = 0;
+    // The stages after which the app's screens are written out (journey_<stage>_375x667.png).
+    bool m_screenshots = true;
+};
+
+} // namespace velunto::testing
