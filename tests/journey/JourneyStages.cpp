@@ -53,6 +53,9 @@
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QUuid>
 
 namespace velunto::testing {
 
@@ -673,6 +676,80 @@ bool JourneyTest::loginAgain()
                   "Mine shows the demo user: [" + mine->titleLabel()->text() + "]");
     if (m_screenshots)
         appScreenshot("mine_demo");
+    return true;
+}
+
+namespace {
+
+// One value from the sandbox's database, read beside the running server.
+QVariant stored(const QString &databaseFile, const QString &sql, const QVariantList &params = {})
+{
+    const QString name = QUuid::createUuid().toString();
+    QVariant value;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(databaseFile);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000"));
+        if (db.open()) {
+            QSqlQuery query(db);
+            query.prepare(sql);
+            for (const QVariant &param : params)
+                query.addBindValue(param);
+            if (query.exec() && query.next())
+                value = query.value(0);
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return value;
+}
+
+} // namespace
+
+bool JourneyTest::whatTheSandboxKept()
+{
+    const QString file = server().dataDir() + "/sandbox.sqlite";
+    const auto value = [&](const QString &sql, const QVariantList &params = {}) {
+        return stored(file, sql, params);
+    };
+    const QVariant user = value("SELECT id FROM users WHERE phone = ?", {m_phone});
+    JOURNEY_CHECK(user.isValid(), "the new account is kept");
+    const QVariantList me{user};
+    JOURNEY_CHECK(
+        value("SELECT sex || '|' || age_block || '|' || identity FROM users WHERE id = ?", me).toString() ==
+            "W|37between40|2",
+        "the questionnaire's answers are kept");
+    JOURNEY_CHECK(
+        value("SELECT COUNT(*) FROM user_steps WHERE user_id = ? AND status = 'pass'", me).toInt() == 3,
+        "the task's three steps are passed");
+    JOURNEY_CHECK(value("SELECT balance_fen FROM users WHERE id = ?", me).toInt() == 0,
+                  "the reward was paid out");
+    JOURNEY_CHECK(value("SELECT COUNT(*) || '|' || SUM(amount_fen) || '|' || MIN(status) FROM withdrawals"
+                        " WHERE user_id = ?",
+                        me)
+                          .toString() == "1|250|1",
+                  "one withdrawal of the reward, waiting for review");
+    JOURNEY_CHECK(value("SELECT alipay_user FROM users WHERE id = ?", me).toString() == "walker@example.com",
+                  "the bound account is kept");
+    JOURNEY_CHECK(value("SELECT COUNT(*) FROM sign_ins WHERE user_id = ?", me).toInt() == 1,
+                  "one sign-in is kept");
+    JOURNEY_CHECK(value("SELECT COUNT(*) FROM circle_members WHERE user_id = ?", me).toInt() == 2,
+                  "the two circles joined are kept");
+    const int topics = value("SELECT COUNT(*) FROM topics WHERE user_id = ? AND record LIKE ?",
+                             {user, "%" + m_topicText + "%"})
+                           .toInt();
+    JOURNEY_CHECK(m_faultRun ? topics >= 1 : topics == 1,
+                  QStringLiteral("the topic is kept (%1)").arg(topics));
+    const int comments =
+        value("SELECT COUNT(*) FROM comments WHERE user_id = ? AND content = ?", {user, m_commentText})
+            .toInt();
+    JOURNEY_CHECK(m_faultRun ? comments >= 1 : comments == 1,
+                  QStringLiteral("the comment is kept (%1)").arg(comments));
+    JOURNEY_CHECK(value("SELECT COUNT(*) FROM topic_likes WHERE user_id = ?", me).toInt() == 1,
+                  "the like is kept");
+    // The device remembers the demo login, signed in.
+    JOURNEY_CHECK(defaults().stringForKey(kit::keys::kMyName) == SandboxProcess::kDemoPhone &&
+                      !kit::storedAccessToken().isEmpty(),
+                  "the device keeps the demo login");
     return true;
 }
 

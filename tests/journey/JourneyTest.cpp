@@ -113,6 +113,7 @@ bool JourneyTest::runJourney()
         {"like and comment", &JourneyTest::likeAndComment, nullptr},
         {"settings", &JourneyTest::settings, "我的"},
         {"login again", &JourneyTest::loginAgain, nullptr},
+        {"what the sandbox kept", &JourneyTest::whatTheSandboxKept, nullptr},
     };
     for (const auto &entry : stages) {
         bool first = true;
@@ -134,6 +135,27 @@ bool JourneyTest::runJourney()
 TEST_F(JourneyTest, ANewUserFromTheStartScreenToTheCirclesAndBack)
 {
     ASSERT_TRUE(runJourney());
+}
+
+// The same journey with 5% of the sandbox's replies dropped, delayed past the app's time-outs, answered 500
+// or broken, drawn from a seed: the app neither crashes nor hangs, tells the user, loses nothing, and each
+// stage that failed gets through when tried again. VELUNTO_JOURNEY_SEED picks the seed
+// (scripts/journey-faults).
+TEST_F(JourneyTest, UnderRandomFaultsEveryStageGetsThroughWhenTriedAgain)
+{
+    const QString seed = qEnvironmentVariable("VELUNTO_JOURNEY_SEED", QStringLiteral("1"));
+    std::cout << "[journey] fault seed " << seed.toStdString() << " (replay: scripts/journey-faults "
+              << seed.toStdString() << ")" << std::endl;
+    RecordProperty("seed", seed.toStdString());
+    // The delay is real time; the test moves the app's clock past its time-outs meanwhile.
+    ASSERT_TRUE(startOwnSandbox({"--random-faults", seed + ":5:2500"}));
+    m_faultRun = true;
+    m_screenshots = false;
+    const bool through = runJourney();
+    std::cout << "[journey] seed " << seed.toStdString() << ": " << m_attempts
+              << " stage attempts; failure texts"
+              << " shown: " << seenToasts().join(" | ").toStdString() << std::endl;
+    ASSERT_TRUE(through) << "seed " << seed.toStdString();
 }
 
 } // namespace velunto::testing

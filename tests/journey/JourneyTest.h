@@ -52,6 +52,8 @@ protected:
     bool likeAndComment();
     bool settings();
     bool loginAgain();
+    // What the sandbox and the device kept at the end: everything the user did, once.
+    bool whatTheSandboxKept();
 
     // Where a stage that failed in a fault run starts again: overlays gone, the tab bar's `tab` at its root
     // (nothing when the tabs are not up yet).

@@ -189,7 +189,7 @@ const QList<Shot> &shots()
     return all;
 }
 
-// The tour: every screen at both phone sizes, into $VELUNTO_TOUR_DIR (else artifacts/tour), with an index.
+// The tour: every screen at both phone sizes, into $VELUNTO_TOUR_DIR, with an index.html.
 class TourTest : public ScreenTest
 {
 protected:
@@ -212,8 +212,10 @@ protected:
 
 TEST_F(TourTest, EveryScreenAtBothSizes)
 {
-    const QString folder = QProcessEnvironment::systemEnvironment().value(
-        "VELUNTO_TOUR_DIR", QDir::currentPath() + "/artifacts/tour");
+    // About a minute and a half of pictures: scripts/tour asks for it, the CI run leaves it out.
+    const QString folder = QProcessEnvironment::systemEnvironment().value("VELUNTO_TOUR_DIR");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "set VELUNTO_TOUR_DIR (scripts/tour does) to take the tour";
     ASSERT_TRUE(QDir().mkpath(folder));
     const QList<QSizeF> sizes{{375, 667}, {320, 568}};
     QString rows;
