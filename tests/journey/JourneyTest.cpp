@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
+#include <QJsonObject>
 #include <QRandomGenerator>
 
 #include <iostream>
@@ -107,10 +108,11 @@ bool JourneyTest::runJourney()
         {"message centre", &JourneyTest::messageCentre, "任务"},
         {"wallet", &JourneyTest::wallet, "我的"},
         {"withdrawal", &JourneyTest::withdrawal, "我的"},
+        {"withdrawal records", &JourneyTest::withdrawalRecords, "我的"},
         {"sign-in", &JourneyTest::signIn, "首页"},
         {"join circles", &JourneyTest::joinCircles, "发现"},
-        {"write a topic", &JourneyTest::writeTopic, nullptr},
-        {"like and comment", &JourneyTest::likeAndComment, nullptr},
+        {"write a topic", &JourneyTest::writeTopic, "发现"},
+        {"like and comment", &JourneyTest::likeAndComment, "发现"},
         {"settings", &JourneyTest::settings, "我的"},
         {"login again", &JourneyTest::loginAgain, nullptr},
         {"what the sandbox kept", &JourneyTest::whatTheSandboxKept, nullptr},

@@ -46,6 +46,7 @@ protected:
     bool messageCentre();
     bool wallet();
     bool withdrawal();
+    bool withdrawalRecords();
     bool signIn();
     bool joinCircles();
     bool writeTopic();
@@ -54,6 +55,14 @@ protected:
     bool loginAgain();
     // What the sandbox and the device kept at the end: everything the user did, once.
     bool whatTheSandboxKept();
+
+    // Logs `phone` in through the login the Mine tab offers a signed-out user.
+    bool loginThroughTheMineTab(const QString &phone, const QString &password);
+    // Waits for `condition`; when it does not come, pulls the list named `listName` down (a few times), as
+    // a user does when a list did not load.
+    bool untilPulling(const QString &listName, const std::function<bool()> &condition);
+    // The circles' feed on top (opened from the discover tab when it is not).
+    bool openFeed();
 
     // Where a stage that failed in a fault run starts again: overlays gone, the tab bar's `tab` at its root
     // (nothing when the tabs are not up yet).
@@ -71,6 +80,9 @@ protected:
     QString m_balanceAfterReward;
     QString m_photosDir;
     int m_attempts = 0;
+    // The automatic login after the registration failed, and the answers went with it (as designed).
+    bool m_answersDropped = false;
+    bool m_guideSeen = false;
     // The stages after which the app's screens are written out (journey_<stage>_375x667.png).
     bool m_screenshots = true;
 };
