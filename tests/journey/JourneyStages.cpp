@@ -137,17 +137,51 @@ bool JourneyTest::registration()
     JOURNEY_CHECK(regist, "the registration shows");
     JOURNEY_CHECK(typeInto("telTextfield", m_phone), "the phone field takes the number");
     const int codesBefore = answered("/ShortMessage/Reg");
-    JOURNEY_CHECK(tapNamed("verifyBtn"), "the code button shows");
-    JOURNEY_CHECK(waitForToast(QStringLiteral("验证码发送成功请查收")),
-                  "the code is sent: 验证码发送成功请查收");
-    JOURNEY_CHECK(answered("/ShortMessage/Reg") > codesBefore, "the sandbox answered the code request");
-    const QString code = server().lastSmsCode(m_phone);
-    JOURNEY_CHECK(!code.isEmpty(), "the sandbox issued a code for " + m_phone);
-    JOURNEY_CHECK(typeInto("verifyTextField", code), "the code field takes the code");
-    JOURNEY_CHECK(typeInto("passWordTextField", m_password), "the password field takes the password");
-    JOURNEY_CHECK(tapNamed("registBtn"), "the register button shows");
-    JOURNEY_CHECK(until([this] { return topAs<account::SexVC>() != nullptr; }),
-                  "registering leads to the questionnaire; toasts: " + seenToasts().join(" | "));
+    auto *verify = qobject_cast<ui::Button *>(viewNamed("verifyBtn"));
+    JOURNEY_CHECK(verify, "the code button shows");
+    const qsizetype toastsBefore = seenToasts().size();
+    // Said of the code request or of the registration when an earlier try was stored but its answer never
+    // came.
+    const auto alreadyRegistered = [&] {
+        return seenToasts().mid(toastsBefore).contains(QStringLiteral("该手机号已注册"));
+    };
+    // A code asked for in an earlier try is still good while the button counts down.
+    if (verify->currentTitle() == "获取验证码") {
+        tap(verify);
+        JOURNEY_CHECK(until([&] {
+                          return toastTexts().contains(QStringLiteral("验证码发送成功请查收")) ||
+                                 alreadyRegistered();
+                      }),
+                      "the code is sent: 验证码发送成功请查收");
+        JOURNEY_CHECK(alreadyRegistered() || answered("/ShortMessage/Reg") > codesBefore,
+                      "the sandbox answered the code request");
+    }
+    if (!alreadyRegistered()) {
+        const QString code = server().lastSmsCode(m_phone);
+        JOURNEY_CHECK(!code.isEmpty(), "the sandbox issued a code for " + m_phone);
+        JOURNEY_CHECK(typeInto("verifyTextField", code), "the code field takes the code");
+        JOURNEY_CHECK(typeInto("passWordTextField", m_password), "the password field takes the password");
+        JOURNEY_CHECK(tapNamed("registBtn"), "the register button shows");
+        JOURNEY_CHECK(until([&] { return topAs<account::SexVC>() != nullptr || alreadyRegistered(); }),
+                      "registering leads to the questionnaire; toasts: " + seenToasts().join(" | "));
+    }
+    if (alreadyRegistered() && m_faultRun) {
+        // The earlier try was stored but its answer never came: the user logs in with the new account from
+        // the start screen instead, and meets neither the questionnaire nor the guide.
+        m_answersDropped = true;
+        m_guideSeen = true;
+        goBack();
+        JOURNEY_CHECK(topAs<app::StartVC>(), "back on the start screen");
+        JOURNEY_CHECK(tapText("登录"), "the start screen offers 登录");
+        settle();
+        JOURNEY_CHECK(topAs<account::LoginVC>(), "登录 opens the login");
+        JOURNEY_CHECK(typeInto("nameTextField", m_phone), "the phone field takes the number");
+        JOURNEY_CHECK(typeInto("passWordTextField", m_password), "the password field takes the password");
+        JOURNEY_CHECK(tapNamed("loginBtn"), "the login offers its button");
+        JOURNEY_CHECK(until([this] { return tabBar() != nullptr; }), "the login leads into the tabs");
+        return true;
+    }
+    JOURNEY_CHECK(!alreadyRegistered(), "a new number is not registered yet");
     settle();
     const QList<QJsonObject> registered = logged("/site/Registered");
     JOURNEY_CHECK(!registered.isEmpty() && registered.last().value("status").toInt() == 200,
@@ -189,6 +223,8 @@ bool JourneyTest::questionnaire()
     }
     JOURNEY_CHECK(signedIn, "the new user is signed in");
     JOURNEY_CHECK(defaults().stringForKey(kit::keys::kMyName) == m_phone, "the phone number is remembered");
+    if (m_answersDropped)
+        return true;
     const auto answersStored = [this] {
         for (const QJsonObject &request : logged("/User/Perfect")) {
             const QJsonObject fields = request.value("fields").toObject();

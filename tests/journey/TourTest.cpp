@@ -12,6 +12,7 @@
 #include "app/KQTabBarViewController.h"
 #include "app/StartVC.h"
 #include "circles/CircleSearchFirstVc.h"
+#include "circles/CircleSelectModel.h"
 #include "circles/CircleSelectVc.h"
 #include "circles/CircleTopicItemModel.h"
 #include "circles/CircleTopicListVc.h"
@@ -72,6 +73,14 @@ struct Shot
     bool asRoot = false;
 };
 
+// The two circles the demo user has joined, as the joining screen stores them.
+void storeJoinedCircles()
+{
+    circles::JoinedCircles::store(
+        {QVariantMap{{"id", 3}, {"title", "下班闲聊"}, {"logo", "seed_circle_3.png"}},
+         QVariantMap{{"id", 1}, {"title", "赚钱小技巧"}, {"logo", "seed_circle_1.png"}}});
+}
+
 template <typename T> std::function<ui::ViewController *()> plain()
 {
     return [] { return new T; };
@@ -104,8 +113,10 @@ const QList<Shot> &shots()
         {"SelectInforVC", "content", Who::Demo,
          [] {
              auto *screen = new account::SelectInforVC;
-             screen->setDataSource({QStringLiteral("学生"), QStringLiteral("上班族"),
-                                    QStringLiteral("自由职业"), QStringLiteral("其他")});
+             account::ModifyUserInforVC lists;
+             screen->setTitle(QStringLiteral("职业"));
+             screen->setIsSHowBack(true);
+             screen->setDataSource(lists.identifyList());
              screen->setSelectText(QStringLiteral("上班族"));
              return screen;
          }},
@@ -172,8 +183,26 @@ const QList<Shot> &shots()
              screen->setModel(model);
              return screen;
          }},
-        {"WriteTopicVc", "content", Who::Demo, plain<circles::WriteTopicVc>()},
-        {"SelectCircleVc", "content", Who::Demo, plain<circles::SelectCircleVc>()},
+        {"WriteTopicVc", "content", Who::Demo,
+         [] {
+             storeJoinedCircles();
+             return new circles::WriteTopicVc;
+         }},
+        {"SelectCircleVc", "content", Who::Demo,
+         [] {
+             auto *screen = new circles::SelectCircleVc;
+             QList<circles::CircleSelectModel> circles;
+             for (const auto &[id, title] : {std::pair{"3", "下班闲聊"}, std::pair{"1", "赚钱小技巧"}}) {
+                 circles::CircleSelectModel model;
+                 model.postKey = QString::fromUtf8(id);
+                 model.title = QString::fromUtf8(title);
+                 model.iconUrl = QStringLiteral("seed_circle_%1.png").arg(id);
+                 circles << model;
+             }
+             screen->setBodyDatas(circles);
+             screen->setCurrentModel(circles.first());
+             return screen;
+         }},
         {"TheCircleHomeVc", "content", Who::Demo, plain<circles::TheCircleHomeVc>()},
         {"CircleSearchFirstVc", "content", Who::Demo, plain<circles::CircleSearchFirstVc>()},
         {"MyCircleNewInforVc", "content", Who::Demo, plain<circles::MyCircleNewInforVc>()},
@@ -203,9 +232,9 @@ protected:
                 break;
             seen = now;
             waitFor([] { return false; }, 150);
-            advance(200);
+            advance(60);
         }
-        advance(600);
+        advance(400);
         waitFor([] { return false; }, 100);
     }
 };
