@@ -115,7 +115,9 @@ ApiReply AdminHandlers::reviewStep(const QJsonObject &body)
                             " status = excluded.status, reason = excluded.reason, unseen = 1,"
                             " updated_at = excluded.updated_at"),
              {*userId, stepId, result, body.value("reason").toString(), SandboxClock::now()});
-    noticeReview(*userId, stepId, result == QLatin1String("pass"), body.value("reason").toString());
+    fileReviewNotice(*userId, stepId, result == QLatin1String("pass"), body.value("reason").toString());
+    if (result == QLatin1String("pass"))
+        payRewardOnce(*userId, stepId);
     return ok();
 }
 
@@ -129,53 +131,73 @@ int AdminHandlers::passedSteps(qint64 userId, qint64 taskId)
         .toInt();
 }
 
-void AdminHandlers::noticeReview(qint64 userId, qint64 stepId, bool passed, const QString &reason)
+void AdminHandlers::payRewardOnce(qint64 userId, qint64 stepId)
 {
-    // As the operator's back office does: the user is told of every review in the message centre, and the
-    // task's reward is paid once the last of its steps has passed.
+    // As the operator's back office does: once the last of a task's steps has passed, the task's reward goes
+    // to the user's balance, once (the payment's notice keeps the mark), and the user is told.
     const qint64 taskId =
         m_db.value(QStringLiteral("SELECT task_id FROM task_steps WHERE id = ?"), {stepId}).toLongLong();
+    const int steps =
+        m_db.value(QStringLiteral("SELECT COUNT(*) FROM task_steps WHERE task_id = ?"), {taskId}).toInt();
+    const QString mark = QStringLiteral("%1/%2").arg(userId).arg(taskId);
+    if (steps == 0 || passedSteps(userId, taskId) < steps ||
+        m_db.value(QStringLiteral(
+                       "SELECT 1 FROM messages WHERE user_id = ? AND json_extract(record, '$.paid') = ?"),
+                   {userId, mark})
+            .isValid())
+        return;
     const QJsonObject task =
         QJsonDocument::fromJson(
             m_db.value(QStringLiteral("SELECT record FROM tasks WHERE id = ?"), {taskId}).toString().toUtf8())
             .object();
-    const int steps =
-        m_db.value(QStringLiteral("SELECT COUNT(*) FROM task_steps WHERE task_id = ?"), {taskId}).toInt();
-    const int number =
-        m_db.value(QStringLiteral("SELECT COUNT(*) FROM task_steps WHERE task_id = ? AND position <="
-                                  " (SELECT position FROM task_steps WHERE id = ?)"),
-                   {taskId, stepId})
-            .toInt();
-    const QString title = task.value("title").toString();
-    QString content =
-        passed ? QStringLiteral("恭喜！「%1」第%2步审核通过。").arg(title).arg(number)
-               : QStringLiteral("您提交的「%1」第%2步被驳回：%3").arg(title).arg(number).arg(reason);
-    // A passed step that completes the task pays its reward, once: the paying message keeps the mark.
-    const QString paidMark = QStringLiteral("%1/%2").arg(userId).arg(taskId);
-    const bool pays =
-        passed && steps > 0 && passedSteps(userId, taskId) == steps &&
-        !m_db.value(QStringLiteral(
-                        "SELECT 1 FROM messages WHERE user_id = ? AND json_extract(record, '$.paid') = ?"),
-                    {userId, paidMark})
-             .isValid();
-    QJsonObject record{{"title", passed ? QStringLiteral("任务审核通过") : QStringLiteral("任务被驳回")},
-                       {"type", "task"},
-                       {"task_id", taskId}};
-    if (pays) {
-        const QJsonValue amount = task.value("amount");
-        const qint64 fen = Money::parseFen(amount.isString() ? amount.toString()
-                                                             : QString::number(amount.toDouble(), 'f', 2));
-        if (fen > 0) {
-            m_db.run(QStringLiteral("UPDATE users SET balance_fen = balance_fen + ? WHERE id = ?"),
-                     {fen, userId});
-            content += QStringLiteral("任务奖励已发放到您的账户。");
-            record.insert("paid", paidMark);
-        }
-    }
-    record.insert("content", content);
+    const QJsonValue amount = task.value("amount");
+    const qint64 fen =
+        Money::parseFen(amount.isString() ? amount.toString() : QString::number(amount.toDouble(), 'f', 2));
+    if (fen <= 0)
+        return;
+    m_db.run(QStringLiteral("UPDATE users SET balance_fen = balance_fen + ? WHERE id = ?"), {fen, userId});
+    const QJsonObject notice{
+        {"title", QStringLiteral("任务奖励已发放")},
+        {"content", QStringLiteral("「%1」已完成，奖励%2元已发放到您的账户。")
+                        .arg(task.value("title").toString(),
+                             QStringLiteral("%1.%2").arg(fen / 100).arg(fen % 100, 2, 10, QLatin1Char('0')))},
+        {"type", "task"},
+        {"task_id", taskId},
+        {"taskStatus", QStringLiteral("已通过")},
+        {"paid", mark}};
     m_db.run(QStringLiteral("INSERT INTO messages (user_id, created_at, record) VALUES (?, ?, ?)"),
              {userId, SandboxClock::now(),
-              QString::fromUtf8(QJsonDocument(record).toJson(QJsonDocument::Compact))});
+              QString::fromUtf8(QJsonDocument(notice).toJson(QJsonDocument::Compact))});
+}
+
+void AdminHandlers::fileReviewNotice(qint64 userId, qint64 stepId, bool passed, const QString &reason)
+{
+    QSqlQuery step =
+        m_db.run(QStringLiteral("SELECT task_id, position FROM task_steps WHERE id = ?"), {stepId});
+    if (!step.next())
+        return;
+    const qint64 taskId = step.value(0).toLongLong();
+    const int position = step.value(1).toInt();
+    const QString taskTitle =
+        QJsonDocument::fromJson(
+            m_db.value(QStringLiteral("SELECT record FROM tasks WHERE id = ?"), {taskId}).toString().toUtf8())
+            .object()
+            .value("title")
+            .toString();
+    const QString which = QStringLiteral("「%1」第%2步").arg(taskTitle).arg(position);
+    QString content = passed ? QStringLiteral("恭喜！%1审核通过。").arg(which)
+                             : QStringLiteral("您提交的%1被驳回").arg(which);
+    if (!passed)
+        content += reason.isEmpty() ? QStringLiteral("，请修改后重新提交。") : QStringLiteral("：") + reason;
+    const QJsonObject notice{
+        {"title", passed ? QStringLiteral("任务审核通过") : QStringLiteral("任务被驳回")},
+        {"content", content},
+        {"type", "task"},
+        {"task_id", taskId},
+        {"taskStatus", passed ? QStringLiteral("已通过") : QStringLiteral("已驳回")}};
+    m_db.run(QStringLiteral("INSERT INTO messages (user_id, created_at, record) VALUES (?, ?, ?)"),
+             {userId, SandboxClock::now(),
+              QString::fromUtf8(QJsonDocument(notice).toJson(QJsonDocument::Compact))});
 }
 
 ApiReply AdminHandlers::notify(const QJsonObject &body)

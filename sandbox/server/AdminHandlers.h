@@ -31,6 +31,8 @@ private:
     ApiReply setFault(const QJsonObject &body);
     ApiReply clearFaults(const QJsonObject &body);
     ApiReply reviewStep(const QJsonObject &body);
+    // A review files a task notice for the user: "已通过" or "已驳回".
+    void fileReviewNotice(qint64 userId, qint64 stepId, bool passed, const QString &reason);
     ApiReply notify(const QJsonObject &body);
     ApiReply setBalance(const QJsonObject &body);
     ApiReply lastSmsCode(const QJsonObject &body);
@@ -38,7 +40,7 @@ private:
     ApiReply setClock(const QJsonObject &body);
     ApiReply reviewWithdrawal(const QJsonObject &body);
     int passedSteps(qint64 userId, qint64 taskId);
-    void noticeReview(qint64 userId, qint64 stepId, bool passed, const QString &reason);
+    void payRewardOnce(qint64 userId, qint64 stepId);
 
     QString m_adminToken;
     Database &m_db;

@@ -7,6 +7,7 @@
 #include "server/MyTaskHandlers.h"
 #include "server/ObjectStore.h"
 #include "server/PromptHandlers.h"
+#include "server/ProofHandlers.h"
 #include "server/PushChannel.h"
 #include "server/RandomText.h"
 #include "server/Seeder.h"
@@ -81,6 +82,7 @@ bool SandboxServer::start(QString &error)
         m_db, m_tokens, [this] { return QStringLiteral("http://127.0.0.1:%1").arg(m_httpPort); }));
     m_groups.push_back(std::make_unique<TaskDetailHandlers>(m_db, m_tokens, m_credentials));
     m_groups.push_back(std::make_unique<UserCentreHandlers>(m_db, m_tokens, m_credentials));
+    m_groups.push_back(std::make_unique<ProofHandlers>(m_db, m_tokens));
     m_groups.push_back(std::move(objectStore));
     m_groups.push_back(
         std::make_unique<AdminHandlers>(m_adminToken, m_db, m_faults, m_users, m_smsCodes, *m_push));

@@ -109,13 +109,15 @@ std::optional<QJsonObject> TaskDetailHandlers::taskRecord(qint64 taskId, const A
 
 ApiReply TaskDetailHandlers::taskDetail(const ApiRequest &request)
 {
-    // A guest is known by the client credentials; a token that is sent must be valid.
+    // A token that is sent must be valid, and so must client credentials that are sent. A request with
+    // neither (the new user's guided task) is answered as a guest's: the task without progress.
     std::optional<qint64> userId;
     if (request.hasField("access_token")) {
         userId = m_tokens.userForAccessToken(request.field("access_token"));
         if (!userId)
             return ApiReply::invalidToken();
-    } else if (!m_credentials.accepts(request)) {
+    } else if ((request.hasField("client_id") || request.hasField("client_secret")) &&
+               !m_credentials.accepts(request)) {
         return ApiReply::invalidClient();
     }
     bool ok = false;

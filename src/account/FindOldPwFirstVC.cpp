@@ -90,11 +90,9 @@ void FindOldPwFirstVC::verifyBtnClick()
         kit::KQToastView::showText(QStringLiteral("请输入正确的手机号码"));
         return;
     }
-    getDataWithUrl(QStringLiteral("/ShortMessage/ForgetPassword?"),
-                   {{QStringLiteral("tel"), phone},
-                    {QStringLiteral("client_id"), QStringLiteral("ios")},
-                    {QStringLiteral("client_secret"), kit::setting(kit::config::kClientSecret)}},
-                   {}, 0);
+    QVariantMap fields = kit::clientCredentials();
+    fields.insert(QStringLiteral("tel"), phone);
+    getDataWithUrl(QStringLiteral("/ShortMessage/ForgetPassword?"), fields, {}, 0);
     showMaskViewtoParentView(view());
 }
 

@@ -64,13 +64,11 @@ void FindOldPwSecondVC::sureBtnClick()
         kit::KQToastView::showText(QStringLiteral("密码长度不能小于6位"));
         return;
     }
-    getDataWithUrl(QStringLiteral("/User/ForgetPassword?"),
-                   {{QStringLiteral("client_secret"), kit::setting(kit::config::kClientSecret)},
-                    {QStringLiteral("client_id"), QStringLiteral("ios")},
-                    {QStringLiteral("messageCode"), m_messageCode},
-                    {QStringLiteral("password"), password},
-                    {QStringLiteral("tel"), m_telNum}},
-                   {}, 0);
+    QVariantMap fields = kit::clientCredentials();
+    fields.insert(QStringLiteral("messageCode"), m_messageCode);
+    fields.insert(QStringLiteral("password"), password);
+    fields.insert(QStringLiteral("tel"), m_telNum);
+    getDataWithUrl(QStringLiteral("/User/ForgetPassword?"), fields, {}, 0);
     showMaskViewtoParentView(view());
 }
 

@@ -27,12 +27,6 @@ const QString kTokenMissing = QStringLiteral("用户token缺失");
 // Stored in place of the password: only its presence says that a login is stored.
 const QString kPasswordMarker = QStringLiteral("1");
 
-QString clientId()
-{
-    const QString id = kit::setting(kit::config::kClientId);
-    return id.isEmpty() ? QStringLiteral("ios") : id;
-}
-
 QStringList tagsOf(const QVariant &value)
 {
     if (value.typeId() != QMetaType::QVariantList && value.typeId() != QMetaType::QStringList)
@@ -101,14 +95,13 @@ void LoginExchange::start(const QString &phone, const QString &password, Complet
     m_completion = std::move(completion);
     m_running = true;
     const quint64 run = ++m_run;
-    const QVariantMap form{{QStringLiteral("grant_type"), QStringLiteral("client_credentials")},
-                           {QStringLiteral("client_id"), clientId()},
-                           {QStringLiteral("client_secret"), kit::setting(kit::config::kClientSecret)},
-                           {QStringLiteral("authorized"), QStringLiteral("yes")},
-                           {QStringLiteral("response_type"), QStringLiteral("code")},
-                           {QStringLiteral("state"), QStringLiteral("xyz")},
-                           {QStringLiteral("username"), phone},
-                           {QStringLiteral("password"), password}};
+    QVariantMap form = kit::clientCredentials();
+    form.insert(QVariantMap{{QStringLiteral("grant_type"), QStringLiteral("client_credentials")},
+                            {QStringLiteral("authorized"), QStringLiteral("yes")},
+                            {QStringLiteral("response_type"), QStringLiteral("code")},
+                            {QStringLiteral("state"), QStringLiteral("xyz")},
+                            {QStringLiteral("username"), phone},
+                            {QStringLiteral("password"), password}});
     kit::DownLoadTools::share()->postJsonDataWithUrlStr(
         kit::setting(kit::config::kSecureApiBase) + kLoginPath, form,
         [this, run](quint64, const QVariant &reply) {
@@ -148,10 +141,9 @@ void LoginExchange::loginReplied(const QVariant &reply)
         finish(Outcome::Refused, kServerDataError);
         return;
     }
-    const QVariantMap form{{QStringLiteral("grant_type"), QStringLiteral("authorization_code")},
-                           {QStringLiteral("client_id"), clientId()},
-                           {QStringLiteral("client_secret"), kit::setting(kit::config::kClientSecret)},
-                           {QStringLiteral("code"), code}};
+    QVariantMap form = kit::clientCredentials();
+    form.insert(QStringLiteral("grant_type"), QStringLiteral("authorization_code"));
+    form.insert(QStringLiteral("code"), code);
     kit::DownLoadTools::share()->postJsonDataWithUrlStr(
         kit::setting(kit::config::kApiBase) + kTokenPath + QLatin1Char('?'), form,
         [this, run = m_run](quint64, const QVariant &tokenReply) {

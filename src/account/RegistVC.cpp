@@ -26,8 +26,7 @@ constexpr qreal kRowHeight = 45;
 
 QVariantMap withClient(QVariantMap form)
 {
-    form.insert(QStringLiteral("client_secret"), kit::setting(kit::config::kClientSecret));
-    form.insert(QStringLiteral("client_id"), QStringLiteral("ios"));
+    form.insert(kit::clientCredentials());
     return form;
 }
 

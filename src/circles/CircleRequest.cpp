@@ -16,8 +16,7 @@ QVariantMap CircleRequest::credentials()
 {
     if (kit::KQUser::share()->isLogin())
         return {{kit::keys::kAccessToken, kit::storedAccessToken()}};
-    return {{QStringLiteral("client_id"), QStringLiteral("ios")},
-            {QStringLiteral("client_secret"), kit::setting(kit::config::kClientSecret)}};
+    return kit::clientCredentials();
 }
 
 void CircleRequest::post(kit::DownLoadTools *tool, const QString &path, const QVariantMap &fields,

@@ -13,12 +13,11 @@
 #include "kit/KQView.h"
 #include "kit/PictureKey.h"
 #include "kit/PicturePrep.h"
+#include "kit/PictureUploads.h"
 #include "kit/Settings.h"
 #include "kit/ShowBigView.h"
 #include "platform/foundation/ImageAddress.h"
 #include "platform/foundation/Timer.h"
-#include "platform/foundation/UserDefaults.h"
-#include "platform/net/ObjectStoreClient.h"
 #include "platform/ui/containers/Application.h"
 #include "platform/ui/containers/NavigationController.h"
 #include "platform/ui/containers/PhotoPicker.h"
@@ -305,18 +304,14 @@ void WriteTopicVc::sendBtnClick()
     }
     m_sendState = SendState::Uploading;
     m_currentPostNum = int(missing.size());
-    const QString token =
-        foundation::UserDefaults::standard().objectForKey(kit::keys::kQiniuToken).toString();
-    for (int index : missing) {
-        const WriteTopicVcModel &picture = m_imageDictArray.at(index);
-        // Each client dies with this screen, which aborts its upload.
-        auto *upload = new net::ObjectStoreClient(this);
-        upload->put(picture.imgData, picture.key, token, {},
-                    [this, index, upload](const net::ObjectStoreClient::Result &result) {
-                        upload->deleteLater();
-                        uploadFinished(index, result.ok);
-                    });
-    }
+    QList<kit::PictureUploads::Picture> pictures;
+    for (int index : missing)
+        pictures.append({index, m_imageDictArray.at(index).imgData, m_imageDictArray.at(index).key});
+    // The uploads die with this screen, which aborts them.
+    auto *uploads = new kit::PictureUploads(this);
+    uploads->setUploadEnded([this](int index, bool stored) { uploadFinished(index, stored); });
+    uploads->setFinished([uploads](bool) { uploads->deleteLater(); });
+    uploads->start(pictures);
 }
 
 void WriteTopicVc::uploadFinished(int index, bool stored)

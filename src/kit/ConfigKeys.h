@@ -25,5 +25,10 @@ inline const QString kWeiboAccount = QStringLiteral("weibo_account");
 inline const QString kJoinUs = QStringLiteral("join_us");
 inline const QString kLegalNotice = QStringLiteral("legal_notice");
 inline const QString kMaxReplyBytes = QStringLiteral("max_reply_bytes");
+// The share channels' credentials (never shown or logged).
+inline const QString kQqAppId = QStringLiteral("qq_app_id");
+inline const QString kQqAppKey = QStringLiteral("qq_app_key");
+inline const QString kWechatAppId = QStringLiteral("wechat_app_id");
+inline const QString kWechatAppSecret = QStringLiteral("wechat_app_secret");
 
 } // namespace velunto::kit::config

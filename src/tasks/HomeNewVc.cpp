@@ -282,9 +282,8 @@ void HomeNewVc::getheaderScrollViewData()
 {
     if (hasOperationWithUrl(QStringLiteral("/Spread/BannerDataList")))
         return;
-    const QVariantMap fields{{QStringLiteral("position"), QStringLiteral("index")},
-                             {QStringLiteral("client_id"), kit::setting(kit::config::kClientId)},
-                             {QStringLiteral("client_secret"), kit::setting(kit::config::kClientSecret)}};
+    QVariantMap fields = kit::clientCredentials();
+    fields.insert(QStringLiteral("position"), QStringLiteral("index"));
     downLoadTools()->postJsonDataWithUrlStr(
         kit::setting(kit::config::kApiBase) + kBannerPath, fields,
         [this](quint64, const QVariant &reply) {

@@ -191,9 +191,14 @@ qreal MsgCenterVC::heightForRowAtIndexPath(ui::TableView *, const ui::IndexPath 
 {
     if (indexPath.row() >= m_dataSource.size())
         return MsgCenterCell::kMinHeight;
+    const QString &content = m_dataSource.at(indexPath.row()).content;
+    if (const auto known = m_rowHeights.constFind(content); known != m_rowHeights.constEnd())
+        return *known;
     // Measured in the font the text is drawn in, so no notice is cut.
-    return MsgCenterCell::getLabelHeight(m_dataSource.at(indexPath.row()).content,
-                                         ui::Font::systemFont(MsgCenterCell::kDetailFontSize));
+    const qreal height =
+        MsgCenterCell::getLabelHeight(content, ui::Font::systemFont(MsgCenterCell::kDetailFontSize));
+    m_rowHeights.insert(content, height);
+    return height;
 }
 
 void MsgCenterVC::didSelectRowAtIndexPath(ui::TableView *, const ui::IndexPath &indexPath)

@@ -8,6 +8,7 @@
 #include "platform/ui/scrolling/TableViewDataSource.h"
 #include "platform/ui/scrolling/TableViewDelegate.h"
 
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QVariant>
@@ -61,6 +62,8 @@ private:
     QPointer<kit::PullDownNormalHeader> m_header;
     QPointer<ui::RefreshControlFooter> m_footer;
     QList<MsgItemModel> m_dataSource;
+    // Row heights by notice text: measuring every row again on each reload costs a frame at 1,000 rows.
+    QHash<QString, qreal> m_rowHeights;
     qint64 m_currentPager = 0;
     // Counts pull-downs: a reply of an earlier one is stale.
     quint64 m_generation = 0;

@@ -1,29 +1,19 @@
 #pragma once
 
-#include "kit/KQBaseViewContrller.h"
-
-#include <QVariant>
-#include <QVariantMap>
+#include "ReportFormVc.h"
 
 namespace velunto::tasks {
 
-// The report of a passed step, read only (its content arrives with the proof and sharing screens).
-class PassReportDetailVc : public kit::KQBaseViewContrller
+// The report of a step that passed review, read only: the texts and pictures as handed in. Inputs take
+// no touches, the picture section always shows (without an add picture), and nothing is sent.
+class PassReportDetailVc : public ReportFormVc
 {
     Q_OBJECT
 public:
-    using kit::KQBaseViewContrller::KQBaseViewContrller;
-
-    QString stepId;
-    // The fewest pictures a report needs.
-    int minCount = 0;
-    // The texts the step asks for.
-    QVariant collectUserInfos;
-    // What the user handed in before.
-    QVariantMap userData;
+    using ReportFormVc::ReportFormVc;
 
 protected:
-    void viewDidLoad() override;
+    bool isEditable() const override { return false; }
 };
 
 } // namespace velunto::tasks

@@ -1,11 +1,172 @@
 #include "ShareTaskDetailVC.h"
 
+#include "kit/ConfigKeys.h"
+#include "kit/KQButton.h"
+#include "kit/KQToastView.h"
+#include "kit/KQWebViewVC.h"
+#include "kit/Palette.h"
+#include "kit/Settings.h"
+#include "platform/foundation/Json.h"
+#include "platform/foundation/UrlCoding.h"
+#include "platform/net/ImageLoader.h"
+#include "platform/ui/views/Font.h"
+#include "platform/ui/views/ImageView.h"
+#include "platform/ui/web/WebView.h"
+
 namespace velunto::tasks {
+
+ShareTaskDetailVC::~ShareTaskDetailVC()
+{
+    if (m_webView)
+        m_webView->setDelegate(nullptr);
+}
 
 void ShareTaskDetailVC::viewDidLoad()
 {
     kit::KQBaseViewContrller::viewDidLoad();
     nvTitleLabel()->setText(taskTitle);
+    addWebViews();
+    addBtmBtn();
+    // The share picture is loaded now so that it is at hand when the user shares; it is never shown.
+    auto *holder = new ui::ImageView(view());
+    holder->setObjectName(QStringLiteral("shareImageView"));
+    holder->setViewHidden(true);
+    m_shareImageView = holder;
+    const QUrl imageUrl(foundation::UrlCoding::escapeUrl(shareImageUrl));
+    if (!shareImageUrl.isEmpty()) {
+        QPointer<ShareTaskDetailVC> self(this);
+        net::ImageLoader::shared().load(imageUrl, holder, QImage(), [self, holder](const QImage &image) {
+            if (!self || image.isNull())
+                return;
+            holder->setImage(ui::Image(image));
+            self->m_shareImageLoaded = true;
+        });
+    }
+}
+
+void ShareTaskDetailVC::addWebViews()
+{
+    kit::KQScrollView *content = viewContent();
+    const QRectF bounds = content->bounds();
+    m_webView = new ui::WebView(QRectF(0, 0, bounds.width(), bounds.height() - kBottomBarHeight));
+    m_webView->setObjectName(QStringLiteral("webView"));
+    m_webView->setDelegate(this);
+    content->addSubview(m_webView);
+    showMaskViewtoParentView(content);
+    const QUrl url(foundation::UrlCoding::escapeUrl(urlString));
+    // Only web addresses load; any other fails like a page that never came.
+    if (!ui::WebView::isAllowedInside(url) || url.scheme().isEmpty()) {
+        didFailLoad(m_webView, QString());
+        return;
+    }
+    m_webView->loadUrl(url, kit::KQWebViewVC::kLoadTimeoutMs);
+}
+
+void ShareTaskDetailVC::addBtmBtn()
+{
+    kit::KQScrollView *content = viewContent();
+    const qreal w = content->width();
+    auto *bar = new ui::View(QRectF(0, content->height() - kBottomBarHeight, w, kBottomBarHeight));
+    bar->setObjectName(QStringLiteral("bottomBar"));
+    bar->setBackgroundColor(QColor(239, 239, 239));
+    ui::Button *share =
+        kit::KQButton::buttonFrame(QRectF(10, 5, w - 20, 30), QStringLiteral("分享"), Qt::white,
+                                   ui::Font::systemFont(16), 15, QColor(), kit::palette::brand());
+    share->setObjectName(QStringLiteral("shareButton"));
+    share->addTarget(this, [this](ui::Button *) { btmBtnClick(); });
+    bar->addSubview(share);
+    content->addSubview(bar);
+    m_shareButton = share;
+}
+
+void ShareTaskDetailVC::didFinishLoad(ui::WebView *webView)
+{
+    Q_UNUSED(webView);
+    removeMaskView();
+}
+
+void ShareTaskDetailVC::didFailLoad(ui::WebView *webView, const QString &error)
+{
+    Q_UNUSED(webView);
+    Q_UNUSED(error);
+    removeMaskView();
+    kit::KQToastView::showText(QStringLiteral("页面加载失败"));
+}
+
+QImage ShareTaskDetailVC::shareImage() const
+{
+    if (m_shareImageLoaded && m_shareImageView)
+        return m_shareImageView->image().toImage();
+    return ui::Image::named(QStringLiteral("usericon")).toImage(2);
+}
+
+void ShareTaskDetailVC::btmBtnClick()
+{
+    if (taskTitle.isEmpty())
+        taskTitle = QStringLiteral("Velunto");
+    services::ShareKit &kit = services::ShareKit::shared();
+    const QUrl link(foundation::UrlCoding::escapeUrl(urlString));
+    kit.setTitle(taskTitle);
+    kit.setSinaSsoOpenWithRedirectUrl(link);
+    kit.setUpQQ(kit::setting(kit::config::kQqAppId), kit::setting(kit::config::kQqAppKey), link);
+    kit.setUpWeChat(kit::setting(kit::config::kWechatAppId), kit::setting(kit::config::kWechatAppSecret),
+                    link);
+    kit.presentSnsIconSheetView(view(), kit::setting(kit::config::kShareAppKey), taskDesc, shareImage(),
+                                {QStringLiteral("qq"), QStringLiteral("qzone"), QStringLiteral("wxsession"),
+                                 QStringLiteral("wxtimeline")},
+                                this, [this](const services::ShareKit::Response &response) {
+                                    didFinishGetUMSocialDataInViewController(response);
+                                });
+}
+
+void ShareTaskDetailVC::didFinishGetUMSocialDataInViewController(const services::ShareKit::Response &response)
+{
+    if (response.responseCode != services::ShareKit::kResponseSuccess || !netWOrk)
+        return;
+    showMaskViewtoParentView(view());
+    getDataWithUrl(QStringLiteral("/Task/Share?"),
+                   {{QStringLiteral("access_token"), kit::storedAccessToken()},
+                    {QStringLiteral("stepId"), stepId},
+                    {QStringLiteral("shareStatus"), QStringLiteral("Y")}},
+                   {}, kShareTag);
+}
+
+void ShareTaskDetailVC::getDataSucceedWidthRequest(net::FormRequest *request, const QVariant &data)
+{
+    Q_UNUSED(request);
+    removeMaskView();
+    if (data.typeId() != QMetaType::QVariantMap) {
+        kit::KQToastView::showText(QStringLiteral("服务器数据出错"));
+        return;
+    }
+    const QVariantMap reply = data.toMap();
+    if (!foundation::boolValue(reply, QStringLiteral("status"))) {
+        kit::KQToastView::showText(foundation::stringValue(reply, QStringLiteral("errMessage")));
+        return;
+    }
+    const QVariantMap first = foundation::listValue(reply, QStringLiteral("data")).value(0).toMap();
+    kit::KQToastView::showText(foundation::stringValue(first, QStringLiteral("result")));
+    pullToLastVc();
+}
+
+// A report that never got an answer did not count: the user is told, and may share again.
+void ShareTaskDetailVC::getDataFailed(net::FormRequest *request)
+{
+    Q_UNUSED(request);
+    removeMaskView();
+    kit::KQToastView::showText(QStringLiteral("网络连接失败"));
+}
+
+void ShareTaskDetailVC::beginDealloc()
+{
+    if (!m_webView)
+        return;
+    m_webView->loadHtml(QString(), QUrl(QStringLiteral("about:blank")));
+    m_webView->stop();
+    m_webView->setDelegate(nullptr);
+    m_webView->removeFromSuperview();
+    m_webView->deleteLater();
+    m_webView = nullptr;
 }
 
 } // namespace velunto::tasks

@@ -212,7 +212,12 @@ void TaskDetailVC::addTopView()
 
     kit::KQView::autoAdaptSubViews(m_topView);
     m_moneyLabel->setCenter(QPointF(m_moneyLabel->center().x(), m_topView->height() / 2));
-    content->addSubview(m_topView);
+    addHeaderView(m_topView);
+}
+
+void TaskDetailVC::addHeaderView(ui::View *header)
+{
+    viewContent()->addSubview(header);
 }
 
 void TaskDetailVC::addWebView()
@@ -295,14 +300,7 @@ void TaskDetailVC::getTaskDetail()
         kit::KQToastView::showText(QStringLiteral("任务id丢失"));
         return;
     }
-    QVariantMap fields;
-    const QString token = kit::storedAccessToken();
-    if (kit::KQUser::share()->isLogin() && !token.isEmpty())
-        fields.insert(QStringLiteral("access_token"), token);
-    fields.insert(QStringLiteral("id"), id);
-    fields.insert(QStringLiteral("client_id"), kit::setting(kit::config::kClientId));
-    fields.insert(QStringLiteral("client_secret"), kit::setting(kit::config::kClientSecret));
-
+    const QVariantMap fields = detailFields(id);
     startLoadingBar();
     const quint64 serial = ++m_detailSerial;
     downLoadTools()->postJsonDataWithUrlStr(
@@ -314,6 +312,14 @@ void TaskDetailVC::getTaskDetail()
                 applyDetailReply(reply);
         },
         [this](quint64, const net::HttpResult &) { stopLoadingBar(); }, this);
+}
+
+QVariantMap TaskDetailVC::detailFields(const QString &id) const
+{
+    QVariantMap fields = kit::clientCredentials();
+    kit::addAccessTokenIfSignedIn(fields);
+    fields.insert(QStringLiteral("id"), id);
+    return fields;
 }
 
 void TaskDetailVC::applyDetailReply(const QVariant &reply)
@@ -332,14 +338,15 @@ void TaskDetailVC::applyDetailReply(const QVariant &reply)
     if (taskInfo.typeId() == QMetaType::QVariantMap)
         m_taskData = taskInfo.toMap();
     reloadSubViewData();
-    if (stepInfo.typeId() != QMetaType::QVariantList)
-        return;
-    QList<TaskActionSHeetModel> models;
-    qint64 position = 0;
-    for (const QVariant &element : m_dataSource)
-        models << TaskActionSHeetModel(mapValue(element), ++position);
-    m_stepModels = models;
-    setButtonLook(buttonLook(m_stepModels));
+    if (stepInfo.typeId() == QMetaType::QVariantList) {
+        QList<TaskActionSHeetModel> models;
+        qint64 position = 0;
+        for (const QVariant &element : m_dataSource)
+            models << TaskActionSHeetModel(mapValue(element), ++position);
+        m_stepModels = models;
+        setButtonLook(buttonLook(m_stepModels));
+    }
+    detailApplied();
 }
 
 TaskDetailVC::ButtonLook TaskDetailVC::buttonLook(const QList<TaskActionSHeetModel> &models)
@@ -381,13 +388,14 @@ void TaskDetailVC::showCannotStart()
 
 void TaskDetailVC::showStepAcctionData()
 {
-    if (!kit::KQUser::share()->isLogin()) {
+    if (startNeedsLogin() && !kit::KQUser::share()->isLogin()) {
         auto *login = new account::LoginVC;
         login->setIsSHowBack(true);
         login->setLoginDelegate(this);
         presentViewController(new kit::KQNavigationController(login), true);
         return;
     }
+    willOpenStepSheet();
     if (m_stepModels.isEmpty())
         return;
     TaskActionSheetView *sheet = TaskActionSheetView::taksView();
@@ -413,6 +421,7 @@ void TaskDetailVC::showStepAcctionData()
     sheet->setModels(m_stepModels);
     sheet->setDelegate(this);
     sheet->show();
+    didOpenStepSheet(sheet);
 }
 
 void TaskDetailVC::isLoginSucceed(bool succeeded, kit::KQBaseViewContrller *loginVC)

@@ -103,13 +103,29 @@ protected:
     void viewWillDisappear(bool animated) override;
     void beginDealloc() override;
 
+    // Hooks for a screen that shows a task in its own way.
+    ui::View *topView() const { return m_topView; }
+    // Puts the header (logo, title, applicants, reward) into the content view.
+    virtual void addHeaderView(ui::View *header);
+    // The form fields of the detail request of task `id`.
+    virtual QVariantMap detailFields(const QString &id) const;
+    // A detail reply with `status` true has been applied.
+    virtual void detailApplied() {}
+    // A refused or unreadable detail reply: the button tells that the task cannot be done.
+    virtual void showCannotStart();
+    // Whether the start button asks for a login first.
+    virtual bool startNeedsLogin() const { return true; }
+    // The start button was tapped (after the login); the sheet opens next when there are steps.
+    virtual void willOpenStepSheet() {}
+    // The step sheet has been filled and shown.
+    virtual void didOpenStepSheet(TaskActionSheetView *sheet) { (void)sheet; }
+
 private:
     void addTopView();
     void addWebView();
     void addBtmBtn();
     void reloadSubViewData();
     void applyDetailReply(const QVariant &reply);
-    void showCannotStart();
     void setButtonLook(const ButtonLook &look);
 
     void openStepAddress(const TaskActionSHeetModel &model);

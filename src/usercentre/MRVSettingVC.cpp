@@ -73,11 +73,9 @@ void MRVSettingVC::viewDidLoad()
 
 void MRVSettingVC::getNetData()
 {
-    getDataWithUrl(QStringLiteral("/Setup/GetVeluntoInfo?"),
-                   {{QStringLiteral("access_token"), kit::storedAccessToken()},
-                    {QStringLiteral("client_id"), QStringLiteral("ios")},
-                    {QStringLiteral("client_secret"), kit::setting(kit::config::kClientSecret)}},
-                   {}, 0);
+    QVariantMap fields = kit::clientCredentials();
+    fields.insert(QStringLiteral("access_token"), kit::storedAccessToken());
+    getDataWithUrl(QStringLiteral("/Setup/GetVeluntoInfo?"), fields, {}, 0);
 }
 
 void MRVSettingVC::getDataSucceedWidthRequest(net::FormRequest *, const QVariant &data)

@@ -3,16 +3,14 @@
 #include "DeviceModel.h"
 #include "UserCentreApi.h"
 #include "kit/ConfigKeys.h"
-#include "kit/DefaultsKeys.h"
 #include "kit/KQButton.h"
 #include "kit/KQTextView.h"
 #include "kit/KQToastView.h"
 #include "kit/PictureKey.h"
+#include "kit/PictureUploads.h"
 #include "kit/Settings.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Timer.h"
-#include "platform/foundation/UserDefaults.h"
-#include "platform/net/ObjectStoreClient.h"
 #include "platform/ui/containers/Application.h"
 #include "platform/ui/containers/PhotoPicker.h"
 #include "platform/ui/views/Font.h"
@@ -264,42 +262,38 @@ void ReguestVC::BtmBtnClick()
 // failed gets a fresh key next time, so a key is never offered twice. The form goes once all are stored.
 void ReguestVC::uploadMissingImages()
 {
-    m_uploadFailed = false;
-    const QString token = foundation::UserDefaults::standard().stringForKey(kit::keys::kQiniuToken);
+    QList<kit::PictureUploads::Picture> missing;
     for (const Picture &picture : std::as_const(m_imageArray)) {
-        if (!picture.key.isEmpty())
-            continue;
-        ++m_postImageCount;
-        const int id = picture.id;
-        const QString key = kit::PictureKey::next(picture.prepared.encoding);
-        auto *upload = new net::ObjectStoreClient(this);
-        upload->put(picture.prepared.bytes, key, token, {},
-                    [this, upload, id, key](const net::ObjectStoreClient::Result &result) {
-                        upload->deleteLater();
-                        for (Picture &p : m_imageArray) {
-                            if (p.id == id && result.ok)
-                                p.key = key;
-                        }
-                        if (!result.ok)
-                            m_uploadFailed = true;
-                        uploadFinished();
-                    });
+        if (picture.key.isEmpty())
+            missing.append(
+                {picture.id, picture.prepared.bytes, kit::PictureKey::next(picture.prepared.encoding)});
     }
-    if (m_postImageCount == 0)
+    if (missing.isEmpty()) {
         postDataToNet();
-}
-
-void ReguestVC::uploadFinished()
-{
-    if (--m_postImageCount > 0)
-        return;
-    if (m_uploadFailed) {
-        m_sending = false;
-        removeMaskView();
-        kit::KQToastView::showText(QStringLiteral("图片上传失败，请重新提交"));
         return;
     }
-    postDataToNet();
+    auto *uploads = new kit::PictureUploads(this);
+    uploads->setUploadEnded([this, missing](int id, bool stored) {
+        if (!stored)
+            return;
+        for (const kit::PictureUploads::Picture &sent : missing) {
+            for (Picture &p : m_imageArray) {
+                if (p.id == id && sent.id == id)
+                    p.key = sent.key;
+            }
+        }
+    });
+    uploads->setFinished([this, uploads](bool allStored) {
+        uploads->deleteLater();
+        if (!allStored) {
+            m_sending = false;
+            removeMaskView();
+            kit::KQToastView::showText(QStringLiteral("图片上传失败，请重新提交"));
+            return;
+        }
+        postDataToNet();
+    });
+    uploads->start(missing);
 }
 
 void ReguestVC::postDataToNet()

@@ -49,7 +49,6 @@ private:
     void removeImage(int index);
     void picturesPicked(const QList<QImage> &pictures);
     void uploadMissingImages();
-    void uploadFinished();
     void postDataToNet();
     bool shouldChangeText(int location, int length, const QString &replacement);
 
@@ -68,8 +67,6 @@ private:
     QList<ui::Button *> m_removeButtons;
     int m_nextPictureId = 0;
     int m_preparing = 0;
-    int m_postImageCount = 0;
-    bool m_uploadFailed = false;
     bool m_sending = false;
     bool m_done = false;
 };

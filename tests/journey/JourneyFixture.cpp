@@ -86,6 +86,9 @@ ui::ViewController *JourneyFixture::top() const
 void JourneyFixture::settle()
 {
     advance(ui::ViewControllerTransition::kDurationMs + 20);
+    // A transition that began late (a screen closing itself after a reply) ends too.
+    for (int i = 0; i < 20 && topNavigation() && topNavigation()->isTransitioning(); ++i)
+        advance(50);
     noteToasts();
 }
 

@@ -16,6 +16,7 @@
 #include "circles/WriteTopicVc.h"
 #include "kit/DefaultsKeys.h"
 #include "kit/KQUser.h"
+#include "kit/ProgressBtn.h"
 #include "kit/Settings.h"
 #include "platform/foundation/Config.h"
 #include "platform/foundation/UserDefaults.h"
@@ -25,6 +26,7 @@
 #include "platform/ui/containers/Window.h"
 #include "platform/ui/scrolling/TableView.h"
 #include "platform/ui/scrolling/TableViewCell.h"
+#include "platform/ui/views/ActionSheet.h"
 #include "platform/ui/views/AlertView.h"
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/Label.h"
@@ -33,9 +35,14 @@
 #include "support/EventWait.h"
 #include "support/UserInput.h"
 #include "support/ViewQuery.h"
+#include "tasks/FindNewTaskListVc.h"
+#include "tasks/FindVc.h"
+#include "tasks/HomeNewVc.h"
 #include "tasks/MsgCenterVC.h"
 #include "tasks/NewUserHomeVc.h"
+#include "tasks/NewUserTaskDetailVC.h"
 #include "tasks/PostReportNewVC.h"
+#include "tasks/ReportFormVc.h"
 #include "tasks/ShareTaskDetailVC.h"
 #include "tasks/TaskActionSheetView.h"
 #include "tasks/TaskDetailBtmBtn.h"
@@ -109,11 +116,9 @@ bool JourneyTest::openFeed()
 {
     if (topAs<circles::CircleTopicListVc>())
         return true;
-    // The circles open from the discover tab once it is built; until then the journey opens the feed on that
-    // tab as its entry will, for a user who has joined circles.
-    if (!selectTab("发现") || !topNavigation())
+    // The discover tab's circles row leads a user who has joined circles to the feed.
+    if (!selectTab("发现") || !topAs<tasks::FindVc>() || !tapText(QStringLiteral("Velunto友圈")))
         return false;
-    topNavigation()->pushViewController(new circles::CircleTopicListVc, true);
     settle();
     return topAs<circles::CircleTopicListVc>() != nullptr;
 }
@@ -269,12 +274,26 @@ bool JourneyTest::newUserGuide()
     // The home tab opens the new user's guide once.
     if (m_guideSeen && !topAs<tasks::NewUserHomeVc>())
         return true;
-    JOURNEY_CHECK(topAs<tasks::NewUserHomeVc>(), "a new user is shown the guide");
-    JOURNEY_CHECK(showsText("新手引导"), "the guide shows its title");
+    auto *guide = topAs<tasks::NewUserHomeVc>();
+    JOURNEY_CHECK(guide, "a new user is shown the guide");
+    JOURNEY_CHECK(guide->tapImageView() && isShowingIn(guide->tapImageView(), appWindow()),
+                  "the guide marks the task to try");
     if (m_screenshots)
         appScreenshot("guide");
+    m_guideSeen = true;
+    const int details = int(logged("/Task/taskDetail").size());
+    tap(guide->tapImageView());
+    settle();
+    auto *task = topAs<tasks::NewUserTaskDetailVC>();
+    JOURNEY_CHECK(task, "the marked row opens the guided task");
+    JOURNEY_CHECK(task->taskId() == tasks::NewUserHomeVc::kGuidedTaskId,
+                  "the guided task is the new users' task");
+    JOURNEY_CHECK(until([&] { return int(logged("/Task/taskDetail").size()) > details; }),
+                  "the guided task is asked for");
+    if (m_screenshots)
+        appScreenshot("guided_task");
     goBack();
-    JOURNEY_CHECK(!topAs<tasks::NewUserHomeVc>(), "the guide is left");
+    JOURNEY_CHECK(topAs<tasks::HomeNewVc>(), "back from the guided task is the home tab");
     return true;
 }
 
@@ -357,6 +376,8 @@ bool chooseNextStep(JourneyTest *, tasks::TaskDetailVC *detail, const std::funct
             selected = row;
     }
     if (selected != expectedRow) {
+        qWarning() << "the sheet selects row" << selected << "titled" << sheet->topTitle() << "instead of"
+                   << expectedRow;
         sheet->disMiss();
         advanceMs(tasks::TaskActionSheetView::kSlideMs + 20);
         return false;
@@ -393,25 +414,47 @@ bool JourneyTest::proofStep()
 {
     auto *detail = topAs<tasks::TaskDetailVC>();
     JOURNEY_CHECK(detail, "the task's detail shows");
-    JOURNEY_CHECK(server().passStep(m_phone, kStepIds[0]), "the operator passes the page step");
-    // The detail asks again when it shows again; a trip to the step sheet is enough.
-    detail->getTaskDetail();
-    JOURNEY_CHECK(until([detail] { return detail->stepModels().value(0).status() == 3; }),
-                  "the detail shows the page step passed");
+    // The page step waits for review: the sheet offers the next one.
     JOURNEY_CHECK(chooseNextStep(
                       this, detail, [this](int ms) { advance(ms); }, 1),
                   "the step sheet offers the proof step");
     settle();
     auto *form = topAs<tasks::PostReportNewVC>();
     JOURNEY_CHECK(form, "the proof step opens the proof form");
-    JOURNEY_CHECK(form->minCount == 1 && form->stepId == QString::number(kStepIds[1]),
-                  "the form is the proof step's");
+    JOURNEY_CHECK(form->stepId == QString::number(kStepIds[1]), "the form is the proof step's");
+    JOURNEY_CHECK(form->viewArray().size() == 1, "the form asks for the nickname used");
+    typeText(form->viewArray().first(), m_nickname);
+    // Two pictures from the album.
+    const int slot = int(form->imageArray().size());
+    JOURNEY_CHECK(slot < form->slotButtons().size(), "the form offers a picture slot");
+    tap(form->slotButtons().at(slot));
+    settle();
+    auto *picker = qobject_cast<ui::PhotoPicker *>(form->photoPicker());
+    JOURNEY_CHECK(picker, "the slot opens the album");
+    JOURNEY_CHECK(until([picker] { return picker->photoNames().size() == 2; }),
+                  "the album shows two pictures");
+    tap(picker->cellAt(0));
+    tap(picker->cellAt(1));
+    tap(findView<ui::Button>(picker->view(), "doneButton"));
+    settle();
+    JOURNEY_CHECK(until([form] { return form->imageArray().size() == 2 && form->preparing() == 0; }),
+                  "the two pictures join the form");
     if (m_screenshots)
         appScreenshot("proof_form");
-    // The form is still a stand-in: the proof is handed in by the operator's review below.
-    goBack();
-    JOURNEY_CHECK(topAs<tasks::TaskDetailVC>() == detail, "back on the task");
-    JOURNEY_CHECK(server().passStep(m_phone, kStepIds[1]), "the operator passes the proof step");
+    const int posts = answered("/Task/UploadImageAndText");
+    tap(form->submitButton());
+    JOURNEY_CHECK(until([&] { return answered("/Task/UploadImageAndText") > posts; }),
+                  "the proof reaches the sandbox; toasts: " + seenToasts().join(" | "));
+    const QJsonObject fields = lastFields("/Task/UploadImageAndText");
+    JOURNEY_CHECK(fields.value("imagePath").toString().split('|').size() == 2,
+                  "the proof names two pictures");
+    JOURNEY_CHECK(fields.value("nickname").toString() == m_nickname, "the proof carries the nickname");
+    JOURNEY_CHECK(until([this, detail] { return topAs<tasks::TaskDetailVC>() == detail; }),
+                  "the form closes once handed in; toasts: " + seenToasts().join(" | "));
+    JOURNEY_CHECK(seenToasts().contains(QStringLiteral("提交成功，请等待审核")),
+                  "the form said 提交成功，请等待审核");
+    JOURNEY_CHECK(until([detail] { return detail->stepModels().value(1).status() == 2; }),
+                  "the detail shows the proof waiting for review");
     return true;
 }
 
@@ -419,9 +462,6 @@ bool JourneyTest::shareStep()
 {
     auto *detail = topAs<tasks::TaskDetailVC>();
     JOURNEY_CHECK(detail, "the task's detail shows");
-    detail->getTaskDetail();
-    JOURNEY_CHECK(until([detail] { return detail->stepModels().value(1).status() == 3; }),
-                  "the detail shows the proof step passed");
     JOURNEY_CHECK(chooseNextStep(
                       this, detail, [this](int ms) { advance(ms); }, 2),
                   "the step sheet offers the share step");
@@ -429,20 +469,48 @@ bool JourneyTest::shareStep()
     auto *share = topAs<tasks::ShareTaskDetailVC>();
     JOURNEY_CHECK(share, "the share step opens the share screen");
     JOURNEY_CHECK(share->stepId == QString::number(kStepIds[2]), "the share screen is the share step's");
+    JOURNEY_CHECK(until([this] { return !viewNamed("maskView"); }), "the share page loads");
     if (m_screenshots)
         appScreenshot("share");
-    goBack();
-    JOURNEY_CHECK(topAs<tasks::TaskDetailVC>() == detail, "back on the task");
+    const int reports = answered("/Task/Share");
+    tap(share->shareButton());
+    advance(400);
+    auto *sheet = findView<ui::ActionSheet>(appWindow(), "shareSheet");
+    JOURNEY_CHECK(sheet, "分享 offers the share sheet");
+    JOURNEY_CHECK(findByText(sheet, QStringLiteral("QQ")), "the sheet offers QQ");
+    tap(findByText(sheet, QStringLiteral("QQ")));
+    advance(400);
+    JOURNEY_CHECK(until([&] { return answered("/Task/Share") > reports; }), "the share reaches the sandbox");
+    JOURNEY_CHECK(lastFields("/Task/Share").value("stepId").toString() == QString::number(kStepIds[2]),
+                  "the share names the share step");
+    JOURNEY_CHECK(waitForToast(QStringLiteral("分享成功")), "the share is taken: 分享成功");
+    JOURNEY_CHECK(until([this, detail] { return topAs<tasks::TaskDetailVC>() == detail; }),
+                  "back on the task");
     return true;
 }
 
-bool JourneyTest::operatorPassesTheLastStep()
+bool JourneyTest::operatorPassesTheSteps()
 {
     auto *detail = topAs<tasks::TaskDetailVC>();
     JOURNEY_CHECK(detail, "the task's detail shows");
-    JOURNEY_CHECK(server().passStep(m_phone, kStepIds[2]), "the operator passes the share step");
-    detail->getTaskDetail();
-    JOURNEY_CHECK(until([detail] { return detail->bottomBtn()->currentTitle() == "完成"; }),
+    JOURNEY_CHECK(until([detail] {
+                      return detail->bottomBtn()->currentTitle() != "开始任务" &&
+                             detail->stepModels().value(2).status() == 2;
+                  }),
+                  "every step waits for review");
+    for (const qint64 step : kStepIds)
+        JOURNEY_CHECK(server().passStep(m_phone, step),
+                      QStringLiteral("the operator passes step %1").arg(step));
+    // The user comes back to the task later, from the list.
+    goBack();
+    auto *table = qobject_cast<ui::TableView *>(viewNamed("table1"));
+    QWidget *row = table ? rowShowing(table, kTaskTitle) : nullptr;
+    JOURNEY_CHECK(row, "the list still shows the task");
+    tap(row);
+    settle();
+    auto *again = topAs<tasks::TaskDetailVC>();
+    JOURNEY_CHECK(again, "the row opens the task again");
+    JOURNEY_CHECK(until([again] { return again->bottomBtn()->currentTitle() == "完成"; }),
                   "a task whose steps all passed shows 完成");
     goBack();
     return true;
@@ -610,14 +678,35 @@ bool JourneyTest::signIn()
     return true;
 }
 
+bool JourneyTest::discover()
+{
+    JOURNEY_CHECK(selectTab("发现"), "the discover tab is there");
+    JOURNEY_CHECK(topAs<tasks::FindVc>(), "the discover tab shows");
+    JOURNEY_CHECK(showsText(QStringLiteral("Velunto友圈")) && showsText(QStringLiteral("高额佣金")) &&
+                      showsText(QStringLiteral("极速完成")),
+                  "discover offers the circles and the two task lists");
+    if (m_screenshots)
+        appScreenshot("discover");
+    JOURNEY_CHECK(tapText(QStringLiteral("高额佣金")), "高额佣金 can be tapped");
+    settle();
+    auto *list = topAs<tasks::FindNewTaskListVc>();
+    JOURNEY_CHECK(list, "高额佣金 opens its task list");
+    JOURNEY_CHECK(
+        untilPulling("bodyListView",
+                     [list] { return !visibleViews<ui::TableViewCell>(list->bodyListView()).isEmpty(); }),
+        "the list shows tasks");
+    JOURNEY_CHECK(lastFields("/Task/List").value("property").toString() == "2",
+                  "the list asked for its filter");
+    goBack();
+    return true;
+}
+
 bool JourneyTest::joinCircles()
 {
-    // The circles open from the discover tab once it is built; until then the journey opens the joining
-    // screen on that tab as its entry will.
     JOURNEY_CHECK(selectTab("发现"), "the discover tab is there");
-    JOURNEY_CHECK(topNavigation(), "the discover tab shows");
     const int lists = answered("/Circle/ListCircle");
-    topNavigation()->pushViewController(new circles::CircleSelectVc, true);
+    // A user who has joined no circle chooses some first.
+    JOURNEY_CHECK(tapText(QStringLiteral("Velunto友圈")), "discover offers the circles");
     settle();
     auto *joining = topAs<circles::CircleSelectVc>();
     JOURNEY_CHECK(joining, "the circles to join show");

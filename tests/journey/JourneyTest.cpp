@@ -103,13 +103,14 @@ bool JourneyTest::runJourney()
         {"page step", &JourneyTest::pageStep, nullptr},
         {"proof step", &JourneyTest::proofStep, nullptr},
         {"share step", &JourneyTest::shareStep, nullptr},
-        {"operator passes the last step", &JourneyTest::operatorPassesTheLastStep, nullptr},
+        {"operator passes the steps", &JourneyTest::operatorPassesTheSteps, nullptr},
         {"my tasks", &JourneyTest::myTasks, "任务"},
         {"message centre", &JourneyTest::messageCentre, "任务"},
         {"wallet", &JourneyTest::wallet, "我的"},
         {"withdrawal", &JourneyTest::withdrawal, "我的"},
         {"withdrawal records", &JourneyTest::withdrawalRecords, "我的"},
         {"sign-in", &JourneyTest::signIn, "首页"},
+        {"discover", &JourneyTest::discover, "发现"},
         {"join circles", &JourneyTest::joinCircles, "发现"},
         {"write a topic", &JourneyTest::writeTopic, "发现"},
         {"like and comment", &JourneyTest::likeAndComment, "发现"},
@@ -125,6 +126,7 @@ bool JourneyTest::runJourney()
             else if (!first)
                 dismissOverlays();
             first = false;
+            settle();
             return (this->*entry.stage)();
         });
         if (!passed)

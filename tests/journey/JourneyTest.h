@@ -41,13 +41,14 @@ protected:
     bool pageStep();
     bool proofStep();
     bool shareStep();
-    bool operatorPassesTheLastStep();
+    bool operatorPassesTheSteps();
     bool myTasks();
     bool messageCentre();
     bool wallet();
     bool withdrawal();
     bool withdrawalRecords();
     bool signIn();
+    bool discover();
     bool joinCircles();
     bool writeTopic();
     bool likeAndComment();

@@ -11,6 +11,7 @@
 #include "platform/ui/scrolling/TableView.h"
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/Font.h"
+#include "platform/ui/views/ImageView.h"
 #include "platform/ui/views/Label.h"
 #include "support/Drag.h"
 #include "support/EventWait.h"
@@ -23,6 +24,7 @@
 
 #include <QJsonObject>
 #include <QPointer>
+#include <algorithm>
 
 namespace velunto::tasks {
 namespace {
@@ -93,6 +95,18 @@ protected:
         return out;
     }
 
+    // A screenshot once the rows on screen show their logos.
+    void screenshotWithLogos(const QString &name)
+    {
+        EXPECT_TRUE(waitFor([&] {
+            const auto icons = testing::visibleViews<ui::ImageView>(screen->view());
+            return std::all_of(icons.begin(), icons.end(), [](ui::ImageView *icon) {
+                return icon->objectName() != "iconImageView" || !icon->image().isNull();
+            });
+        })) << name.toStdString();
+        screenshot(name);
+    }
+
     QPointer<TaskInforVC> screen;
     qsizetype before = 0;
 };
@@ -120,7 +134,7 @@ TEST_F(TaskInforVCTest, TheFirstTabShowsItsCacheThenPageOneAndPagesOnWhenPulledU
     pullUp(0);
     EXPECT_EQ(asked(), (QList<QPair<QString, QString>>{{"in", "1"}, {"in", "2"}, {"in", "3"}}));
     EXPECT_GE(rows(0), 25);
-    screenshot("rows");
+    screenshotWithLogos("rows");
 }
 
 TEST_F(TaskInforVCTest, TabsChangeByTapAndByDragAndEachLoadsOnce)
@@ -189,7 +203,7 @@ TEST_F(TaskInforVCTest, ATabsDotShowsUntilTheTabIsShown)
     EXPECT_FALSE(dotShown(0));
     EXPECT_FALSE(dotShown(1));
     EXPECT_TRUE(dotShown(2));
-    screenshot("dots");
+    screenshotWithLogos("dots");
     tapTitle(2);
     EXPECT_FALSE(dotShown(2));
     EXPECT_FALSE(flags->reject());
@@ -266,9 +280,9 @@ TEST_F(TaskInforVCTest, OnANarrowScreenTheTitlesTakeTheSmallerFont)
         qobject_cast<ui::Button *>(screen->titleScrollView()->viewWithTag(TaskInforVC::kTitleButtonTag));
     EXPECT_EQ(title->titleLabel()->font(), ui::Font::systemFont(15));
     EXPECT_TRUE(dotShown(1));
-    screenshot("dots");
+    screenshotWithLogos("dots");
     tapTitle(2);
-    screenshot("rejected");
+    screenshotWithLogos("rejected");
 }
 
 } // namespace

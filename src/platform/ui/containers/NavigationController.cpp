@@ -29,10 +29,16 @@ void NavigationController::loadView()
 {
     setView(new ViewControllerContainerView(QRectF(QPointF(0, 0), Window::screenSize()),
                                             [this] { layoutChildren(); }));
-    if (ViewController *top = topViewController()) {
-        view()->addSubview(top->view());
-        top->view()->setFrame(view()->bounds());
-    }
+    ViewController *top = topViewController();
+    if (!top)
+        return;
+    View *topView = top->view();
+    // Loading the top's view may push a screen over it (a screen that shows another at once): that one is
+    // already shown, and the loaded one waits under it.
+    if (top != topViewController())
+        return;
+    view()->addSubview(topView);
+    topView->setFrame(view()->bounds());
 }
 
 void NavigationController::layoutChildren()

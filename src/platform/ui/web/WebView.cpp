@@ -88,6 +88,7 @@ void WebView::setUp()
         [this](const QUrl &url, bool isMainFrame) { return decideNavigation(url, isMainFrame); }, m_view);
     m_view->setPage(m_page);
     connect(m_page, &QWebEnginePage::loadingChanged, this, &WebView::loadingChanged);
+    connect(m_page, &QWebEnginePage::scrollPositionChanged, this, &WebView::scrollPositionChanged);
     // The engine makes a document once the page's own request is answered: a script run at that moment
     // tells the view, through the console, under a word no page can know.
     m_documentToken =
@@ -173,6 +174,16 @@ bool WebView::decideNavigation(const QUrl &url, bool isMainFrame)
     return allowed;
 }
 
+void WebView::scrollPositionChanged(const QPointF &position)
+{
+    // A new page starts at the top: only a move away from where the page was counts.
+    if (position == m_scrollPosition)
+        return;
+    m_scrollPosition = position;
+    if (WebViewDelegate *listener = delegate())
+        listener->didScroll(this);
+}
+
 void WebView::loadingChanged(const QWebEngineLoadingInfo &info)
 {
     switch (info.status()) {
@@ -181,6 +192,7 @@ void WebView::loadingChanged(const QWebEngineLoadingInfo &info)
         if (!isAllowedInside(info.url()) || info.url() == m_refusedUrl)
             return;
         m_loading = true;
+        m_scrollPosition = QPointF();
         if (WebViewDelegate *listener = delegate())
             listener->didStartLoad(this);
         return;

@@ -57,6 +57,8 @@ public:
     void stop();
     bool isLoading() const { return m_loading; }
     QUrl url() const;
+    // Where the page is scrolled to (its top left corner in the page), as last reported by the engine.
+    QPointF scrollPosition() const { return m_scrollPosition; }
 
     // Runs `script` in the page. The result comes later, to `callback`, unless `context` has been destroyed
     // by then. Scripts run in the page's own world, so functions they define are visible to the page.
@@ -71,6 +73,7 @@ private:
     void setUp();
     bool decideNavigation(const QUrl &url, bool isMainFrame);
     void loadingChanged(const QWebEngineLoadingInfo &info);
+    void scrollPositionChanged(const QPointF &position);
     void timedOut();
     bool consoleMessage(const QString &message);
 
@@ -84,6 +87,7 @@ private:
     // What the script run as each main-frame document is made says, followed by the document's address.
     QString m_documentToken;
     QUrl m_loadingUrl;
+    QPointF m_scrollPosition;
 };
 
 } // namespace velunto::ui

@@ -32,6 +32,8 @@ public:
         return shouldStartLoad(webView, url);
     }
     virtual void didStartLoad(WebView *webView) { Q_UNUSED(webView); }
+    // The page moved under the view (the user or a script scrolled it).
+    virtual void didScroll(WebView *webView) { Q_UNUSED(webView); }
     virtual void didFinishLoad(WebView *webView) { Q_UNUSED(webView); }
     // The load failed or ran past its time-out. A load stopped on purpose (stop(), a refused navigation, a
     // newer load taking its place) reports nothing.

@@ -175,5 +175,44 @@ TEST(NavigationControllerTest, AnOperationDuringASlideFinishesTheSlideFirst)
                            "C didLoad", "B willDisappear", "C willAppear", "B didDisappear", "C didAppear"}));
 }
 
+// A root screen that pushes another one while its view loads (a guide shown at once).
+class PushingRoot : public RecordingController
+{
+public:
+    PushingRoot(QStringList *log, ViewController *next) : RecordingController("A", log), m_next(next) {}
+
+protected:
+    void viewDidLoad() override
+    {
+        RecordingController::viewDidLoad();
+        navigationController()->pushViewController(m_next, false);
+    }
+
+private:
+    ViewController *m_next;
+};
+
+TEST(NavigationControllerTest, AScreenPushedWhileTheRootLoadsIsShownOnTop)
+{
+    QStringList log;
+    foundation::VirtualClock clock;
+    Window window;
+    auto *b = new RecordingController("B", &log);
+    auto *a = new PushingRoot(&log, b);
+    auto *navigation = new NavigationController(a);
+    window.setRootViewController(navigation);
+    window.makeKeyAndVisible();
+    clock.advance(kDuration);
+    EXPECT_EQ(navigation->topViewController(), b);
+    EXPECT_TRUE(b->view()->isVisible());
+    EXPECT_EQ(b->view()->frame(), QRectF(0, 0, 375, 667));
+    EXPECT_FALSE(a->view()->isVisible());
+
+    navigation->popViewControllerAnimated(false);
+    clock.advance(kDuration);
+    EXPECT_TRUE(a->view()->isVisible());
+    EXPECT_EQ(a->view()->frame(), QRectF(0, 0, 375, 667));
+}
+
 } // namespace
 } // namespace velunto::ui::testing
