@@ -413,30 +413,42 @@ bool JourneyTest::pageStep()
 bool JourneyTest::proofStep()
 {
     auto *detail = topAs<tasks::TaskDetailVC>();
-    JOURNEY_CHECK(detail, "the task's detail shows");
-    // The page step waits for review: the sheet offers the next one.
-    JOURNEY_CHECK(chooseNextStep(
-                      this, detail, [this](int ms) { advance(ms); }, 1),
-                  "the step sheet offers the proof step");
-    settle();
+    if (!topAs<tasks::PostReportNewVC>()) {
+        JOURNEY_CHECK(detail, "the task's detail shows");
+        // The page step waits for review: the sheet offers the next one.
+        JOURNEY_CHECK(chooseNextStep(
+                          this, detail, [this](int ms) { advance(ms); }, 1),
+                      "the step sheet offers the proof step");
+        settle();
+    }
+    // A form whose sending failed stays with what was entered: the user sends it again.
     auto *form = topAs<tasks::PostReportNewVC>();
     JOURNEY_CHECK(form, "the proof step opens the proof form");
+    detail = qobject_cast<tasks::TaskDetailVC *>(
+        topNavigation()->viewControllers().value(topNavigation()->viewControllers().size() - 2));
+    JOURNEY_CHECK(detail, "the form lies over the task");
     JOURNEY_CHECK(form->stepId == QString::number(kStepIds[1]), "the form is the proof step's");
     JOURNEY_CHECK(form->viewArray().size() == 1, "the form asks for the nickname used");
-    typeText(form->viewArray().first(), m_nickname);
-    // Two pictures from the album.
-    const int slot = int(form->imageArray().size());
-    JOURNEY_CHECK(slot < form->slotButtons().size(), "the form offers a picture slot");
-    tap(form->slotButtons().at(slot));
-    settle();
-    auto *picker = qobject_cast<ui::PhotoPicker *>(form->photoPicker());
-    JOURNEY_CHECK(picker, "the slot opens the album");
-    JOURNEY_CHECK(until([picker] { return picker->photoNames().size() == 2; }),
-                  "the album shows two pictures");
-    tap(picker->cellAt(0));
-    tap(picker->cellAt(1));
-    tap(findView<ui::Button>(picker->view(), "doneButton"));
-    settle();
+    if (tasks::ReportFormVc::textOf(form->viewArray().first()) != m_nickname) {
+        if (auto *field = qobject_cast<ui::TextField *>(form->viewArray().first()))
+            field->setText(QString());
+        typeText(form->viewArray().first(), m_nickname);
+    }
+    if (form->imageArray().size() < 2) {
+        // Two pictures from the album.
+        const int slot = int(form->imageArray().size());
+        JOURNEY_CHECK(slot < form->slotButtons().size(), "the form offers a picture slot");
+        tap(form->slotButtons().at(slot));
+        settle();
+        auto *picker = qobject_cast<ui::PhotoPicker *>(form->photoPicker());
+        JOURNEY_CHECK(picker, "the slot opens the album");
+        JOURNEY_CHECK(until([picker] { return picker->photoNames().size() == 2; }),
+                      "the album shows two pictures");
+        tap(picker->cellAt(0));
+        tap(picker->cellAt(1));
+        tap(findView<ui::Button>(picker->view(), "doneButton"));
+        settle();
+    }
     JOURNEY_CHECK(until([form] { return form->imageArray().size() == 2 && form->preparing() == 0; }),
                   "the two pictures join the form");
     if (m_screenshots)
@@ -460,13 +472,18 @@ bool JourneyTest::proofStep()
 
 bool JourneyTest::shareStep()
 {
-    auto *detail = topAs<tasks::TaskDetailVC>();
-    JOURNEY_CHECK(detail, "the task's detail shows");
-    JOURNEY_CHECK(chooseNextStep(
-                      this, detail, [this](int ms) { advance(ms); }, 2),
-                  "the step sheet offers the share step");
-    settle();
+    if (!topAs<tasks::ShareTaskDetailVC>()) {
+        auto *detail = topAs<tasks::TaskDetailVC>();
+        JOURNEY_CHECK(detail, "the task's detail shows");
+        JOURNEY_CHECK(chooseNextStep(
+                          this, detail, [this](int ms) { advance(ms); }, 2),
+                      "the step sheet offers the share step");
+        settle();
+    }
+    // A share whose report failed stays: the user shares again.
     auto *share = topAs<tasks::ShareTaskDetailVC>();
+    auto *detail = qobject_cast<tasks::TaskDetailVC *>(
+        topNavigation()->viewControllers().value(topNavigation()->viewControllers().size() - 2));
     JOURNEY_CHECK(share, "the share step opens the share screen");
     JOURNEY_CHECK(share->stepId == QString::number(kStepIds[2]), "the share screen is the share step's");
     JOURNEY_CHECK(until([this] { return !viewNamed("maskView"); }), "the share page loads");
@@ -609,9 +626,15 @@ bool JourneyTest::withdrawal()
         JOURNEY_CHECK(until([&] { return answered("/User/GetUserBonus") > balances; }),
                       "the wallet asks for the balance again");
         settle();
-        if (topAs<usercentre::MyPurseVC>()) {
+        // Until the wallet has read that reply it still offers the bind form: the user goes back and tries
+        // again.
+        for (int tries = 0; tries < 4 && topAs<usercentre::MyPurseVC>(); ++tries) {
             JOURNEY_CHECK(tapNamed("getMoneyBtn"), "the wallet offers 提现");
             settle();
+            if (topAs<usercentre::FixAliPay>()) {
+                goBack();
+                until([] { return false; }, 500);
+            }
         }
     }
     auto *withdraw = topAs<usercentre::DepostVC>();

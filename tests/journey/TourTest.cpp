@@ -28,10 +28,12 @@
 #include "support/EventWait.h"
 #include "support/Screenshot.h"
 #include "support/screen/ScreenTest.h"
+#include "tasks/FindNewTaskListVc.h"
 #include "tasks/FindVc.h"
 #include "tasks/HomeNewVc.h"
 #include "tasks/MsgCenterVC.h"
 #include "tasks/NewUserHomeVc.h"
+#include "tasks/NewUserTaskDetailVC.h"
 #include "tasks/PassReportDetailVc.h"
 #include "tasks/PostReportNewVC.h"
 #include "tasks/ShareTaskDetailVC.h"
@@ -79,6 +81,18 @@ void storeJoinedCircles()
     circles::JoinedCircles::store(
         {QVariantMap{{"id", 3}, {"title", "下班闲聊"}, {"logo", "seed_circle_3.png"}},
          QVariantMap{{"id", 1}, {"title", "赚钱小技巧"}, {"logo", "seed_circle_1.png"}}});
+}
+
+// The proof form (or its read-only twin) of the registration task's proof step, with `userData` handed in.
+template <typename Form> ui::ViewController *proofForm(const QVariantMap &userData)
+{
+    auto *form = new Form;
+    form->stepId = QStringLiteral("10012");
+    form->minCount = 1;
+    form->collectUserInfos = QVariantList{QVariantMap{
+        {"key", "nickname"}, {"inputType", "input"}, {"prompt", QStringLiteral("请填写注册时的昵称")}}};
+    form->userData = userData;
+    return form;
 }
 
 template <typename T> std::function<ui::ViewController *()> plain()
@@ -144,9 +158,42 @@ const QList<Shot> &shots()
              return screen;
          },
          {{"/Task/taskDetail", kServerError}}},
-        {"PostReportNewVC", "content", Who::Demo, plain<tasks::PostReportNewVC>()},
-        {"PassReportDetailVc", "content", Who::Demo, plain<tasks::PassReportDetailVc>()},
-        {"ShareTaskDetailVC", "content", Who::Demo, plain<tasks::ShareTaskDetailVC>()},
+        {"NewUserTaskDetailVC", "content", Who::Demo,
+         [] {
+             auto *screen = new tasks::NewUserTaskDetailVC;
+             screen->setTaskId(tasks::NewUserHomeVc::kGuidedTaskId);
+             screen->setTaskWebUrl(ScreenTest::sandbox().apiBase() + "/Task/Step/id/" +
+                                   tasks::NewUserHomeVc::kGuidedTaskId);
+             return screen;
+         }},
+        {"FindNewTaskListVc", "content", Who::Demo,
+         [] {
+             auto *screen = new tasks::FindNewTaskListVc;
+             screen->setTitle(QStringLiteral("高额佣金"));
+             screen->setIdString(QStringLiteral("2"));
+             return screen;
+         }},
+        {"PostReportNewVC", "empty", Who::Demo, [] { return proofForm<tasks::PostReportNewVC>({}); }},
+        {"PostReportNewVC", "content", Who::Demo,
+         [] {
+             return proofForm<tasks::PostReportNewVC>(
+                 {{"nickname", "走走"}, {"imagePath", "seed_topic_4_1.jpg|seed_topic_4_2.jpg"}});
+         }},
+        {"PassReportDetailVc", "content", Who::Demo,
+         [] {
+             return proofForm<tasks::PassReportDetailVc>(
+                 {{"nickname", "走走"}, {"imagePath", "seed_topic_4_1.jpg|seed_topic_4_2.jpg"}});
+         }},
+        {"ShareTaskDetailVC", "content", Who::Demo,
+         [] {
+             auto *screen = new tasks::ShareTaskDetailVC;
+             screen->urlString = ScreenTest::sandbox().apiBase() + "/pages/share/1001";
+             screen->stepId = QStringLiteral("10013");
+             screen->taskTitle = QStringLiteral("悦读新人礼包");
+             screen->taskDesc = QStringLiteral("注册就送7天会员，快来一起读书吧");
+             screen->shareImageUrl = ScreenTest::sandbox().cdnBase() + "/seed_task_1001.png";
+             return screen;
+         }},
         {"TaskInforVC", "content", Who::Demo, plain<tasks::TaskInforVC>()},
         {"TaskInforVC", "empty", Who::NoProgress, plain<tasks::TaskInforVC>()},
         {"MsgCenterVC", "content", Who::Demo, plain<tasks::MsgCenterVC>()},
