@@ -102,6 +102,10 @@ void NewUserHomeVc::viewDidLoad()
 void NewUserHomeVc::viewWillAppear(bool animated)
 {
     kit::KQBaseViewContrller::viewWillAppear(animated);
+    // Pushed while the tab bar may still show, the picture takes the whole screen once it is on top.
+    reloadViewContent();
+    if (m_guideImageView)
+        m_guideImageView->setFrame(viewContent()->bounds());
     if (m_timer)
         m_timer->start();
 }

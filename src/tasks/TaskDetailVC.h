@@ -104,7 +104,6 @@ protected:
     void beginDealloc() override;
 
     // Hooks for a screen that shows a task in its own way.
-    ui::View *topView() const { return m_topView; }
     // Puts the header (logo, title, applicants, reward) into the content view.
     virtual void addHeaderView(ui::View *header);
     // The form fields of the detail request of task `id`.

@@ -98,9 +98,10 @@ TEST_F(CirclesFeedTest, PullDownDuringASlowPullUpKeepsPageOneAlone)
     EXPECT_EQ(lastPage(), "2");
     EXPECT_TRUE(footer(feed)->isRefreshing());
     EXPECT_EQ(feed->bodyDataArray().size(), 10);
+    // Page 1 comes back while page 2 is still held (its late answer is dropped when it comes).
     pullDown(feed);
-    ASSERT_TRUE(waitForAnswered("/Circle/ListTopic", answered + 2));
-    processEvents();
+    ASSERT_EQ(sandbox().requests("/Circle/ListTopic").size(), answered + 2);
+    EXPECT_EQ(lastPage(), "1");
     EXPECT_EQ(feed->bodyDataArray().size(), 10);
     EXPECT_EQ(feed->currentPage(), 1);
     EXPECT_FALSE(footer(feed)->isRefreshing());

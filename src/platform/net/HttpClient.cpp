@@ -42,11 +42,28 @@ HttpClient::HttpClient(QObject *parent)
     : QObject(parent), m_manager(new QNetworkAccessManager(this)),
       m_acceptableContentTypes(defaultAcceptableContentTypes())
 {
+    liveClients().insert(this);
 }
 
 HttpClient::~HttpClient()
 {
+    liveClients().erase(this);
     cancelAll();
+}
+
+std::set<HttpClient *> &HttpClient::liveClients()
+{
+    // Clients live on the main thread only.
+    static std::set<HttpClient *> clients;
+    return clients;
+}
+
+QList<HttpRequestInfo> HttpClient::allRequests()
+{
+    QList<HttpRequestInfo> all;
+    for (const HttpClient *client : liveClients())
+        all += client->requests();
+    return all;
 }
 
 QStringList HttpClient::defaultAcceptableContentTypes()

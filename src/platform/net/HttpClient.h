@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -65,6 +66,8 @@ public:
 
     // The requests in flight, in the order they were sent.
     QList<HttpRequestInfo> requests() const;
+    // The requests in flight of every client of the process.
+    static QList<HttpRequestInfo> allRequests();
     // Aborts every request in flight; none of their completions runs.
     void cancelAll();
 
@@ -84,6 +87,7 @@ private:
     void timeOut(quint64 id);
     void finish(quint64 id);
     HttpResult resultOf(const Pending &pending) const;
+    static std::set<HttpClient *> &liveClients();
     bool isAcceptable(const QByteArray &contentType) const;
 
     QNetworkAccessManager *m_manager;
