@@ -301,10 +301,11 @@ bool JourneyTest::homeTab()
 {
     JOURNEY_CHECK(selectTab("首页"), "the home tab is there");
     JOURNEY_CHECK(showsText("首页"), "the home tab shows its title");
-    JOURNEY_CHECK(until([this] {
-                      auto *table = qobject_cast<ui::TableView *>(viewNamed("table0"));
-                      return table && !visibleViews<ui::TableViewCell>(table).isEmpty();
-                  }),
+    JOURNEY_CHECK(untilPulling("table0",
+                               [this] {
+                                   auto *table = qobject_cast<ui::TableView *>(viewNamed("table0"));
+                                   return table && !visibleViews<ui::TableViewCell>(table).isEmpty();
+                               }),
                   "the home list shows tasks");
     // The first page went when the tabs came up, before the new user's token had arrived: it was asked for
     // as a guest's.
@@ -325,7 +326,7 @@ bool JourneyTest::openTask()
     settle();
     auto *table = qobject_cast<ui::TableView *>(viewNamed("table1"));
     JOURNEY_CHECK(table, "the category shows its list");
-    JOURNEY_CHECK(until([&] { return !visibleViews<ui::TableViewCell>(table).isEmpty(); }),
+    JOURNEY_CHECK(untilPulling("table1", [&] { return !visibleViews<ui::TableViewCell>(table).isEmpty(); }),
                   "the category lists its tasks");
     QWidget *row = nullptr;
     for (int pull = 0; pull < 12 && !(row = rowShowing(table, kTaskTitle)); ++pull) {
