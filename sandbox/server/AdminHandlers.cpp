@@ -122,7 +122,58 @@ ApiReply AdminHandlers::reviewStep(const QJsonObject &body)
                             " updated_at = excluded.updated_at"),
              {*userId, stepId, result, body.value("reason").toString(), SandboxClock::now()});
     fileReviewNotice(*userId, stepId, result == QLatin1String("pass"), body.value("reason").toString());
+    if (result == QLatin1String("pass"))
+        payRewardOnce(*userId, stepId);
     return ok();
+}
+
+int AdminHandlers::passedSteps(qint64 userId, qint64 taskId)
+{
+    return m_db
+        .value(QStringLiteral(
+                   "SELECT COUNT(*) FROM user_steps JOIN task_steps ON task_steps.id = user_steps.step_id"
+                   " WHERE user_steps.user_id = ? AND task_steps.task_id = ? AND user_steps.status = 'pass'"),
+               {userId, taskId})
+        .toInt();
+}
+
+void AdminHandlers::payRewardOnce(qint64 userId, qint64 stepId)
+{
+    // As the operator's back office does: once the last of a task's steps has passed, the task's reward goes
+    // to the user's balance, once (the payment's notice keeps the mark), and the user is told.
+    const qint64 taskId =
+        m_db.value(QStringLiteral("SELECT task_id FROM task_steps WHERE id = ?"), {stepId}).toLongLong();
+    const int steps =
+        m_db.value(QStringLiteral("SELECT COUNT(*) FROM task_steps WHERE task_id = ?"), {taskId}).toInt();
+    const QString mark = QStringLiteral("%1/%2").arg(userId).arg(taskId);
+    if (steps == 0 || passedSteps(userId, taskId) < steps ||
+        m_db.value(QStringLiteral(
+                       "SELECT 1 FROM messages WHERE user_id = ? AND json_extract(record, '$.paid') = ?"),
+                   {userId, mark})
+            .isValid())
+        return;
+    const QJsonObject task =
+        QJsonDocument::fromJson(
+            m_db.value(QStringLiteral("SELECT record FROM tasks WHERE id = ?"), {taskId}).toString().toUtf8())
+            .object();
+    const QJsonValue amount = task.value("amount");
+    const qint64 fen =
+        Money::parseFen(amount.isString() ? amount.toString() : QString::number(amount.toDouble(), 'f', 2));
+    if (fen <= 0)
+        return;
+    m_db.run(QStringLiteral("UPDATE users SET balance_fen = balance_fen + ? WHERE id = ?"), {fen, userId});
+    const QJsonObject notice{
+        {"title", QStringLiteral("任务奖励已发放")},
+        {"content", QStringLiteral("「%1」已完成，奖励%2元已发放到您的账户。")
+                        .arg(task.value("title").toString(),
+                             QStringLiteral("%1.%2").arg(fen / 100).arg(fen % 100, 2, 10, QLatin1Char('0')))},
+        {"type", "task"},
+        {"task_id", taskId},
+        {"taskStatus", QStringLiteral("已通过")},
+        {"paid", mark}};
+    m_db.run(QStringLiteral("INSERT INTO messages (user_id, created_at, record) VALUES (?, ?, ?)"),
+             {userId, SandboxClock::now(),
+              QString::fromUtf8(QJsonDocument(notice).toJson(QJsonDocument::Compact))});
 }
 
 void AdminHandlers::fileReviewNotice(qint64 userId, qint64 stepId, bool passed, const QString &reason)

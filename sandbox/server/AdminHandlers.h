@@ -46,6 +46,8 @@ private:
     ApiReply setClock(const QJsonObject &body);
     ApiReply reviewWithdrawal(const QJsonObject &body);
     ApiReply flushLog(const QJsonObject &body);
+    int passedSteps(qint64 userId, qint64 taskId);
+    void payRewardOnce(qint64 userId, qint64 stepId);
 
     QString m_adminToken;
     Database &m_db;

@@ -28,7 +28,7 @@ std::optional<Fault> FaultTable::take(const QString &path)
 {
     const auto it = m_faults.find(path);
     if (it == m_faults.end())
-        return std::nullopt;
+        return m_random.draw(path);
     const Fault fault = it.value();
     if (it->times > 0 && --it->times == 0)
         m_faults.erase(it);

@@ -76,12 +76,17 @@ bool SandboxOptions::parse(const QStringList &arguments, SandboxOptions &options
                                          QString::number(ConnectionLimits().maxBufferedBytes));
     const QCommandLineOption logMaxBytes("log-max-bytes", "Start a new request log past this size.", "N",
                                          QString::number(RequestLog::kDefaultMaxFileBytes));
+    const QCommandLineOption randomFaults(
+        "random-faults",
+        "Faults at random from SEED: PERCENT (default 5) of the replies dropped, delayed by DELAY_MS "
+        "(default 65000), answered 500 or with a broken body.",
+        "SEED[:PERCENT[:DELAY_MS]]");
     parser.setApplicationDescription("The API server, object store, image CDN and push channel of Velunto on "
                                      "this machine. With an operator\n"
                                      "command it acts on the sandbox already running on --data-dir instead.");
     const QCommandLineOption help = parser.addHelpOption();
     parser.addOptions({dataDir, httpPort, httpsPort, pushPort, seed, log, config, clientSecret, fault,
-                       idleTimeout, handshakeTimeout, maxBuffered, logMaxBytes});
+                       idleTimeout, handshakeTimeout, maxBuffered, logMaxBytes, randomFaults});
     parser.addPositionalArgument("command", "An operator command for the running sandbox (below).",
                                  "[command [arguments]]");
     QStringList withProgram = arguments;
@@ -136,6 +141,14 @@ bool SandboxOptions::parse(const QStringList &arguments, SandboxOptions &options
             return false;
         }
         options.faults.append({value.left(equals), *parsed});
+    }
+    if (parser.isSet(randomFaults)) {
+        const std::optional<RandomFaults> parsed = RandomFaults::fromText(parser.value(randomFaults));
+        if (!parsed) {
+            error = QStringLiteral("bad --random-faults: ") + parser.value(randomFaults);
+            return false;
+        }
+        options.randomFaults = *parsed;
     }
     options.command = parser.positionalArguments();
     return true;

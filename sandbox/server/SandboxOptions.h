@@ -2,6 +2,7 @@
 
 #include "server/ConnectionGuard.h"
 #include "server/Fault.h"
+#include "server/RandomFaults.h"
 #include "server/RequestLog.h"
 
 #include <QList>
@@ -16,6 +17,7 @@ namespace velunto::sandbox {
 //                   [--log FILE] [--config FILE] [--client-secret S] [--fault PATH=SPEC]...
 //                   [--idle-timeout-ms N] [--handshake-timeout-ms N] [--max-buffered-bytes N]
 //                   [--log-max-bytes N]
+//                   [--random-faults SEED[:PERCENT[:DELAY_MS]]]
 //   velunto-sandbox --data-dir DIR <operator command> [arguments]   (acts on the running sandbox)
 struct SandboxOptions
 {
@@ -33,8 +35,9 @@ struct SandboxOptions
     QList<QPair<QString, Fault>> faults;
     ConnectionLimits limits;
     qint64 logMaxBytes = RequestLog::kDefaultMaxFileBytes;
-    QStringList command; // an operator command and its arguments; empty to run the server
-    QString helpText;    // set when --help was asked for: print it and do nothing else
+    RandomFaults randomFaults; // off unless --random-faults
+    QStringList command;       // an operator command and its arguments; empty to run the server
+    QString helpText;          // set when --help was asked for: print it and do nothing else
 
     // Parses arguments (argv without the program name is fine too); false with a message in error.
     static bool parse(const QStringList &arguments, SandboxOptions &options, QString &error);

@@ -78,6 +78,7 @@ bool SandboxServer::start(QString &error)
     }
     for (const auto &[path, fault] : m_options.faults)
         m_faults.set(path, fault);
+    m_faults.setRandom(m_options.randomFaults);
 
     m_groups.push_back(std::make_unique<AccountHandlers>(m_db, m_users, m_tokens, m_smsCodes, m_credentials));
     m_groups.push_back(std::make_unique<PromptHandlers>(m_db, m_tokens));

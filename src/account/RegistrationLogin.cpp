@@ -9,8 +9,10 @@
 #include "kit/Settings.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/net/HttpResult.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 
 namespace velunto::account {
 
@@ -61,12 +63,23 @@ void RegistrationLogin::postAnswers()
 {
     QVariantMap form = *m_answers;
     form.insert(kit::keys::kAccessToken, m_accessToken);
-    // Nothing here waits for the answer (this object goes now): the tool itself bounds the request, whose
-    // token check still runs.
-    auto *tools = kit::DownLoadTools::share();
-    tools->postJsonDataWithUrlStr(kit::setting(kit::config::kApiBase) + QStringLiteral("/User/Perfect?"),
-                                  form, {}, {}, tools);
-    deleteLater();
+    ++m_answerTries;
+    // A reply that came is the end (its content is not read); answers whose request failed on the way are
+    // sent again, a few times, so that a dropped connection does not lose them.
+    QPointer<RegistrationLogin> self(this);
+    kit::DownLoadTools::share()->postJsonDataWithUrlStr(
+        kit::setting(kit::config::kApiBase) + QStringLiteral("/User/Perfect?"), form,
+        [self](quint64, const QVariant &) { self->deleteLater(); },
+        [self](quint64, const net::HttpResult &result) {
+            const bool onTheWay = result.error == net::HttpError::Transport ||
+                                  result.error == net::HttpError::Timeout ||
+                                  result.error == net::HttpError::MalformedJson || result.statusCode >= 500;
+            if (onTheWay && self->m_answerTries < kAnswerTries)
+                self->postAnswers();
+            else
+                self->deleteLater();
+        },
+        this);
 }
 
 } // namespace velunto::account

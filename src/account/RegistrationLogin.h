@@ -26,10 +26,13 @@ public:
     static void signOutEarlierUser();
 
     // Posts `answers` as a profile update with this login's token: at once when it is stored, as soon as
-    // it is otherwise. The reply is not read.
+    // it is otherwise. The reply is not read; a request that fails on the way (no reply, a server error, a
+    // body that is not JSON) is sent again, kAnswerTries times in all.
     void submitAnswers(const QVariantMap &answers);
 
     bool isStored() const { return !m_accessToken.isEmpty(); }
+
+    static constexpr int kAnswerTries = 3;
 
 private:
     explicit RegistrationLogin(QObject *parent);
@@ -38,6 +41,7 @@ private:
     LoginExchange *m_exchange = nullptr;
     QString m_accessToken;
     std::optional<QVariantMap> m_answers;
+    int m_answerTries = 0;
 };
 
 } // namespace velunto::account

@@ -22,6 +22,7 @@
 #include "tasks/NewUserHomeVc.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 
 namespace velunto::testing {
 namespace {
@@ -168,6 +169,50 @@ TEST_F(RegistrationTest, ANewUserAnswersTheQuestionnaireAndLandsOnTheTabs)
     EXPECT_EQ(profile.value("age_block").toString(), "37between40");
     EXPECT_EQ(profile.value("identity").toString(), "2");
 }
+
+// Answers whose request failed on the way are sent again (a few times), so that a dropped connection or a
+// server error does not lose them; a refusal is not sent again.
+struct AnswersFault
+{
+    const char *fault;
+    int tries; // requests of the answers in all
+    bool stored;
+};
+
+void PrintTo(const AnswersFault &fault, std::ostream *os)
+{
+    *os << fault.fault;
+}
+
+class AnswersResendTest : public RegistrationTest, public ::testing::WithParamInterface<AnswersFault>
+{
+};
+
+TEST_P(AnswersResendTest, AnswersLostOnTheWayAreSentAgain)
+{
+    const AnswersFault c = GetParam();
+    const QString phone = newPhone();
+    const int before = sent(kPerfect);
+    ASSERT_TRUE(sandbox().setFault(kPerfect, QJsonDocument::fromJson(c.fault).object()));
+    registerFromTheStartScreen(phone);
+    answer(QStringLiteral("女"));
+    answer(QStringLiteral("37-39岁"));
+    answer(QStringLiteral("上班族"));
+    ASSERT_TRUE(waitForSent(kPerfect, before + c.tries));
+    ASSERT_TRUE(waitFor([] { return !account::LoginExchange::isInFlight(); }));
+    processEvents();
+    EXPECT_EQ(sent(kPerfect), before + c.tries) << "nothing more goes once the tries are over";
+    EXPECT_EQ(profileOf(kit::storedAccessToken()).value("sex").toString() == "W", c.stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, AnswersResendTest,
+    ::testing::Values(AnswersFault{R"({"drop": true, "times": 1})", 2, true},
+                      AnswersFault{R"({"status": 500, "times": 2})", 3, true},
+                      AnswersFault{R"({"body": "garbage", "times": 1})", 2, true},
+                      AnswersFault{R"({"status": 500, "times": 5})", 3, false},
+                      AnswersFault{R"({"body": "{\"status\": false, \"errMessage\": \"no\"}", "times": 1})",
+                                   1, false}));
 
 TEST_F(RegistrationTest, TheAnswersWaitForTheNewTokenAndLeaveTheEarlierUserAlone)
 {

@@ -1,6 +1,8 @@
 #include "sandbox/SandboxClient.h"
 #include "support/SandboxProcess.h"
 
+#include <QJsonDocument>
+
 #include <gtest/gtest.h>
 
 namespace velunto::testing {
@@ -121,6 +123,46 @@ TEST(FaultSwitchAdminTest, TheAdminPathNeedsTheToken)
         client.postRaw(sandbox.apiBase() + "/admin/fault", R"({"path": "/Prompt/TaskPrompt", "status": 500})",
                        "application/json");
     EXPECT_EQ(reply.status, 403);
+}
+
+// The faults a seed draws: the same for the same seed (per path, whatever else was asked in between),
+// another set for another seed, each of the four kinds, and only on about the share asked for.
+TEST(RandomFaultTest, ASeedDrawsTheSameFaultsPerPathEveryTime)
+{
+    const auto run = [](const QString &seed, bool interleave) {
+        SandboxProcess sandbox({"--random-faults", seed + ":20:200"});
+        EXPECT_TRUE(sandbox.isReady()) << sandbox.errorText().toStdString();
+        SandboxClient client(sandbox);
+        for (int i = 0; i < 60; ++i) {
+            client.get(sandbox.apiBase() + "/pages/activity/summer", 5000);
+            if (interleave)
+                client.get(sandbox.apiBase() + "/site/", 5000);
+        }
+        QStringList drawn;
+        for (const QJsonObject &request : sandbox.requests("/pages/activity/summer")) {
+            const QJsonObject fault = request.value("fault").toObject();
+            drawn << (fault.isEmpty()
+                          ? QStringLiteral("-")
+                          : QString::fromUtf8(QJsonDocument(fault).toJson(QJsonDocument::Compact)));
+        }
+        return drawn;
+    };
+    const QStringList first = run("42", false);
+    // A dropped request may be sent again by the client: each such retry is a request of its own.
+    ASSERT_GE(first.size(), 60);
+    EXPECT_EQ(run("42", true), first);
+    EXPECT_NE(run("43", false), first);
+    const qsizetype faulted = first.size() - first.count("-");
+    EXPECT_GT(faulted, 3);
+    EXPECT_LT(faulted, 25);
+    const QString all = first.join(' ');
+    for (const char *kind : {"drop", "delay_ms", "500", "garbage"})
+        EXPECT_TRUE(all.contains(QLatin1String(kind))) << kind << " in " << all.toStdString();
+
+    for (const QString bad : {"x", "1:101", "1:5:-3", "1:2:3:4", ""}) {
+        SandboxProcess refused({"--random-faults", bad});
+        EXPECT_FALSE(refused.isReady()) << bad.toStdString();
+    }
 }
 
 } // namespace
