@@ -10,6 +10,7 @@
 #include "app/StartVC.h"
 #include "circles/CircleSelectVc.h"
 #include "circles/CircleTapImageView.h"
+#include "circles/CircleTopicCell.h"
 #include "circles/CircleTopicListVc.h"
 #include "circles/JoinedCircles.h"
 #include "circles/TopicDetailVc.h"
@@ -57,6 +58,7 @@
 #include "usercentre/QianDaoVC.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -394,6 +396,17 @@ bool JourneyTest::pageStep()
 {
     auto *detail = topAs<tasks::TaskDetailVC>();
     JOURNEY_CHECK(detail, "the task's detail shows");
+    if (detail->stepModels().value(0).status() == 2) {
+        // The report of an attempt before reached the sandbox though its reply was lost, and the detail
+        // has loaded again since: the step waits for review.
+        bool reported = false;
+        for (const QJsonObject &entry : logged("/Task/Openurl")) {
+            reported = reported || entry.value("fields").toObject().value("stepId").toString() ==
+                                       QString::number(kStepIds[0]);
+        }
+        JOURNEY_CHECK(reported, "the step was reported to the sandbox");
+        return true;
+    }
     const int reports = answered("/Task/Openurl");
     JOURNEY_CHECK(chooseNextStep(
                       this, detail, [this](int ms) { advance(ms); }, 0),
@@ -509,9 +522,27 @@ bool JourneyTest::shareStep()
 
 bool JourneyTest::operatorPassesTheSteps()
 {
-    auto *detail = topAs<tasks::TaskDetailVC>();
-    JOURNEY_CHECK(detail, "the task's detail shows");
-    JOURNEY_CHECK(until([detail] {
+    // Waits until the task's detail shows what `shows` asks for. A detail whose reply failed stays as it
+    // was: the user leaves the task and opens it again from the list.
+    const auto detailShows = [this](const std::function<bool(tasks::TaskDetailVC *)> &shows) {
+        for (int opening = 0;; ++opening) {
+            auto *detail = topAs<tasks::TaskDetailVC>();
+            if (detail && until([&] { return shows(detail); }))
+                return true;
+            if (opening == 3)
+                return false;
+            if (detail)
+                goBack();
+            auto *table = qobject_cast<ui::TableView *>(viewNamed("table1"));
+            QWidget *row = table ? rowShowing(table, kTaskTitle) : nullptr;
+            if (!row)
+                return false;
+            tap(row);
+            settle();
+        }
+    };
+    JOURNEY_CHECK(topAs<tasks::TaskDetailVC>(), "the task's detail shows");
+    JOURNEY_CHECK(detailShows([](tasks::TaskDetailVC *detail) {
                       return detail->bottomBtn()->currentTitle() != "开始任务" &&
                              detail->stepModels().value(2).status() == 2;
                   }),
@@ -526,9 +557,10 @@ bool JourneyTest::operatorPassesTheSteps()
     JOURNEY_CHECK(row, "the list still shows the task");
     tap(row);
     settle();
-    auto *again = topAs<tasks::TaskDetailVC>();
-    JOURNEY_CHECK(again, "the row opens the task again");
-    JOURNEY_CHECK(until([again] { return again->bottomBtn()->currentTitle() == "完成"; }),
+    JOURNEY_CHECK(topAs<tasks::TaskDetailVC>(), "the row opens the task again");
+    JOURNEY_CHECK(detailShows([](tasks::TaskDetailVC *detail) {
+                      return detail->bottomBtn()->currentTitle() == "完成";
+                  }),
                   "a task whose steps all passed shows 完成");
     goBack();
     return true;
@@ -837,22 +869,58 @@ bool JourneyTest::likeAndComment()
     }
     JOURNEY_CHECK(row >= 0, "the feed shows another user's topic");
     const QString topicId = feed->bodyDataArray().at(row)->topicId;
-    // The user scrolls the row's buttons into view.
-    drag(feed->bodyListView(), QPointF(0, -260), 12, Release::Hold);
-    settle();
-    ui::TableViewCell *cell =
-        feed->bodyListView()->cellForRowAtIndexPath(ui::IndexPath::indexPathForRow(row, 0));
-    JOURNEY_CHECK(cell, "the topic's row shows");
-    QWidget *like = findView<QWidget>(cell, "supportBtn");
-    JOURNEY_CHECK(like &&
-                      appWindow()->rect().contains(QRect(like->mapTo(appWindow(), QPoint()), like->size())),
-                  "the row's like button shows");
-    const int likes = answered("/Circle/LikeTopic");
-    tap(like);
-    JOURNEY_CHECK(until([&] { return answered("/Circle/LikeTopic") > likes; }),
-                  "the like reaches the sandbox");
-    JOURNEY_CHECK(lastFields("/Circle/LikeTopic").value("topic_id").toString() == topicId,
-                  "the topic was liked");
+    // The user scrolls until the row's like button shows whole in the list. The list may have loaded again
+    // meanwhile (a failed attempt, a pull-down), so the row is looked up anew after each scroll.
+    ui::TableView *list = feed->bodyListView();
+    ui::TableViewCell *cell = nullptr;
+    QWidget *like = nullptr;
+    QString where;
+    for (int scroll = 0; scroll < 10; ++scroll) {
+        settle();
+        row = -1;
+        for (int i = 0; i < feed->bodyDataArray().size(); ++i) {
+            if (feed->bodyDataArray().at(i)->topicId == topicId)
+                row = i;
+        }
+        JOURNEY_CHECK(row >= 0, "the topic stays in the feed");
+        cell = list->cellForRowAtIndexPath(ui::IndexPath::indexPathForRow(row, 0));
+        like = cell ? findView<QWidget>(cell, "supportBtn") : nullptr;
+        const QRect shown =
+            QRect(list->mapTo(appWindow(), QPoint()), list->size()).intersected(appWindow()->rect());
+        const QRect button = like ? QRect(like->mapTo(appWindow(), QPoint()), like->size()) : QRect();
+        if (like && like->isVisible() && shown.contains(button))
+            break;
+        where = QStringLiteral("row %1 of %2, cell %3, button at %4..%5 in the list's %6..%7, offset %8")
+                    .arg(row)
+                    .arg(feed->bodyDataArray().size())
+                    .arg(cell ? "there" : "none")
+                    .arg(button.top())
+                    .arg(button.bottom())
+                    .arg(shown.top())
+                    .arg(shown.bottom())
+                    .arg(list->contentOffset().y());
+        // Below the list's bottom edge (or further down, out of view): the content moves up; above: down.
+        bool below = like ? button.bottom() > shown.bottom() : true;
+        if (!cell) {
+            const QList<ui::IndexPath> visible = list->indexPathsForVisibleRows();
+            below = visible.isEmpty() || visible.first().row() < row;
+        }
+        drag(list, QPointF(0, below ? -160 : 120), 12, Release::Hold);
+        like = nullptr;
+    }
+    JOURNEY_CHECK(like, "the row's like button shows: " + where);
+    auto *topicCell = dynamic_cast<circles::CircleTopicCell *>(cell);
+    if (topicCell && topicCell->model() && topicCell->model()->isSelect) {
+        // The like of an attempt before got through though its reply was lost: the feed shows it liked, and
+        // the user leaves it so.
+    } else {
+        const int likes = answered("/Circle/LikeTopic");
+        tap(like);
+        JOURNEY_CHECK(until([&] { return answered("/Circle/LikeTopic") > likes; }),
+                      "the like reaches the sandbox");
+        JOURNEY_CHECK(lastFields("/Circle/LikeTopic").value("topic_id").toString() == topicId,
+                      "the topic was liked");
+    }
 
     tap(findView<QWidget>(cell, "commentBtn"));
     settle();
@@ -926,7 +994,7 @@ bool JourneyTest::loginAgain()
 
 namespace {
 
-// One value from the sandbox's database, read beside the running server.
+// One value from a copy of the sandbox's database (opened for writing: it takes in its write-ahead log).
 QVariant stored(const QString &databaseFile, const QString &sql, const QVariantList &params = {})
 {
     const QString name = QUuid::createUuid().toString();
@@ -934,7 +1002,7 @@ QVariant stored(const QString &databaseFile, const QString &sql, const QVariantL
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(databaseFile);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000"));
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
         if (db.open()) {
             QSqlQuery query(db);
             query.prepare(sql);
@@ -952,7 +1020,16 @@ QVariant stored(const QString &databaseFile, const QString &sql, const QVariantL
 
 bool JourneyTest::whatTheSandboxKept()
 {
-    const QString file = server().dataDir() + "/sandbox.sqlite";
+    // The sandbox keeps its database locked while it runs: the stage reads a copy of the file and its
+    // write-ahead log, taken now that the journey is over.
+    const QString source = server().dataDir() + "/sandbox.sqlite";
+    const QString file = dataDir() + "/sandbox-copy.sqlite";
+    for (const QString &suffix : {QString(), QStringLiteral("-wal")}) {
+        QFile::remove(file + suffix);
+        if (QFile::exists(source + suffix))
+            JOURNEY_CHECK(QFile::copy(source + suffix, file + suffix),
+                          "the sandbox's database can be copied");
+    }
     const auto value = [&](const QString &sql, const QVariantList &params = {}) {
         return stored(file, sql, params);
     };
