@@ -117,9 +117,8 @@ bool Database::open(const QString &filePath)
         return false;
     }
     run(QStringLiteral("PRAGMA journal_mode=WAL"));
-    // Only this process uses the file: it keeps its lock instead of taking it for every statement, and
-    // syncs the log at checkpoints, which is as safe as WAL needs.
-    run(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"));
+    // The log is synced at checkpoints, which is as safe as WAL needs. The file stays open to readers
+    // (an operator or a test looking at what was stored while the sandbox runs).
     run(QStringLiteral("PRAGMA synchronous=NORMAL"));
     run(QStringLiteral("PRAGMA foreign_keys=ON"));
     return createSchema();

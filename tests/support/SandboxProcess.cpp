@@ -10,6 +10,9 @@
 #include <QNetworkRequest>
 #include <QTcpSocket>
 
+#include <csignal>
+#include <sys/prctl.h>
+
 namespace velunto::testing {
 
 namespace {
@@ -62,6 +65,9 @@ SandboxProcess::SandboxProcess(const QStringList &extraArguments)
         return;
     }
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // A test that crashes takes its sandbox with it: a sandbox left behind would hold the test's output
+    // open and turn the crash into a time-out.
+    m_process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     m_process.start(QStringLiteral(VELUNTO_SANDBOX_BIN),
                     QStringList{"--data-dir", m_dataDir.path(), "--http-port", "0", "--https-port", "0",
                                 "--push-port", "0", "--config",
