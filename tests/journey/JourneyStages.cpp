@@ -58,7 +58,6 @@
 #include "usercentre/QianDaoVC.h"
 
 #include <QDir>
-#include <QFile>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -994,7 +993,7 @@ bool JourneyTest::loginAgain()
 
 namespace {
 
-// One value from a copy of the sandbox's database (opened for writing: it takes in its write-ahead log).
+// One value from the sandbox's database, read beside the running server.
 QVariant stored(const QString &databaseFile, const QString &sql, const QVariantList &params = {})
 {
     const QString name = QUuid::createUuid().toString();
@@ -1002,7 +1001,7 @@ QVariant stored(const QString &databaseFile, const QString &sql, const QVariantL
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(databaseFile);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000"));
         if (db.open()) {
             QSqlQuery query(db);
             query.prepare(sql);
@@ -1020,16 +1019,7 @@ QVariant stored(const QString &databaseFile, const QString &sql, const QVariantL
 
 bool JourneyTest::whatTheSandboxKept()
 {
-    // The sandbox keeps its database locked while it runs: the stage reads a copy of the file and its
-    // write-ahead log, taken now that the journey is over.
-    const QString source = server().dataDir() + "/sandbox.sqlite";
-    const QString file = dataDir() + "/sandbox-copy.sqlite";
-    for (const QString &suffix : {QString(), QStringLiteral("-wal")}) {
-        QFile::remove(file + suffix);
-        if (QFile::exists(source + suffix))
-            JOURNEY_CHECK(QFile::copy(source + suffix, file + suffix),
-                          "the sandbox's database can be copied");
-    }
+    const QString file = server().dataDir() + "/sandbox.sqlite";
     const auto value = [&](const QString &sql, const QVariantList &params = {}) {
         return stored(file, sql, params);
     };
