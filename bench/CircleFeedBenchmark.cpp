@@ -68,6 +68,7 @@ struct Screen
 {
     Screen()
     {
+        ui::Window::setScreenSize(QSizeF(375, 667));
         window.setBackgroundColor(Qt::white);
         window.setFrame(QRectF(0, 0, 375, 667));
         table = new ui::TableView(QRectF(0, 64, 375, 603), ui::TableView::Style::Plain);
@@ -119,20 +120,3 @@ void BM_CircleFeedReload(benchmark::State &state)
 BENCHMARK(BM_CircleFeedReload)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM",
-            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    qputenv("QT_FONT_DPI", "96");
-    qputenv("QT_SCALE_FACTOR", "1");
-    QApplication app(argc, argv);
-    QApplication::setFont(QFont(QStringLiteral("Noto Sans CJK SC"), 12));
-    ui::Window::setScreenSize(QSizeF(375, 667));
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

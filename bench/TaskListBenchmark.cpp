@@ -43,6 +43,9 @@ struct Screen
 {
     Screen()
     {
+        // Logo loads (which fail here: no image CDN is set) keep their disk cache in a folder of the run.
+        static QTemporaryDir dataDir;
+        foundation::Paths::setDataDir(dataDir.path());
         window.setBackgroundColor(Qt::white);
         window.setFrame(QRectF(0, 0, 375, 667));
         table = new ui::TableView(QRectF(0, 108, 375, 510), ui::TableView::Style::Plain);
@@ -97,22 +100,3 @@ void BM_TaskListScrollFrame(benchmark::State &state)
 BENCHMARK(BM_TaskListScrollFrame)->Arg(8)->Arg(40)->Arg(400)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM",
-            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    qputenv("QT_FONT_DPI", "96");
-    qputenv("QT_SCALE_FACTOR", "1");
-    QApplication app(argc, argv);
-    // Logo loads (which fail here: no image CDN is set) keep their disk cache in a folder of the run.
-    QTemporaryDir dataDir;
-    foundation::Paths::setDataDir(dataDir.path());
-    QApplication::setFont(QFont(QStringLiteral("Noto Sans CJK SC"), 12));
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
