@@ -180,8 +180,8 @@ HttpResult HttpClient::resultOf(const Pending &pending) const
     result.statusCode = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     result.body = reply->isOpen() && !pending.tooLarge ? reply->readAll() : QByteArray();
     const QByteArray contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
+    result.contentType = contentType;
     ReplyBody read = ReplyBody::read(result.body, contentType);
-    result.bodyText = std::move(read.text);
     const bool empty = read.empty;
     const std::optional<QVariant> &json = read.json;
     if (json)

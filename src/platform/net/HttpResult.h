@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ReplyBody.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QUrl>
@@ -20,7 +22,7 @@ enum class HttpError {
 
 // What a request of HttpClient ended with. A success carries the reply's JSON object or array in `json`, or a
 // null QVariant when the body was empty or a bare JSON value. A failure keeps whatever the server said, so
-// the caller can read a token word out of `json` (the parsed body, if it parsed) or show `bodyText`.
+// the caller can read a token word out of `json` (the parsed body, if it parsed) or show `bodyText()`.
 struct HttpResult
 {
     quint64 requestId = 0;
@@ -33,8 +35,11 @@ struct HttpResult
 
     int statusCode = 0; // 0 when no HTTP reply came
     QByteArray body;
-    QString bodyText; // the body decoded with the charset of its Content-Type, UTF-8 by default
-    QVariant json;    // QVariantMap, QVariantList, a scalar, or null
+    QByteArray contentType;
+    QVariant json; // QVariantMap, QVariantList, a scalar, or null
+
+    // The body decoded with the charset of its Content-Type, UTF-8 by default (decoded when asked for).
+    QString bodyText() const { return ReplyBody::decode(body, contentType); }
 };
 
 } // namespace velunto::net

@@ -49,13 +49,23 @@ ReplyBody ReplyBody::read(const QByteArray &body, const QByteArray &contentType)
 {
     ReplyBody read;
     const QByteArray charset = charsetOf(contentType);
-    read.text = decodeBody(body, charset);
     // A UTF-8 body is parsed from its own bytes; another charset is parsed from its decoded text.
-    const bool plain = isPlainUtf8(body, charset);
-    read.empty = plain ? isBlank(body) : read.text.trimmed().isEmpty();
+    if (isPlainUtf8(body, charset)) {
+        read.empty = isBlank(body);
+        if (!read.empty)
+            read.json = foundation::parseJson(body);
+        return read;
+    }
+    const QString text = decodeBody(body, charset);
+    read.empty = text.trimmed().isEmpty();
     if (!read.empty)
-        read.json = foundation::parseJson(plain ? body : read.text.toUtf8());
+        read.json = foundation::parseJson(text.toUtf8());
     return read;
+}
+
+QString ReplyBody::decode(const QByteArray &body, const QByteArray &contentType)
+{
+    return decodeBody(body, charsetOf(contentType));
 }
 
 } // namespace velunto::net

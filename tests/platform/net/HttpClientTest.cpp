@@ -102,7 +102,7 @@ TEST(HttpClient, FailedReplyKeepsDecodedBody)
     HttpClient client;
     const std::optional<HttpResult> result = getAndWait(client, server.url("/fail"));
     ASSERT_TRUE(result);
-    EXPECT_EQ(result->bodyText, QStringLiteral("déjà vu"));
+    EXPECT_EQ(result->bodyText(), QStringLiteral("déjà vu"));
     EXPECT_FALSE(result->json.isValid());
 }
 
