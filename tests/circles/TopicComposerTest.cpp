@@ -7,6 +7,7 @@
 #include "kit/KQBaseViewContrller.h"
 #include "kit/KQTextView.h"
 #include "kit/PictureKey.h"
+#include "kit/ShowBigView.h"
 #include "platform/foundation/Config.h"
 #include "platform/ui/containers/NavigationController.h"
 #include "platform/ui/containers/PhotoPicker.h"
@@ -135,6 +136,15 @@ TEST_F(TopicComposerTest, PicturesOnlyAreStoredFirstAndPostedInOrder)
     EXPECT_EQ(QImage::fromData(composer->imageDictArray().at(0).imgData).pixelColor(0, 0), QColor(Qt::red));
     EXPECT_GT(keyCounter(first), 0);
     EXPECT_EQ(keyCounter(second), keyCounter(first) + 1);
+
+    // The second slot opens the browser on it, over both pictures.
+    composer->tapLoop(composer->imgViewArray().at(1));
+    auto browsers = composer->view()->findChildren<kit::ShowBigView *>();
+    ASSERT_EQ(browsers.size(), 1);
+    EXPECT_EQ(browsers.first()->currentNum(), 1);
+    ASSERT_EQ(browsers.first()->models().size(), 2);
+    const QSizeF upright = browsers.first()->models().at(1).bigImage().size();
+    EXPECT_GT(upright.height(), upright.width()) << "the second picture (the upright one) in its own place";
 }
 
 TEST_F(TopicComposerTest, AFailedUploadIsRetriedAloneAndARefusedPostIsResentWithoutUploading)
