@@ -120,6 +120,9 @@ TEST_F(RegistrationTest, TheCodeButtonCountsDownAndRefusesTapsMeanwhile)
         tapNamed(regist->view(), "verifyBtn");
         EXPECT_FALSE(maskShown()) << "refused while counting";
         typeInto(regist->view(), "verifyTextField", "123");
+        // The whole form, without the keyboard or the toast over it.
+        regist->verifyTextField()->resignFirstResponder();
+        clearToasts();
         screenshot("registration_counting");
 
         advance(118 * 1000);
