@@ -61,6 +61,8 @@ TEST_F(FeedbackTest, TwoHundredUnitsAndNotOneMore)
 TEST_F(FeedbackTest, TheTextArrivesAsTypedAndTheFormCloses)
 {
     ReguestVC *form = openForm();
+    EXPECT_EQ(findView<ui::Label>(form->view(), "footerLabel")->text(),
+              "VeluntoQQ群:31415926\n客服QQ:800012345");
     tap(submit(form));
     EXPECT_TRUE(waitForText("请填写您的意见或建议"));
     EXPECT_EQ(logged("/Setup/Feedback"), 0);
