@@ -3,6 +3,7 @@
 #include "kit/ConfigKeys.h"
 #include "kit/KQTextView.h"
 #include "platform/foundation/Config.h"
+#include "platform/services/DeviceInfo.h"
 #include "platform/ui/containers/PhotoPicker.h"
 #include "support/UserInput.h"
 #include "usercentre/MineNewVc.h"
@@ -75,7 +76,7 @@ TEST_F(FeedbackTest, TheTextArrivesAsTypedAndTheFormCloses)
     ASSERT_EQ(sent.size(), 1);
     const QJsonObject fields = sent.first().value("fields").toObject();
     EXPECT_EQ(fields.value("content").toString(), text);
-    EXPECT_FALSE(fields.value("PhoneModel").toString().isEmpty());
+    EXPECT_EQ(fields.value("PhoneModel").toString(), services::DeviceInfo::model());
     EXPECT_FALSE(fields.contains("desc_image"));
     advance(500 + kTransitionMs);
     EXPECT_TRUE(topAs<usercentre::MineNewVc>());
