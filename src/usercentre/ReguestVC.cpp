@@ -1,6 +1,5 @@
 #include "ReguestVC.h"
 
-#include "DeviceModel.h"
 #include "UserCentreApi.h"
 #include "kit/ConfigKeys.h"
 #include "kit/KQButton.h"
@@ -11,6 +10,7 @@
 #include "kit/Settings.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Timer.h"
+#include "platform/services/DeviceInfo.h"
 #include "platform/ui/containers/Application.h"
 #include "platform/ui/containers/PhotoPicker.h"
 #include "platform/ui/views/Font.h"
@@ -298,7 +298,7 @@ void ReguestVC::uploadMissingImages()
 
 void ReguestVC::postDataToNet()
 {
-    QVariantMap form{{QStringLiteral("PhoneModel"), DeviceModel::generic()},
+    QVariantMap form{{QStringLiteral("PhoneModel"), services::DeviceInfo::model()},
                      {QStringLiteral("content"), m_textView->text()},
                      {QStringLiteral("access_token"), kit::storedAccessToken()}};
     QStringList keys;

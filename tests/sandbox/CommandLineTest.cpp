@@ -57,6 +57,8 @@ TEST(SandboxCommandLine, ABadOperatorCommandNamesTheWrongArgument)
          R"(fault: PATH "Prompt/TaskPrompt" does not start with /)"},
         {{"fault", "/Prompt/TaskPrompt", "hang"}, R"(fault: SPEC "hang" is not a fault)"},
         {{"advance-clock", "soon"}, R"(advance-clock: SECONDS "soon" is not a whole number)"},
+        {{"set-clock", "yesterday"}, R"(set-clock: TIME "yesterday" is not a date and time)"},
+        {{"withdrawal", "13800138000", "7", "paid"}, R"(withdrawal: STATUS "paid" is not a whole number)"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.command.join(' ').toStdString());

@@ -3,6 +3,7 @@
 #include "kit/ConfigKeys.h"
 #include "kit/KQTextView.h"
 #include "platform/foundation/Config.h"
+#include "platform/services/DeviceInfo.h"
 #include "platform/ui/containers/PhotoPicker.h"
 #include "support/UserInput.h"
 #include "usercentre/MineNewVc.h"
@@ -61,6 +62,8 @@ TEST_F(FeedbackTest, TwoHundredUnitsAndNotOneMore)
 TEST_F(FeedbackTest, TheTextArrivesAsTypedAndTheFormCloses)
 {
     ReguestVC *form = openForm();
+    EXPECT_EQ(findView<ui::Label>(form->view(), "footerLabel")->text(),
+              "VeluntoQQ群:31415926\n客服QQ:800012345");
     tap(submit(form));
     EXPECT_TRUE(waitForText("请填写您的意见或建议"));
     EXPECT_EQ(logged("/Setup/Feedback"), 0);
@@ -73,7 +76,7 @@ TEST_F(FeedbackTest, TheTextArrivesAsTypedAndTheFormCloses)
     ASSERT_EQ(sent.size(), 1);
     const QJsonObject fields = sent.first().value("fields").toObject();
     EXPECT_EQ(fields.value("content").toString(), text);
-    EXPECT_FALSE(fields.value("PhoneModel").toString().isEmpty());
+    EXPECT_EQ(fields.value("PhoneModel").toString(), services::DeviceInfo::model());
     EXPECT_FALSE(fields.contains("desc_image"));
     advance(500 + kTransitionMs);
     EXPECT_TRUE(topAs<usercentre::MineNewVc>());

@@ -55,11 +55,24 @@ TEST_F(ScreenshotsTest, EveryScreenAtBothSizes)
         shoot("withdraw", new usercentre::DepostVC, "/User/GetUserBonus");
         shoot("bind", new usercentre::FixAliPay, "");
         shoot("records", new usercentre::PurseHistoryVC, "/User/WithdrawRecordList");
-        ASSERT_TRUE(sandbox().admin("clock/set", {{"time", "2024-02-14T04:00:00Z"}}).value("ok").toBool());
+        // Mid-month with a run ending yesterday and an earlier day signed.
+        for (const char *day : {"2024-02-09T04:00:00Z", "2024-02-11T04:00:00Z", "2024-02-12T04:00:00Z",
+                                "2024-02-13T04:00:00Z"}) {
+            setClock(day);
+            signInOverTheWire();
+        }
+        setClock("2024-02-14T04:00:00Z");
         shoot("sign_in", new usercentre::QianDaoVC, "/User/RegistrationInfo");
+        setClock("2024-02-29T04:00:00Z");
+        shoot("sign_in_last_day", new usercentre::QianDaoVC, "/User/RegistrationInfo");
         shoot("settings", new usercentre::MRVSettingVC, "/Setup/GetVeluntoInfo");
         shoot("about", new usercentre::KQTalkFieldController, "");
         shoot("feedback", new usercentre::ReguestVC, "");
+
+        // A user without withdrawals sees the empty records.
+        ASSERT_TRUE(storeLogin("13800138001", "chenlu2024"));
+        show(new usercentre::MineNewVc);
+        shoot("records_empty", new usercentre::PurseHistoryVC, "/User/WithdrawRecordList");
     }
 }
 

@@ -199,8 +199,12 @@ TEST_F(SettingsTest, AboutPageDefaultsAndServerValues)
     tap(findByText(&window(), "关于我们"));
     advance(kTransitionMs);
     ASSERT_TRUE(topAs<KQTalkFieldController>());
-    EXPECT_EQ(rightTextOfRow("客服服务QQ"), kit::setting(kit::config::kCustomerQq));
-    EXPECT_EQ(rightTextOfRow("官方讨论QQ群"), kit::setting(kit::config::kQqGroup));
+    EXPECT_EQ(rightTextOfRow("官方网站"), kit::setting(kit::config::kOfficialSite));
+    EXPECT_EQ(rightTextOfRow("客服服务QQ"), "800012345");
+    EXPECT_EQ(rightTextOfRow("新浪微博"), "@Velunto兼职");
+    EXPECT_EQ(rightTextOfRow("官方讨论QQ群"), "31415926");
+    EXPECT_EQ(rightTextOfRow("加入我们"), "jobs@velunto.example");
+    EXPECT_TRUE(showsText(kit::setting(kit::config::kLegalNotice)));
     EXPECT_TRUE(showsText("V " + foundation::BundleInfo::version()));
 
     MRVSettingVC *settings = openSettings();
@@ -232,7 +236,7 @@ TEST_F(SettingsTest, AServerQqNumberThatIsNotDigitsFallsBack)
     advance(kTransitionMs);
     tap(findByText(&window(), "客服服务QQ"));
     ASSERT_EQ(opened.size(), 1);
-    EXPECT_EQ(QUrlQuery(opened.first()).queryItemValue("uin"), kit::setting(kit::config::kCustomerQq));
+    EXPECT_EQ(QUrlQuery(opened.first()).queryItemValue("uin"), "800012345");
     EXPECT_EQ(QUrlQuery(opened.first()).allQueryItemValues("uin").size(), 1);
 }
 
@@ -241,6 +245,7 @@ TEST_F(SettingsTest, MineServiceRowWithoutQq)
     show(new usercentre::MineNewVc);
     tap(findByText(&window(), "联系客服"));
     ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(QUrlQuery(opened.first()).queryItemValue("uin"), "800012345");
     qqInstalled = false;
     tap(findByText(&window(), "联系客服"));
     EXPECT_TRUE(waitForText("您未安装qq程序"));

@@ -30,21 +30,6 @@ protected:
         tzset();
     }
 
-    void setClock(const QString &utc)
-    {
-        ASSERT_TRUE(sandbox().admin("clock/set", {{"time", utc}}).value("ok").toBool());
-    }
-
-    // Signs the stored user in for the sandbox's today over the wire.
-    void signInOverTheWire()
-    {
-        net::HttpClient client;
-        bool done = false;
-        client.post(sandbox().apiBase() + "/User/Registration?", {{"access_token", kit::storedAccessToken()}},
-                    &client, [&](const net::HttpResult &) { done = true; });
-        ASSERT_TRUE(waitFor([&] { return done; }));
-    }
-
     // The coins of the stored user, over the wire.
     int coins()
     {

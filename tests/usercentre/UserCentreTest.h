@@ -1,6 +1,10 @@
 #pragma once
 
+#include "kit/ConfigKeys.h"
 #include "kit/KQBaseViewContrller.h"
+#include "kit/Settings.h"
+#include "platform/foundation/Config.h"
+#include "platform/net/HttpClient.h"
 #include "platform/ui/containers/NavigationController.h"
 #include "platform/ui/containers/ViewControllerTransition.h"
 #include "platform/ui/containers/Window.h"
@@ -23,6 +27,21 @@ public:
     }
 
 protected:
+    // The operator's contacts as the app's settings file gives them (the harness leaves them unset), so that
+    // a configured default never compares equal to an empty text.
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        auto &config = foundation::Config::shared();
+        config.setValue(kit::config::kCustomerQq, QStringLiteral("800012345"));
+        config.setValue(kit::config::kQqGroup, QStringLiteral("31415926"));
+        config.setValue(kit::config::kOfficialSite, sandbox().apiBase() + QStringLiteral("/site/"));
+        config.setValue(kit::config::kWeiboAccount, QStringLiteral("@Velunto兼职"));
+        config.setValue(kit::config::kJoinUs, QStringLiteral("jobs@velunto.example"));
+        config.setValue(kit::config::kLegalNotice,
+                        QStringLiteral("© 2026 Velunto 版权所有 · 京ICP备00000000号"));
+    }
+
     static constexpr int kTransitionMs = ui::ViewControllerTransition::kDurationMs + 1;
 
     // The toast (or any view) showing exactly `text`, waited for.
@@ -71,6 +90,21 @@ protected:
     }
 
     int logged(const QString &path) { return int(sandbox().requests(path).size()); }
+
+    void setClock(const QString &utc)
+    {
+        ASSERT_TRUE(sandbox().admin("clock/set", {{"time", utc}}).value("ok").toBool());
+    }
+
+    // Signs the stored user in for the sandbox's today over the wire.
+    void signInOverTheWire()
+    {
+        net::HttpClient client;
+        bool done = false;
+        client.post(sandbox().apiBase() + "/User/Registration?", {{"access_token", kit::storedAccessToken()}},
+                    &client, [&](const net::HttpResult &) { done = true; });
+        ASSERT_TRUE(waitFor([&] { return done; }));
+    }
 };
 
 } // namespace velunto::testing

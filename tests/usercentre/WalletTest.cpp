@@ -120,6 +120,24 @@ TEST_F(WalletTest, AnExpiredTokenBringsTheReLoginPrompt)
     EXPECT_TRUE(waitFor([&] { return !visibleViews<ui::AlertView>(&window()).isEmpty(); }));
 }
 
+// On the wallet too: the prompt, the failure's toast, no figure, and a withdraw row that knows nothing yet.
+TEST_F(WalletTest, AnExpiredTokenOnTheWalletLeavesNoFigure)
+{
+    auto *mine = new MineNewVc;
+    show(mine);
+    ASSERT_TRUE(waitForReply(mine, "/User/GetUserBonus"));
+    faultOnce("/User/GetUserBonus", {{"status", 401}, {"body", R"({"error":"expired_token"})"}});
+    auto *wallet = new MyPurseVC;
+    push(wallet);
+    ASSERT_TRUE(waitForReply(wallet, "/User/GetUserBonus"));
+    EXPECT_TRUE(waitFor([&] { return !visibleViews<ui::AlertView>(&window()).isEmpty(); }));
+    EXPECT_TRUE(waitForText("网络连接失败"));
+    EXPECT_EQ(walletMoney(), "");
+    wallet->getMoneyBtnClick();
+    advance(kTransitionMs);
+    EXPECT_EQ(top(), wallet);
+}
+
 // The wallet reads the amount exactly; the Mine tab shows the server's text as it is.
 TEST_F(WalletTest, MoneyIsReadExactly)
 {
