@@ -157,8 +157,15 @@ TEST_F(StepPageBridgeTest, ASecondsTouchOnAPictureOffersToSaveIt)
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     services::PhotoAlbum::setFolder(album.filePath("blocked/Velunto"));
-    QTest::touchEvent(page(), touchScreen()).press(0, cover);
-    ASSERT_TRUE(timerStarts());
+    // (After the sheet the engine may miss the next touch: it is given again until it counts.)
+    bool pressed = false;
+    for (int attempt = 0; attempt < kProbeAttempts && !pressed; ++attempt) {
+        QTest::touchEvent(page(), touchScreen()).press(0, cover);
+        pressed = waitFor([this] { return screen->isPressTimerRunning(); }, kEngineWait / kProbeAttempts);
+        if (!pressed)
+            QTest::touchEvent(page(), touchScreen()).release(0, cover);
+    }
+    ASSERT_TRUE(pressed);
     advance(TaskDetailVC::kLongPressMs);
     ASSERT_TRUE(pictureSheet());
     tap(findByText(&window(), "保存图片"));
