@@ -107,11 +107,29 @@ void StartVC::scrollViewAddImage()
     for (int i = 0; i < kPageCount; ++i) {
         auto *picture = new ui::ImageView(QRectF(i * screen.width(), 0, screen.width(), screen.height()));
         picture->setObjectName(QStringLiteral("guidePicture%1").arg(i));
-        picture->setImage(ui::Image::named(prefix + QString::number(i)));
+        m_pictureNames.append(prefix + QString::number(i));
         m_bodyScrollView->addSubview(picture);
+        m_pictures.append(picture);
     }
+    // The first frame shows the first picture only: the others are read once it is painted, or as soon
+    // as the pages move, whichever comes first.
+    showPicture(0);
+    ui::Application::whenIdle(this, [this] { showAllPictures(); });
     m_pager->setNumberOfPages(kPageCount);
     m_pager->setCurrentPage(0);
+}
+
+void StartVC::showPicture(int page)
+{
+    ui::ImageView *picture = m_pictures.value(page);
+    if (picture && picture->image().isNull())
+        picture->setImage(ui::Image::named(m_pictureNames.at(page)));
+}
+
+void StartVC::showAllPictures()
+{
+    for (int page = 0; page < m_pictures.size(); ++page)
+        showPicture(page);
 }
 
 void StartVC::viewWillAppear(bool animated)
@@ -155,6 +173,7 @@ void StartVC::timerLoop()
 
 void StartVC::scrollViewDidScroll(ui::ScrollView *scrollView)
 {
+    showAllPictures();
     if (m_pager)
         m_pager->setCurrentPage(int(std::floor(scrollView->contentOffset().x() / screenSize().width())));
 }

@@ -4,6 +4,7 @@
 #include "kit/LoginVCDelegate.h"
 #include "platform/foundation/Timer.h"
 #include "platform/ui/scrolling/ScrollViewDelegate.h"
+#include "platform/ui/views/ImageView.h"
 #include "platform/ui/views/PageControl.h"
 
 #include <QPointer>
@@ -37,7 +38,7 @@ public:
 
     // kit::LoginVCDelegate: a login from here that succeeds leads into the tab bar.
     void isLoginSucceed(bool succeeded, kit::KQBaseViewContrller *loginVC) override;
-    // ui::ScrollViewDelegate: the page dots follow the pictures.
+    // ui::ScrollViewDelegate: the page dots follow the pictures, and a moved pager has them all.
     void scrollViewDidScroll(ui::ScrollView *scrollView) override;
 
 protected:
@@ -51,10 +52,14 @@ private:
     void addNextBtn();
     void addTwoBtn();
     void scrollViewAddImage();
+    void showPicture(int page);
+    void showAllPictures();
     void stopAutoPlayTimer();
 
     QPointer<kit::KQScrollView> m_bodyScrollView;
     QPointer<ui::PageControl> m_pager;
+    QList<QPointer<ui::ImageView>> m_pictures;
+    QStringList m_pictureNames;
     QPointer<foundation::Timer> m_autoPlayTimer;
 };
 

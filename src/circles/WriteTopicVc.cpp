@@ -45,6 +45,9 @@ qreal slotSide()
     return (screenWidth() - 60) / 3;
 }
 
+// The composers' own picture counter, shared by every composer of the process (main thread only).
+int g_pictureCounter = 0;
+
 } // namespace
 
 WriteTopicVc::WriteTopicVc(QObject *parent) : kit::KQBaseViewContrller(parent)
@@ -239,7 +242,7 @@ void WriteTopicVc::appendPreparedPictures()
         if (result.ok && !result.bytes.isEmpty() && m_imageDictArray.size() < kMaxPictures) {
             WriteTopicVcModel model;
             model.imgData = result.bytes;
-            model.key = kit::PictureKey::next(result.encoding);
+            model.key = kit::PictureKey::withCounter(++g_pictureCounter, result.encoding);
             m_imageDictArray << model;
         }
     }

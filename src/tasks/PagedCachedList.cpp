@@ -126,6 +126,8 @@ void PagedCachedList::headerRefresh()
         model->setCurrentPage(1);
         model->setDataSource(*cached);
         m_configuration.setModel(model);
+        // Cached rows are never left under the empty-state view of an earlier empty reply.
+        updateEmptyView();
         reload();
     }
     const QVariantMap fields =

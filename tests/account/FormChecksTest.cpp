@@ -7,6 +7,8 @@
 #include "platform/ui/containers/Window.h"
 #include "support/EventWait.h"
 
+#include <QJsonObject>
+
 #include <functional>
 #include <utility>
 
@@ -169,6 +171,129 @@ TEST_F(FormChecksTest, RegistrationChecksTheCodeAgainstTheServersCopy)
     typeInto(regist->view(), "passWordTextField", "123456");
     tapNamed(regist->view(), "registBtn");
     EXPECT_TRUE(waitForSent("/site/Registered", 1)) << "a password of 6 passes";
+}
+
+// The form screens' replies: a refusal shows the server's reason, a reply that is no JSON object (an HTML
+// error page) "服务器数据出错", a lost request "网络连接失败" (the password change says nothing); the mask
+// goes each time.
+TEST_F(FormChecksTest, EachFormTellsWhyItsRequestCameToNothing)
+{
+    const QJsonObject htmlError{{"status", 500},
+                                {"body", "<html><body>Internal Server Error</body></html>"},
+                                {"content_type", "text/html"},
+                                {"times", 1}};
+    // Every try (the network layer may send a request again on a fresh connection).
+    const QJsonObject dropped{{"drop", true}};
+    const QJsonObject refused{{"body", R"({"status":false,"errMessage":"稍后再试"})"}, {"times", 1}};
+    using Fill = std::function<void(kit::KQBaseViewContrller *)>;
+    const auto typed = [](QList<std::pair<QString, QString>> fields) -> Fill {
+        return [fields](kit::KQBaseViewContrller *screen) {
+            for (const auto &[field, text] : fields)
+                typeInto(screen->view(), field, text);
+        };
+    };
+    // A registration whose code was asked for and typed in.
+    const Fill registration = [](kit::KQBaseViewContrller *screen) {
+        const QString phone = newPhone();
+        typeInto(screen->view(), "telTextfield", phone);
+        tapNamed(screen->view(), "verifyBtn");
+        ASSERT_TRUE(waitForToast(QStringLiteral("验证码发送成功请查收")));
+        typeInto(screen->view(), "verifyTextField", sandbox().lastSmsCode(phone));
+        typeInto(screen->view(), "passWordTextField", "secret1");
+        clearToasts();
+    };
+    const auto regist = [] { return new account::RegistVC; };
+    const auto recovery = [] { return new account::FindOldPwFirstVC; };
+    const auto recoveryStep2 = [] {
+        auto *second = new account::FindOldPwSecondVC;
+        second->setTelNum("13800138002");
+        second->setMessageCode("000000");
+        return second;
+    };
+    const auto change = [] { return new account::KQModifyPassword; };
+
+    struct Case
+    {
+        const char *name;
+        std::function<kit::KQBaseViewContrller *()> screen;
+        Fill fill;
+        QString button;
+        QString path;
+        QJsonObject fault; // none: the sandbox answers as it does
+        QString toast;     // "": none shows
+    };
+    const Case cases[] = {
+        {"code for a registered phone",
+         regist,
+         typed({{"telTextfield", "13800138000"}}),
+         "verifyBtn",
+         "/ShortMessage/Reg",
+         {},
+         "该手机号已注册"},
+        {"code answered by an error page", regist, typed({{"telTextfield", newPhone()}}), "verifyBtn",
+         "/ShortMessage/Reg", htmlError, "服务器数据出错"},
+        {"code request lost", regist, typed({{"telTextfield", newPhone()}}), "verifyBtn", "/ShortMessage/Reg",
+         dropped, "网络连接失败"},
+        {"registration refused", regist, registration, "registBtn", "/site/Registered", refused, "稍后再试"},
+        {"registration answered by an error page", regist, registration, "registBtn", "/site/Registered",
+         htmlError, "服务器数据出错"},
+        {"recovery code for an unknown phone",
+         recovery,
+         typed({{"telTextfield", "13912345678"}}),
+         "verifyBtn",
+         "/ShortMessage/ForgetPassword",
+         {},
+         "该手机号尚未注册"},
+        {"recovery code answered by an error page", recovery, typed({{"telTextfield", "13800138002"}}),
+         "verifyBtn", "/ShortMessage/ForgetPassword", htmlError, "服务器数据出错"},
+        {"recovery code request lost", recovery, typed({{"telTextfield", "13800138002"}}), "verifyBtn",
+         "/ShortMessage/ForgetPassword", dropped, "网络连接失败"},
+        {"new password with a code never sent",
+         recoveryStep2,
+         typed({{"newPwTextField", "secret1"}}),
+         "sureBtn",
+         "/User/ForgetPassword",
+         {},
+         "验证码错误或已过期"},
+        {"new password answered by an error page", recoveryStep2, typed({{"newPwTextField", "secret1"}}),
+         "sureBtn", "/User/ForgetPassword", htmlError, "服务器数据出错"},
+        {"new password lost", recoveryStep2, typed({{"newPwTextField", "secret1"}}), "sureBtn",
+         "/User/ForgetPassword", dropped, "网络连接失败"},
+        // One character passes the screen; the server wants six.
+        {"change refused",
+         change,
+         typed({{"newField", "1"}}),
+         "submitBtn",
+         "/User/ResetPassword",
+         {},
+         "密码长度不能小于6位"},
+        {"change answered by an error page", change, typed({{"newField", "1"}}), "submitBtn",
+         "/User/ResetPassword", htmlError, "服务器数据出错"},
+        {"change lost", change, typed({{"newField", "1"}}), "submitBtn", "/User/ResetPassword", dropped, ""},
+    };
+    ASSERT_TRUE(storeLogin());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        clearToasts();
+        ASSERT_TRUE(sandbox().clearFaults());
+        kit::KQBaseViewContrller *screen = c.screen();
+        show(screen);
+        c.fill(screen);
+        if (!c.fault.isEmpty()) {
+            ASSERT_TRUE(sandbox().setFault(c.path, c.fault));
+        }
+        const int before = sent(c.path);
+        tapNamed(screen->view(), c.button);
+        ASSERT_TRUE(waitForSent(c.path, before + 1));
+        if (c.toast.isEmpty()) {
+            ASSERT_TRUE(waitFor([&] { return !screen->hasRequestWithTag(0); }, 15000));
+            processEvents();
+            EXPECT_EQ(toastTexts(), QStringList());
+        } else {
+            ASSERT_TRUE(waitForToast(c.toast)) << lastToast().toStdString();
+        }
+        EXPECT_FALSE(maskShown());
+    }
 }
 
 } // namespace

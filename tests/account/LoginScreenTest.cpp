@@ -290,6 +290,8 @@ TEST_F(LoginScreenTest, LooksTheSameOnBothScreenSizes)
         EXPECT_TRUE(login->passWordTextField()->isSecureTextEntry());
         tapNamed(login->view(), "eyeBtn");
         EXPECT_FALSE(login->passWordTextField()->isSecureTextEntry()) << "the eye shows the password";
+        // The whole form, without the keyboard over its lower part.
+        login->passWordTextField()->resignFirstResponder();
         screenshot("login");
         tapNamed(login->view(), "eyeBtn");
         EXPECT_TRUE(login->passWordTextField()->isSecureTextEntry());

@@ -108,6 +108,9 @@ TEST_F(PasswordTest, RecoveryCountsDownRestartsAndStopsWithItsScreen)
         const int before = sent(kRecoveryCode);
         tapNamed(first->view(), "verifyBtn");
         EXPECT_FALSE(maskShown()) << "refused while counting";
+        // The whole form, without the keyboard or the toast over it.
+        first->telTextfield()->resignFirstResponder();
+        clearToasts();
         screenshot("recovery");
 
         // A wrong code stays; the right one goes on and resets the countdown.

@@ -120,6 +120,9 @@ TEST_F(RegistrationTest, TheCodeButtonCountsDownAndRefusesTapsMeanwhile)
         tapNamed(regist->view(), "verifyBtn");
         EXPECT_FALSE(maskShown()) << "refused while counting";
         typeInto(regist->view(), "verifyTextField", "123");
+        // The whole form, without the keyboard or the toast over it.
+        regist->verifyTextField()->resignFirstResponder();
+        clearToasts();
         screenshot("registration_counting");
 
         advance(118 * 1000);
@@ -272,6 +275,45 @@ TEST_F(RegistrationTest, AFailedAutomaticLoginStillShowsTheQuestionnaireAndSends
     EXPECT_EQ(sent(kPerfect), answersBefore);
     for (const net::HttpRequestInfo &request : kit::DownLoadTools::share()->manager()->requests())
         EXPECT_FALSE(request.url.path().contains(kPerfect));
+}
+
+// The automatic login tells a refusal and a token reply without a token, and the questionnaire comes all the
+// same, nobody signed in.
+TEST_F(RegistrationTest, TheAutomaticLoginTellsARefusalOrAMissingToken)
+{
+    struct Case
+    {
+        const char *name;
+        QString path;
+        QString body;
+        QString toast;
+    };
+    const Case cases[] = {
+        {"login refused", "/site/login", R"({"status":false,"errMessage":"账号已冻结"})", "账号已冻结"},
+        {"no access token", kToken, R"({"username":"x","nick_name":"x"})", "用户token缺失"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        clearToasts();
+        ASSERT_TRUE(sandbox().setFault(c.path, {{"body", c.body}, {"times", 1}}));
+        auto *regist = new account::RegistVC;
+        show(regist);
+        const QString phone = newPhone();
+        typeInto(regist->view(), "telTextfield", phone);
+        tapNamed(regist->view(), "verifyBtn");
+        ASSERT_TRUE(waitForToast(QStringLiteral("验证码发送成功请查收")));
+        typeInto(regist->view(), "verifyTextField", sandbox().lastSmsCode(phone));
+        typeInto(regist->view(), "passWordTextField", "secret1");
+        const QPointer<ui::NavigationController> navigation = regist->navigationController();
+        tapNamed(regist->view(), "registBtn");
+        ASSERT_TRUE(waitForToast(c.toast)) << lastToast().toStdString();
+        settle();
+        ASSERT_TRUE(navigation);
+        EXPECT_NE(qobject_cast<account::SexVC *>(navigation->topViewController()), nullptr);
+        EXPECT_EQ(navigation->viewControllers().size(), 1);
+        EXPECT_FALSE(kit::KQUser::share()->isLogin());
+        EXPECT_FALSE(defaults().hasKey(kit::keys::kAccessToken));
+    }
 }
 
 TEST_F(RegistrationTest, TheQuestionnairePagesLookTheSameOnBothScreenSizes)

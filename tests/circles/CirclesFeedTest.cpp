@@ -1,10 +1,12 @@
 #include "CircleTestSupport.h"
 
+#include "circles/CircleTapImageView.h"
 #include "circles/CircleTopicCell.h"
 #include "circles/CircleTopicListVc.h"
 #include "circles/MyCircleNewInforVc.h"
 #include "circles/TopicDetailVc.h"
 #include "kit/DefaultsKeys.h"
+#include "kit/ShowBigView.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/containers/NavigationController.h"
 #include "platform/ui/containers/Window.h"
@@ -124,6 +126,25 @@ TEST_F(CirclesFeedTest, ARefusedReloadKeepsTheRowsAndThePage)
     EXPECT_EQ(feed->currentPage(), 2);
     pullUp(feed);
     EXPECT_EQ(lastPage(), "3");
+}
+
+TEST_F(CirclesFeedTest, APictureTapOpensTheBrowserThereOverAllTheTopicsPictures)
+{
+    CircleTopicListVc *feed = openFeed();
+    auto *cell = qobject_cast<circles::CircleTopicCell *>(
+        feed->bodyListView()->cellForRowAtIndexPath(ui::IndexPath::indexPathForRow(0, 0)));
+    ASSERT_TRUE(cell);
+    const QStringList keys = cell->model()->imageUrls;
+    ASSERT_GE(keys.size(), 3) << "the newest seeded topic has pictures";
+    tap(cell->pictureViews().at(2));
+    processEvents();
+    auto browsers = feed->view()->findChildren<kit::ShowBigView *>();
+    ASSERT_EQ(browsers.size(), 1);
+    EXPECT_EQ(browsers.first()->currentNum(), 2);
+    QStringList shown;
+    for (const kit::ShowBigViewModel &model : browsers.first()->models())
+        shown << model.bigImgUrlStr();
+    EXPECT_EQ(shown, keys);
 }
 
 TEST_F(CirclesFeedTest, BannerShowsTheUnreadCountAndOpensTheMessages)

@@ -55,24 +55,40 @@ protected:
         ASSERT_TRUE(waitFor(done));
         advance(kPushMs);
     }
+    void expectNineSpots(qreal height, qreal correction, qreal buttonGap);
+
     QPointer<ui::NavigationController> navigation;
 };
 
-TEST_F(JoinCirclesTest, MoreCirclesThanSpotsFillTheNineSpotsScaledToTheScreen)
+// Opens the joining screen on a 320-point wide phone `height` high and checks the nine spots, scaled by
+// 320 / 375, each `correction` points higher, and "进入" `buttonGap` below the ninth.
+void JoinCirclesTest::expectNineSpots(qreal height, qreal correction, qreal buttonGap)
 {
-    setScreenSize({320, 568});
+    setScreenSize({320, height});
     ASSERT_TRUE(storeLogin());
     CircleSelectVc *joining = openJoining();
     // The reply reaches the screen a little after the sandbox logs it.
     ASSERT_TRUE(waitFor([&] { return bubbles(joining).size() == 9; }));
     const auto shown = bubbles(joining);
     ASSERT_EQ(shown.size(), 9);
+    const qreal scale = 320.0 / 375;
     EXPECT_NEAR(shown.first()->width(), 98.1, 0.1);
+    EXPECT_NEAR(shown.first()->y(), (159 - 115 / 2.0) * scale - correction, 0.5);
+    EXPECT_NEAR(shown.last()->y(), (429 - 65 / 2.0) * scale - correction, 0.5);
     EXPECT_EQ(shown.first()->tag(), CircleSelectVc::kBubbleTagBase);
     auto *enterBtn = findView<ui::Button>(joining->view(), "enterBtn");
     ASSERT_TRUE(enterBtn);
-    const QRectF last = shown.last()->frame();
-    EXPECT_NEAR(enterBtn->y(), last.bottom() + 100, 0.5);
+    EXPECT_NEAR(enterBtn->y(), shown.last()->frame().bottom() + buttonGap, 0.5);
+}
+
+TEST_F(JoinCirclesTest, MoreCirclesThanSpotsFillTheNineSpotsScaledToTheScreen)
+{
+    expectNineSpots(568, 0, 100);
+}
+
+TEST_F(JoinCirclesTest, OnA320x480ScreenTheSpotsMoveUpAndTheButtonDown)
+{
+    expectNineSpots(480, 20, 145);
 }
 
 TEST_F(JoinCirclesTest, TickedCirclesAreJoinedStoredForTheUserAndTheFeedTakesOver)

@@ -6,6 +6,8 @@
 #include "circles/WriteTopicVc.h"
 #include "kit/KQBaseViewContrller.h"
 #include "kit/KQTextView.h"
+#include "kit/PictureKey.h"
+#include "kit/ShowBigView.h"
 #include "platform/foundation/Config.h"
 #include "platform/ui/containers/NavigationController.h"
 #include "platform/ui/containers/PhotoPicker.h"
@@ -32,6 +34,12 @@ QImage picture(const QColor &color, int width = 900, int height = 600)
     return image;
 }
 
+// The counter of a picture key: prefix, "yyyy-MM-dd_HH-mm-ss", counter, "_", random part, extension.
+int keyCounter(const QString &key)
+{
+    return key.mid(QStringLiteral("jobVC_pic_").size() + 19).section('_', 0, 0).toInt();
+}
+
 class TopicComposerTest : public ScreenTest
 {
 protected:
@@ -40,9 +48,14 @@ protected:
     {
         EXPECT_TRUE(storeLogin());
         uploadsBefore = sandbox().requests("/upload").size();
-        circles::JoinedCircles::store(
-            {QVariantMap{{"id", 3}, {"title", "下班闲聊"}, {"logo", "seed_circle_3.png"}},
-             QVariantMap{{"id", 1}, {"title", "赚钱小技巧"}, {"logo", "seed_circle_1.png"}}});
+        circles::JoinedCircles::store({QVariantMap{{"id", 3},
+                                                   {"title", "下班闲聊"},
+                                                   {"logo", "seed_circle_3.png"},
+                                                   {"desc", "工作之余，聊聊生活里的小事"}},
+                                       QVariantMap{{"id", 1},
+                                                   {"title", "赚钱小技巧"},
+                                                   {"logo", "seed_circle_1.png"},
+                                                   {"desc", "分享做任务的经验和省时窍门"}}});
         root = new kit::KQBaseViewContrller;
         show(root);
         auto *composer = new WriteTopicVc;
@@ -119,6 +132,19 @@ TEST_F(TopicComposerTest, PicturesOnlyAreStoredFirstAndPostedInOrder)
     EXPECT_EQ(stored, expected);
     EXPECT_TRUE(first.startsWith("jobVC_pic_"));
     EXPECT_TRUE(first.endsWith(".jpg")) << "PNG bytes under the picture key's name";
+    // In the order chosen, numbered one after the other.
+    EXPECT_EQ(QImage::fromData(composer->imageDictArray().at(0).imgData).pixelColor(0, 0), QColor(Qt::red));
+    EXPECT_GT(keyCounter(first), 0);
+    EXPECT_EQ(keyCounter(second), keyCounter(first) + 1);
+
+    // The second slot opens the browser on it, over both pictures.
+    composer->tapLoop(composer->imgViewArray().at(1));
+    auto browsers = composer->view()->findChildren<kit::ShowBigView *>();
+    ASSERT_EQ(browsers.size(), 1);
+    EXPECT_EQ(browsers.first()->currentNum(), 1);
+    ASSERT_EQ(browsers.first()->models().size(), 2);
+    const QSizeF upright = browsers.first()->models().at(1).bigImage().size();
+    EXPECT_GT(upright.height(), upright.width()) << "the second picture (the upright one) in its own place";
 }
 
 TEST_F(TopicComposerTest, AFailedUploadIsRetriedAloneAndARefusedPostIsResentWithoutUploading)
@@ -156,11 +182,17 @@ TEST_F(TopicComposerTest, SixPicturesHideTheAddSlotAndThePickerCountsThoseStillB
     WriteTopicVc *composer = openComposer();
     addPictures(composer, {picture(Qt::red), picture(Qt::green), picture(Qt::blue), picture(Qt::cyan)});
     EXPECT_EQ(composer->pickerMaximum(), 2);
+    kit::PictureKey::next(kit::PictureKey::Encoding::Png); // a proof picture meanwhile: another counter
     composer->imagePickerControllerDidSelectAssets(
         {picture(Qt::gray), picture(Qt::magenta), picture(Qt::black)});
     EXPECT_EQ(composer->pickerMaximum(), 0) << "pictures in preparation count";
     ASSERT_TRUE(waitFor([&] { return composer->pendingPictures() == 0; }));
-    EXPECT_EQ(composer->imageDictArray().size(), 6);
+    ASSERT_EQ(composer->imageDictArray().size(), 6);
+    for (int i = 1; i < 6; ++i) {
+        EXPECT_EQ(keyCounter(composer->imageDictArray().at(i).key),
+                  keyCounter(composer->imageDictArray().at(i - 1).key) + 1)
+            << "the composers number their pictures on their own";
+    }
     auto shownSlots = visibleViews<circles::CircleTapImageView>(composer->view());
     EXPECT_EQ(shownSlots.size(), 6) << "no add slot";
     composer->rmBtnClick(0);

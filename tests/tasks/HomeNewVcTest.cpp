@@ -21,6 +21,7 @@
 #include "tasks/NewUserHomeVc.h"
 #include "tasks/PagedCachedList.h"
 #include "tasks/TaskDetailVC.h"
+#include "tasks/TaskItemCell.h"
 #include "usercentre/QianDaoVC.h"
 
 #include <QJsonArray>
@@ -325,6 +326,22 @@ TEST_F(HomeNewVcTest, Screenshots)
             5000);
         testing::processEvents();
         screenshot("banners_and_rows");
+
+        // Further down the first page: a long title, a null count, coins, a code outside 1-5.
+        ui::TableView *table = home->listAt(0)->table();
+        const qreal rowTop = table->rectForRowAtIndexPath(ui::IndexPath::indexPathForRow(5, 0)).top();
+        table->setContentOffset(QPointF(0, qMin(rowTop, table->maximumContentOffset().y())));
+        waitFor(
+            [&] {
+                for (const TaskItemCell *cell : testing::visibleViews<TaskItemCell>(table)) {
+                    if (cell->iconImageView()->image().isNull())
+                        return false;
+                }
+                return true;
+            },
+            5000);
+        testing::processEvents();
+        screenshot("rows_further_down");
 
         sandbox().setFault(kListPath, {{"body", R"({"status":true,"data":[]})"}, {"times", 1}});
         tapTitle(4);

@@ -141,7 +141,7 @@ TEST_F(PagedCachedListTest, TheCachedFirstPageShowsAtOnceThenTheServersPageRepla
     const QJsonObject fields = sandbox().requests(kListPath).at(before).value("fields").toObject();
     EXPECT_EQ(fields.value("type").toString(), "4");
     EXPECT_EQ(fields.value("page").toString(), "1");
-    // The server's first page is the new cache, as received (the null count is left out).
+    // The server's first page is the new cache, as received.
     const std::optional<QVariantList> cached = PagedCachedList::readCache("4");
     ASSERT_TRUE(cached);
     ASSERT_EQ(cached->size(), 10);
@@ -182,6 +182,22 @@ TEST_F(PagedCachedListTest, AFirstPageThatBringsNoRowsKeepsTheCacheFile)
     }
 }
 
+TEST_F(PagedCachedListTest, CachedRowsAreNotLeftUnderTheEmptyViewOfAnEarlierEmptyReply)
+{
+    writeCache("6", 2);
+    screen = open("6");
+    sandbox().setFault(kListPath, {{"body", R"({"status":false})"}, {"times", 2}});
+    pullDown();
+    ASSERT_EQ(rows(), 0);
+    ASSERT_FALSE(screen->empty->isViewHidden());
+
+    // The next refresh shows the cached rows; its request fails, so they stay.
+    sandbox().setFault(kListPath, {{"drop", true}, {"times", 2}});
+    pullDown();
+    EXPECT_EQ(rows(), 2);
+    EXPECT_TRUE(screen->empty->isViewHidden());
+}
+
 TEST_F(PagedCachedListTest, NextPagesAppendAndAnEmptyPageStillCounts)
 {
     screen = open("4"); // 11 tasks: a full page, one more, then nothing
@@ -219,8 +235,22 @@ TEST_F(PagedCachedListTest, APullUpWhileTheHeaderRefreshesSendsNothing)
 
 TEST_F(PagedCachedListTest, APullDownAfterThreePagesFallsBackToTheCachedFirstPage)
 {
-    screen = open("1"); // every task: three pages
+    screen = open("1"); // every task: three pages and more
     pullDown();
+    // A first page holding a null count is cached all the same, with that key left out.
+    const std::optional<QVariantList> cached = PagedCachedList::readCache("1");
+    ASSERT_TRUE(cached);
+    ASSERT_EQ(cached->size(), 10);
+    int nulls = 0;
+    for (int i = 0; i < 10; ++i) {
+        const QVariantMap received = screen->model->dataSource().at(i).toMap();
+        if (received.value("application_number_virtual").isNull()) {
+            ++nulls;
+            EXPECT_FALSE(cached->at(i).toMap().contains("application_number_virtual"));
+            EXPECT_EQ(cached->at(i).toMap().value("id"), received.value("id"));
+        }
+    }
+    EXPECT_GE(nulls, 1);
     pullUp();
     pullUp();
     ASSERT_EQ(rows(), 30);

@@ -95,6 +95,8 @@ TEST(StartScreenTest, GuidePicturesFillThePagerAndFollowTheScreenHeight)
             EXPECT_EQ(picture->frame(), QRectF(i * w, 0, w, h));
             const ui::Image expected = ui::Image::named(c.prefix + QString::number(i));
             ASSERT_FALSE(expected.isNull());
+            // The pictures after the first arrive once the first frame is painted.
+            ASSERT_TRUE(testing::waitFor([picture] { return !picture->image().isNull(); }));
             EXPECT_EQ(picture->image().toImage(), expected.toImage());
         }
         // The buttons sit 40 points above the bottom plus 40 per 320 of width; the dots 30 above them.

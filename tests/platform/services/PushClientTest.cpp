@@ -25,6 +25,9 @@ public:
         m_server.listen(QHostAddress::LocalHost, 0);
         connect(&m_server, &QWebSocketServer::newConnection, this, [this] {
             while (QWebSocket *socket = m_server.nextPendingConnection()) {
+                // The server hands its sockets over: the channel keeps them until they close.
+                socket->setParent(this);
+                connect(socket, &QWebSocket::disconnected, socket, &QObject::deleteLater);
                 ++connections;
                 m_socket = socket;
                 connect(socket, &QWebSocket::textMessageReceived, this, [this](const QString &text) {

@@ -1,9 +1,7 @@
 #include "Image.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QHash>
-#include <QImageReader>
 #include <QPainter>
 #include <QPixmap>
 #include <QSvgRenderer>
@@ -11,6 +9,17 @@
 #include <qdrawutil.h>
 
 namespace velunto::ui {
+
+namespace {
+
+// A drawing is XML (it begins with "<" after any white space) or gzipped XML; no raster format begins
+// with either. What is taken for a drawing and does not parse as one is no picture, as before.
+bool looksLikeSvg(const QByteArray &data)
+{
+    return data.startsWith("\x1f\x8b") || data.left(64).trimmed().startsWith('<');
+}
+
+} // namespace
 
 Image::Image(const QImage &image)
 {
@@ -47,13 +56,10 @@ Image Image::fromData(const QByteArray &data)
     if (data.isEmpty())
         return Image();
     // SVG stays a drawing, so that it is sharp at every scale; the image plugins would turn it into
-    // pixels at its nominal size.
-    QBuffer buffer;
-    buffer.setData(data);
-    buffer.open(QIODevice::ReadOnly);
-    const QByteArray format = QImageReader::imageFormat(&buffer);
+    // pixels at its nominal size. A drawing is told by its first bytes: asking the image plugins would
+    // load every one of them, which costs a launch that shows only drawings several milliseconds.
     QImage raster;
-    if (!format.startsWith("svg") && raster.loadFromData(data))
+    if (!looksLikeSvg(data) && raster.loadFromData(data))
         return Image(raster);
     auto drawing = std::make_shared<QSvgRenderer>(data);
     if (!drawing->isValid())
