@@ -5,6 +5,7 @@
 #include "platform/ui/views/Font.h"
 #include "platform/ui/views/ImageView.h"
 #include "platform/ui/views/Label.h"
+#include "platform/ui/views/TextLines.h"
 
 namespace velunto::tasks {
 
@@ -77,8 +78,29 @@ void TaskActionSheetCell::setModel(const TaskActionSHeetModel &model)
     bgImageView()->setImage(ui::Image::named(model.isSelect() ? QStringLiteral("step_bg_select")
                                                               : QStringLiteral("step_bg_default")));
     numLabel()->setText(QString::number(model.stepNum()));
-    inforLabel()->setTextRuns({{model.title(), kTextColor}, {statusSuffix(model.status()), kSuffixColor}});
+    fillDescription();
     setNeedsLayout();
+}
+
+void TaskActionSheetCell::fillDescription()
+{
+    ui::Label *label = inforLabel();
+    const QString suffix = statusSuffix(m_model.status());
+    QString title = m_model.title();
+    // A description too long for the badge is shortened so that its review state still shows.
+    const auto fits = [label, &suffix](const QString &text) {
+        return label->width() <= 0 ||
+               !ui::TextLines(text + suffix, label->font(), label->width(), ui::LineBreakMode::WordWrap,
+                              label->numberOfLines(), label->height())
+                    .isTruncated();
+    };
+    if (!fits(title)) {
+        qsizetype kept = title.size();
+        while (kept > 0 && !fits(title.left(kept) + QStringLiteral("…")))
+            --kept;
+        title = title.left(kept) + QStringLiteral("…");
+    }
+    label->setTextRuns({{title, kTextColor}, {suffix, kSuffixColor}});
 }
 
 void TaskActionSheetCell::layoutSubviews()
@@ -96,6 +118,7 @@ void TaskActionSheetCell::layoutSubviews()
     numLabel()->setFrame(QRectF(h / 2 - numWidth / 2, 0, numWidth, h));
     // The description takes the badge beside the number's square.
     inforLabel()->setFrame(QRectF(h, 0, qMax<qreal>(0, w - h - 4), h));
+    fillDescription();
 }
 
 } // namespace velunto::tasks

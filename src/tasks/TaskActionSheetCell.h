@@ -34,6 +34,9 @@ protected:
     void layoutSubviews() override;
 
 private:
+    // The description and its review state, fitted into the description label.
+    void fillDescription();
+
     TaskActionSHeetModel m_model;
     QPointer<ui::ImageView> m_bgImageView;
     QPointer<ui::Label> m_numLabel;

@@ -160,7 +160,6 @@ private:
     // Only the latest detail request is applied; touches answer only while they are the latest.
     quint64 m_detailSerial = 0;
     quint64 m_touchSerial = 0;
-    int m_requestsInFlight = 0;
     QSet<QString> m_reportingSteps;
 };
 

@@ -9,6 +9,7 @@
 #include "tasks/TaskDetailVC.h"
 
 #include <QDir>
+#include <QFile>
 #include <QPointingDevice>
 #include <QTemporaryDir>
 #include <QTest>
@@ -149,6 +150,27 @@ TEST_F(StepPageBridgeTest, ASecondsTouchOnAPictureOffersToSaveIt)
     ASSERT_TRUE(waitFor([this] { return !savedPictures().isEmpty(); }, kEngineWait));
     const QImage saved(QDir(album.path()).filePath(savedPictures().first()));
     EXPECT_EQ(saved.size(), QSize(750, 300));
+    QTest::touchEvent(page(), touchScreen()).release(0, cover);
+
+    // An album that cannot be written says why.
+    QFile blocker(album.filePath("blocked"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    services::PhotoAlbum::setFolder(album.filePath("blocked/Velunto"));
+    // (After the sheet the engine may miss the next touch: it is given again until it counts.)
+    bool pressed = false;
+    for (int attempt = 0; attempt < kProbeAttempts && !pressed; ++attempt) {
+        QTest::touchEvent(page(), touchScreen()).press(0, cover);
+        pressed = waitFor([this] { return screen->isPressTimerRunning(); }, kEngineWait / kProbeAttempts);
+        if (!pressed)
+            QTest::touchEvent(page(), touchScreen()).release(0, cover);
+    }
+    ASSERT_TRUE(pressed);
+    advance(TaskDetailVC::kLongPressMs);
+    ASSERT_TRUE(pictureSheet());
+    tap(findByText(&window(), "保存图片"));
+    EXPECT_TRUE(
+        waitFor([this] { return findByText(&window(), services::PhotoAlbum::kErrorDomain); }, kEngineWait));
     QTest::touchEvent(page(), touchScreen()).release(0, cover);
 }
 

@@ -185,6 +185,14 @@ TEST_F(StepSheetTest, RowsAndBadgesScaleWithTheScreenAndATwoLineTitleMakesTheHea
     EXPECT_NEAR(cell->bgImageView()->height(), 42.7, 0.05);
     EXPECT_NEAR(cell->bgImageView()->center().x(), cell->contentView()->width() / 2, 0.5);
 
+    // A description too long for the badge is shortened; its review state still shows whole.
+    cell->setModel(TaskActionSHeetModel(
+        {{"action_desc", "第二步：上传问卷提交成功页截图并填写你的昵称"}, {"user_step_status", "wait"}}, 2));
+    cell->layoutIfNeeded();
+    const QString shown = cell->inforLabel()->displayedLines().join(QString());
+    EXPECT_TRUE(shown.startsWith("第二步：")) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith("…(等待审核)")) << shown.toStdString();
+
     const qreal twoLines = table->rectForHeaderInSection(0).height();
     sheet->setTopTitle("请进行第1步");
     table->reloadData();

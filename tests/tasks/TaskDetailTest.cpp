@@ -8,6 +8,7 @@
 #include "platform/ui/scrolling/TableView.h"
 #include "platform/ui/scrolling/TableViewCell.h"
 #include "platform/ui/views/Button.h"
+#include "platform/ui/views/ImageView.h"
 #include "platform/ui/views/Label.h"
 #include "platform/ui/views/TextField.h"
 #include "support/EventWait.h"
@@ -275,6 +276,43 @@ TEST_F(TaskDetailTest, DownloadStepsProbeTheAppThenReportAndOpenTheDownloadPage)
     EXPECT_EQ(screen->stepModels().value(0).status(), 3);
 }
 
+TEST_F(TaskDetailTest, StepsThatCannotGoOnSendNothingAndAReportGoesOnceAtATime)
+{
+    ASSERT_TRUE(storeLogin(kPhone, kPassword));
+    const struct
+    {
+        qint64 task;
+        QString toast; // empty: none
+    } cases[] = {
+        {2029, ""},             // an action key nobody knows
+        {2030, "下载链接无效"}, // a download address that is no web address
+    };
+    for (const auto &entry : cases) {
+        TaskDetailVC *screen = openTask(entry.task);
+        runFirstStep(screen);
+        EXPECT_FALSE(screen->hasOperationWithUrl("/Task/")) << entry.task;
+        EXPECT_EQ(topScreen(), screen) << entry.task;
+        EXPECT_TRUE(opened().isEmpty()) << entry.task;
+        if (!entry.toast.isEmpty()) {
+            EXPECT_TRUE(toastShows(entry.toast)) << entry.task;
+        }
+        EXPECT_FALSE(toastShows("网址无效")) << entry.task;
+    }
+    EXPECT_TRUE(stepsSandbox().requests("/Task/Openurl").isEmpty());
+    EXPECT_TRUE(stepsSandbox().requests("/Task/Dowload").isEmpty());
+
+    // The step is chosen again while its report is held back: it is not reported twice.
+    stepsSandbox().setFault("/Task/Openurl", {{"hold", true}, {"times", 1}});
+    TaskDetailVC *screen = openTask(2031);
+    runFirstStep(screen);
+    ASSERT_TRUE(waitFor([] { return stepsSandbox().requests("/Task/Openurl").size() == 1; }, kReplyWait));
+    runFirstStep(screen);
+    EXPECT_EQ(stepsSandbox().release("/Task/Openurl"), 1);
+    ASSERT_TRUE(waitFor([&] { return !screen->hasOperationWithUrl("/Task/Openurl"); }, kReplyWait));
+    EXPECT_EQ(opened(), QStringList{stepsSandbox().apiBase() + "/pages/register/2031"});
+    EXPECT_EQ(stepsSandbox().requests("/Task/Openurl").size(), 1);
+}
+
 TEST_F(TaskDetailTest, ShareAndProofStepsOpenTheirScreens)
 {
     ASSERT_TRUE(storeLogin(kPhone, kPassword));
@@ -457,10 +495,22 @@ TEST_P(TaskDetailScreenshotTest, DetailWithAQuarterFilledAndTheSheetWithATwoLine
     ASSERT_TRUE(storeLogin());
     TaskDetailVC *screen = openTask(1001);
     EXPECT_DOUBLE_EQ(screen->bottomBtn()->percent(), 0.25);
-    waitFor([screen] { return !screen->webView()->isLoading(); }, kReplyWait);
+    // The picture is taken once the step page has drawn its cover and the logo has come.
+    const QImage placeholder = ui::Image(ui::Image::named("usericon").toImage(2)).toImage();
+    EXPECT_TRUE(waitFor(
+        [screen, &placeholder] {
+            const QImage page = screen->webView()->grab().toImage();
+            bool drawn = false;
+            for (int x = 10; x < page.width() && !drawn; x += 40)
+                drawn = page.pixelColor(x, 40) != QColor(Qt::white);
+            return drawn && screen->iconImageView()->image().toImage() != placeholder;
+        },
+        kReplyWait));
     EXPECT_FALSE(screenshot("detail_quarter").isEmpty());
 
     screen = openTask(1002);
+    EXPECT_TRUE(
+        waitFor([&] { return screen->iconImageView()->image().toImage() != placeholder; }, kReplyWait));
     tap(screen->bottomBtn());
     TaskActionSheetView *sheet = shownSheet();
     ASSERT_TRUE(sheet);

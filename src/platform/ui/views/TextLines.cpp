@@ -60,6 +60,21 @@ TextLines::TextLines(const QString &text, const QFont &font, qreal width, LineBr
         rest.replace(QChar::LineSeparator, QLatin1Char(' '));
         const QString elided = QFontMetricsF(font).elidedText(rest, Qt::ElideRight, limit);
         m_tail = std::make_unique<QTextLayout>(elided, font);
+        // The shortened line keeps the colours of the text it still shows; the ellipsis takes the colour of
+        // the first character it stands for.
+        const int offset = last.textStart();
+        const int kept = int(elided.size()) - (elided.endsWith(QChar(0x2026)) ? 1 : 0);
+        const int dropped = offset + kept;
+        QList<QTextLayout::FormatRange> tailFormats;
+        for (const QTextLayout::FormatRange &format : std::as_const(formats)) {
+            const int start = qMax(format.start - offset, 0);
+            int end = qMin(format.start + format.length - offset, kept);
+            if (format.start <= dropped && dropped < format.start + format.length)
+                end = int(elided.size());
+            if (end > start)
+                tailFormats << QTextLayout::FormatRange{start, end - start, format.format};
+        }
+        m_tail->setFormats(tailFormats);
         m_tail->beginLayout();
         QTextLine tailLine = m_tail->createLine();
         tailLine.setLineWidth(kUnlimitedWidth);

@@ -162,6 +162,13 @@ TEST(LabelTest, DrawsEachRunInItsColourUntilPlainTextReplacesThem)
     EXPECT_TRUE(seen.contains(QColor(245, 73, 117).rgb()));
     EXPECT_FALSE(seen.contains(QColor(Qt::blue).rgb()));
 
+    // A line shortened at its end keeps the colours of what it still shows.
+    label.setTextRuns({{QStringLiteral("██"), QColor(48, 48, 48)},
+                       {QStringLiteral("████████████████████"), QColor(245, 73, 117)}});
+    seen = colours();
+    EXPECT_TRUE(seen.contains(QColor(245, 73, 117).rgb()));
+    EXPECT_FALSE(seen.contains(QColor(Qt::blue).rgb()));
+
     label.setText(QStringLiteral("████"));
     EXPECT_TRUE(label.textRuns().isEmpty());
     seen = colours();
