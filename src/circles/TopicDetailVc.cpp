@@ -114,7 +114,8 @@ void TopicDetailVc::addBtmView()
     m_commendView = new ui::TextField(QRectF(5, 0, box->width() - 10, 40), box);
     m_commendView->setObjectName(QStringLiteral("commendView"));
     m_commendView->setPlaceholder(QStringLiteral("说点啥呢......"));
-    m_commendView->lineEdit()->installEventFilter(this);
+    m_commendInput = m_commendView->lineEdit();
+    m_commendInput->installEventFilter(this);
     connect(m_commendView, &ui::TextField::returnKeyPressed, this, [this] { sendBtnClick(); });
     auto *send = new ui::Button(QRectF(s - 47.5, 7.5, 40, 40), m_btmBgView);
     send->setObjectName(QStringLiteral("sendBtn"));
@@ -143,7 +144,9 @@ void TopicDetailVc::showModelInHeader()
 
 bool TopicDetailVc::eventFilter(QObject *watched, QEvent *event)
 {
-    if (m_commendView && watched == m_commendView->lineEdit() && event->type() == QEvent::FocusOut)
+    // Compared as a plain object: the line edit loses its focus while it and its field are destroyed,
+    // when neither has its own type any more.
+    if (event->type() == QEvent::FocusOut && m_commendInput && watched == m_commendInput.data())
         textFieldDidEndEditing();
     return kit::KQBaseViewContrller::eventFilter(watched, event);
 }

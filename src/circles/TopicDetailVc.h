@@ -83,6 +83,7 @@ private:
     QPointer<ui::TableView> m_bodyListView;
     QPointer<ui::View> m_btmBgView;
     QPointer<ui::TextField> m_commendView;
+    QPointer<QObject> m_commendInput;
     bool m_sending = false;
     bool m_appeared = false;
     bool m_deleting = false;

@@ -55,7 +55,9 @@ ui::TextField *FixAliPay::addRow(qreal y, const QString &caption, const QString 
 
 bool FixAliPay::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_submitBtn && event->type() == QEvent::MouseButtonPress &&
+    // The event's type first: a button being destroyed still sends events, and naming it by its own
+    // type then would be a cast to a type it no longer has.
+    if (event->type() == QEvent::MouseButtonPress && watched == m_submitBtn &&
         static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
         submitBtnClick();
     return kit::KQBaseViewContrller::eventFilter(watched, event);
