@@ -159,6 +159,8 @@ QSqlQuery Database::run(const QString &sql, const QVariantList &params)
     m_unsettled.insert(sql, sharedQuery(*kept));
     if (!m_settleTimer.isActive())
         m_settleTimer.start();
+    if (!sql.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive))
+        ++m_generation;
     for (qsizetype index = 0; index < params.size(); ++index)
         query.bindValue(int(index), params.at(index));
     if (!query.exec())
@@ -185,6 +187,7 @@ void Database::settle()
 bool Database::transaction()
 {
     settle();
+    ++m_generation;
     return m_db.transaction();
 }
 
@@ -192,6 +195,7 @@ bool Database::commit()
 {
     // A statement that is not reset keeps the transaction from ending.
     settle();
+    ++m_generation;
     return m_db.commit();
 }
 

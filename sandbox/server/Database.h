@@ -32,6 +32,9 @@ public:
     QVariant value(const QString &sql, const QVariantList &params = {});
     bool transaction();
     bool commit();
+    // Moves on with every statement that may change the data (anything but a SELECT) and every
+    // transaction begun or ended. An answer worked out from the data stays right while it stays the same.
+    quint64 generation() const { return m_generation; }
 
 private:
     bool createSchema();
@@ -45,6 +48,7 @@ private:
     QHash<QString, QSqlQuery> m_statements;
     QHash<QString, QSqlQuery> m_unsettled; // run since the event loop last had control
     QTimer m_settleTimer;
+    quint64 m_generation = 0;
 };
 
 } // namespace velunto::sandbox

@@ -22,6 +22,9 @@ ApiReply PromptHandlers::taskPrompt(const ApiRequest &request)
     const std::optional<qint64> userId = m_tokens.userForAccessToken(request.field("access_token"));
     if (!userId)
         return ApiReply::invalidToken();
+    const auto kept = m_answers.constFind(*userId);
+    if (kept != m_answers.constEnd() && kept->generation == m_db.generation())
+        return kept->reply;
     // Step states map onto the tabs: in progress, waiting for review, rejected, passed (done).
     QJsonObject flags{{"all", "N"}, {"in", "N"}, {"wait", "N"}, {"reject", "N"}, {"done", "N"}};
     QSqlQuery query = m_db.run(
@@ -34,7 +37,9 @@ ApiReply PromptHandlers::taskPrompt(const ApiRequest &request)
             flags.insert("all", "Y");
         }
     }
-    return ApiReply::success(flags);
+    ApiReply reply = ApiReply::success(flags);
+    m_answers.insert(*userId, {m_db.generation(), reply});
+    return reply;
 }
 
 } // namespace velunto::sandbox
