@@ -169,6 +169,23 @@ TEST(BaseScreenLayoutTest, ContentStopsAboveTheTabBarThatShowedWhenItWasMade)
     EXPECT_EQ(screen->viewContent()->frame(), QRectF(0, 0, 375, 667));
 }
 
+TEST(BaseScreenLayoutTest, AScreenPushedOverATabReachesTheBottomOfTheWindow)
+{
+    Scene scene;
+    auto *root = new TitledScreen(QStringLiteral("首页"));
+    auto *tabs = new ui::TabBarController;
+    auto *navigation = new KQNavigationController(root);
+    tabs->setViewControllers({navigation});
+    scene.show(tabs);
+
+    // The pushed screen lays out while the tab bar still shows; the bar is hidden once the push is done.
+    auto *pushed = new TitledScreen(QStringLiteral("消息中心"));
+    navigation->pushViewController(pushed, false);
+    EXPECT_TRUE(tabs->tabBar()->isViewHidden());
+    EXPECT_EQ(pushed->viewContent()->frame(), QRectF(0, 64, 375, 667 - 64));
+    EXPECT_EQ(root->viewContent()->frame(), QRectF(0, 64, 375, 667 - 64 - ui::TabBar::kHeight));
+}
+
 TEST(BaseScreenLayoutTest, FirstAppearanceSizesNestedScrollViews)
 {
     Scene scene;
