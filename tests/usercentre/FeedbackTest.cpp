@@ -101,9 +101,11 @@ TEST_F(FeedbackTest, OutcomesKeepTheText)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         faultOnce("/Setup/Feedback", c.fault);
+        const int sent = logged("/Setup/Feedback");
         tap(submit(form));
         if (c.fault.contains("hang")) {
-            ASSERT_TRUE(waitFor([&] { return logged("/Setup/Feedback") > 0; }));
+            // This case's own request, not an earlier one, has taken the hang.
+            ASSERT_TRUE(waitFor([&] { return logged("/Setup/Feedback") > sent; }));
             advance(11000);
         }
         ASSERT_TRUE(waitForText(c.toast));

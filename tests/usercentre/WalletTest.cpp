@@ -283,9 +283,12 @@ TEST_F(WalletTest, WithdrawOutcomes)
         push(withdraw);
         if (!c.fault.isEmpty())
             faultOnce("/User/UserWithdraw", c.fault);
+        const int sent = logged("/User/UserWithdraw");
         tap(findView<ui::Button>(withdraw->view(), "getMoneyBtn"));
         if (c.hangs) {
-            ASSERT_TRUE(waitFor([&] { return logged("/User/UserWithdraw") > 0; }));
+            // This case's own request must have taken the hang before the app gives up on it: one that
+            // arrived after the faults are cleared would withdraw the balance the next case needs.
+            ASSERT_TRUE(waitFor([&] { return logged("/User/UserWithdraw") > sent; }));
             advance(61000);
         }
         ASSERT_TRUE(waitForText(c.toast));
