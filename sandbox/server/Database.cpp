@@ -159,7 +159,7 @@ QSqlQuery Database::run(const QString &sql, const QVariantList &params)
     m_unsettled.insert(sql, sharedQuery(*kept));
     if (!m_settleTimer.isActive())
         m_settleTimer.start();
-    if (!sql.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive))
+    if (!QStringView(sql).trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive))
         ++m_generation;
     for (qsizetype index = 0; index < params.size(); ++index)
         query.bindValue(int(index), params.at(index));

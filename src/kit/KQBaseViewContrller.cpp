@@ -237,16 +237,9 @@ void KQBaseViewContrller::reloadViewContent()
     const QRectF screen = ui::Application::screenBounds();
     const qreal top =
         m_nvView && m_nvView->isViewHidden() ? 0 : ui::Application::statusBarHeight() + kNavigationBarHeight;
-    // The content stops above a tab bar that shows. KQNavigationController hides the bar above a tab's root
-    // screen, but only once a push is done, and a pushed screen lays out during its push: a screen above
-    // the root never counts the bar.
     qreal bottom = 0;
-    if (ui::TabBarController *tabs = tabBarController(); tabs && !tabs->tabBar()->isViewHidden()) {
-        ui::NavigationController *navigation = navigationController();
-        if (!qobject_cast<KQNavigationController *>(navigation) ||
-            navigation->viewControllers().value(0) == this)
-            bottom = tabs->tabBar()->height();
-    }
+    if (ui::TabBarController *tabs = tabBarController(); tabs && !tabs->tabBar()->isViewHidden())
+        bottom = tabs->tabBar()->height();
     m_viewContent->setFrame(QRectF(0, top, screen.width(), screen.height() - top - bottom));
 }
 

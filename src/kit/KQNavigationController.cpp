@@ -12,6 +12,8 @@ KQNavigationController::KQNavigationController(ui::ViewController *rootViewContr
 
 void KQNavigationController::pushViewController(ui::ViewController *controller, bool animated)
 {
+    // The pushed screen lays out its content during the push: the tab bar it will not have goes first.
+    setTabBarHidden(!viewControllers().isEmpty());
     ui::NavigationController::pushViewController(controller, animated);
     reSetTabBarState();
 }
@@ -46,16 +48,20 @@ void KQNavigationController::setViewControllers(const QList<ui::ViewController *
 
 void KQNavigationController::setViewControllers(const QList<ui::ViewController *> &controllers, bool animated)
 {
+    setTabBarHidden(controllers.size() >= 2);
     ui::NavigationController::setViewControllers(controllers, animated);
     reSetTabBarState();
 }
 
 void KQNavigationController::reSetTabBarState()
 {
-    ui::TabBarController *tabs = tabBarController();
-    if (!tabs)
-        return;
-    tabs->tabBar()->setViewHidden(viewControllers().size() >= 2);
+    setTabBarHidden(viewControllers().size() >= 2);
+}
+
+void KQNavigationController::setTabBarHidden(bool hidden)
+{
+    if (ui::TabBarController *tabs = tabBarController())
+        tabs->tabBar()->setViewHidden(hidden);
 }
 
 } // namespace velunto::kit

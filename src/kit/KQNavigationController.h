@@ -26,6 +26,9 @@ public:
     // Hides the tab bar of the tab bar controller holding this one when the stack holds two or more
     // screens, shows it otherwise; nothing outside a tab bar controller.
     void reSetTabBarState();
+
+private:
+    void setTabBarHidden(bool hidden);
 };
 
 } // namespace velunto::kit

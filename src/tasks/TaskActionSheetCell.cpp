@@ -95,10 +95,13 @@ void TaskActionSheetCell::fillDescription()
                     .isTruncated();
     };
     if (!fits(title)) {
-        qsizetype kept = title.size();
-        while (kept > 0 && !fits(title.left(kept) + QStringLiteral("…")))
-            --kept;
-        title = title.left(kept) + QStringLiteral("…");
+        // The longest start of the title that fits with an ellipsis, found by halving.
+        qsizetype fitting = 0, tooLong = title.size();
+        while (tooLong - fitting > 1) {
+            const qsizetype middle = (fitting + tooLong) / 2;
+            (fits(title.left(middle) + QStringLiteral("…")) ? fitting : tooLong) = middle;
+        }
+        title = title.left(fitting) + QStringLiteral("…");
     }
     label->setTextRuns({{title, kTextColor}, {suffix, kSuffixColor}});
 }

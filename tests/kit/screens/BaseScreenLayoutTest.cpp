@@ -178,7 +178,7 @@ TEST(BaseScreenLayoutTest, AScreenPushedOverATabReachesTheBottomOfTheWindow)
     tabs->setViewControllers({navigation});
     scene.show(tabs);
 
-    // The pushed screen lays out while the tab bar still shows; the bar is hidden once the push is done.
+    // The pushed screen lays out during its push: the tab bar must be gone by then.
     auto *pushed = new TitledScreen(QStringLiteral("消息中心"));
     navigation->pushViewController(pushed, false);
     EXPECT_TRUE(tabs->tabBar()->isViewHidden());
