@@ -1,3 +1,5 @@
+include(${CMAKE_CURRENT_LIST_DIR}/VeluntoPrecompiled.cmake)
+
 # Helpers that keep the per-folder CMake files short. Sources are collected by glob so that adding a
 # class is adding its two files.
 
@@ -9,10 +11,17 @@ function(velunto_warnings target)
   endif()
 endfunction()
 
-# velunto_library(NAME DIR dir [DIRS more dirs...] [EXCLUDE files...] LIBS deps...): a static library of
-# every .cpp/.h in the folders (recursively), but the excluded files.
+# Test code (tests, their support, benchmarks' fixtures) compiles at a lighter optimisation than the product
+# code it exercises, which keeps the build type of the README.
+function(velunto_test_code target)
+  target_compile_options(${target} PRIVATE -Og)
+endfunction()
+
+# velunto_library(NAME DIR dir [DIRS more dirs...] [EXCLUDE files...] LIBS deps... [PRECOMPILE list] [TEST_CODE]):
+# a static library of every .cpp/.h in the folders (recursively), but the excluded files, compiled with the
+# precompiled header of its layer (cmake/VeluntoPrecompiled.cmake).
 function(velunto_library name)
-  cmake_parse_arguments(ARG "" "DIR" "DIRS;EXCLUDE;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "TEST_CODE" "DIR;PRECOMPILE" "DIRS;EXCLUDE;LIBS" ${ARGN})
   set(sources)
   foreach(dir IN LISTS ARG_DIR ARG_DIRS)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
@@ -33,12 +42,20 @@ function(velunto_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
   velunto_warnings(${name})
+  if(ARG_TEST_CODE)
+    velunto_test_code(${name})
+  endif()
+  if(ARG_PRECOMPILE)
+    velunto_precompile(${name} ${ARG_PRECOMPILE})
+  endif()
 endfunction()
 
-# velunto_test(NAME DIR dir LIBS deps...): one GoogleTest executable of every .cpp in DIR, registered
-# with ctest test by test. Tests run on the offscreen platform (the shared test main sets it).
+# velunto_test(NAME DIR dir LIBS deps... [SHARDS n]): one GoogleTest executable of every .cpp in DIR. ctest
+# runs it as n entries (default 1), each a GoogleTest shard of its tests in one process: a test process
+# starts the app's singletons and a sandbox, which costs more than most tests, and every test leaves the
+# process as it found it. Tests run on the offscreen platform (the shared test main sets it).
 function(velunto_test name)
-  cmake_parse_arguments(ARG "" "DIR" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "DIR;SHARDS" "LIBS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp ${ARG_DIR}/*.h)
   if(NOT sources)
     return()
@@ -46,11 +63,26 @@ function(velunto_test name)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE velunto_testsupport ${ARG_LIBS} GTest::gtest GTest::gmock)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-  target_compile_options(${name} PRIVATE -include ${PROJECT_SOURCE_DIR}/tests/support/GtestQtPrinters.h)
+  if(VELUNTO_PRECOMPILED_HEADERS)
+    velunto_precompile(${name} TESTS) # the Qt printers for GoogleTest are part of it
+  else()
+    target_compile_options(${name} PRIVATE -include ${PROJECT_SOURCE_DIR}/tests/support/GtestQtPrinters.h)
+  endif()
   velunto_warnings(${name})
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1"
-                                  TIMEOUT 120)
+  velunto_test_code(${name})
+  if(NOT ARG_SHARDS)
+    set(ARG_SHARDS 1)
+  endif()
+  math(EXPR last "${ARG_SHARDS} - 1")
+  foreach(shard RANGE ${last})
+    set(entry ${name})
+    if(ARG_SHARDS GREATER 1)
+      set(entry ${name}.${shard})
+    endif()
+    add_test(NAME ${entry} COMMAND ${name} --gtest_color=no)
+    set_tests_properties(${entry} PROPERTIES
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1;GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${shard}"
+      TIMEOUT 900)
+  endforeach()
 endfunction()
 
-include(GoogleTest)

@@ -4,6 +4,7 @@
 #include "ModifyUserItemModel.h"
 #include "SelectInforVCDelegate.h"
 #include "kit/KQBaseViewContrller.h"
+#include "platform/ui/scrolling/TableView.h"
 #include "platform/ui/scrolling/TableViewDataSource.h"
 #include "platform/ui/scrolling/TableViewDelegate.h"
 #include "platform/ui/views/ActionSheetDelegate.h"
@@ -14,10 +15,6 @@
 #include <QStringList>
 #include <QVariantList>
 #include <optional>
-
-namespace velunto::ui {
-class TableView;
-}
 
 namespace velunto::account {
 
