@@ -247,5 +247,40 @@ TEST_F(AccountTest, ProfileUpdateChecksEveryFieldBeforeSavingAny)
     EXPECT_EQ(profile.value("locationWriting").toString(), QStringLiteral("广东省 广州市 天河区"));
 }
 
+TEST_F(AccountTest, ProfileUpdateTakesARealBirthdayOnly)
+{
+    const QString token = client.login(SandboxProcess::kDemoPhone, SandboxProcess::kDemoPassword)
+                              .value("access_token")
+                              .toString();
+    const auto update = [&](const QString &birthday) {
+        return client
+            .post(sandbox.apiBase() + "/User/Perfect?", {{"access_token", token}, {"birthday", birthday}})
+            .json();
+    };
+    const auto storedBirthday = [&] {
+        return client.get(sandbox.apiBase() + "/User/GetUserInfo?access_token=" + token)
+            .json()
+            .value("data")
+            .toArray()
+            .first()
+            .toObject()
+            .value("birthday")
+            .toString();
+    };
+    const QJsonObject saved = update("1990-05-17");
+    EXPECT_TRUE(saved.value("status").toBool());
+    EXPECT_EQ(saved.value("data").toArray().first().toObject().value("result").toString(),
+              QStringLiteral("保存成功"));
+    EXPECT_EQ(storedBirthday(), "1990-05-17");
+    for (const char *malformed :
+         {"1990-02-30", "1990-5-17", "1990-05-17 ", "17/05/1990", "1990-05-17T00:00", "", "19900517"}) {
+        SCOPED_TRACE(malformed);
+        const QJsonObject refused = update(QString::fromLatin1(malformed));
+        EXPECT_FALSE(refused.value("status").toBool());
+        EXPECT_EQ(refused.value("errMessage").toString(), QStringLiteral("生日不正确"));
+    }
+    EXPECT_EQ(storedBirthday(), "1990-05-17") << "a refused date leaves the stored one";
+}
+
 } // namespace
 } // namespace velunto::testing
