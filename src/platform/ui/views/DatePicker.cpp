@@ -12,6 +12,8 @@ namespace velunto::ui {
 namespace {
 const QColor kChosenText(48, 48, 48);
 const QColor kOtherText(170, 170, 170);
+// Values past the minimum or the maximum date, which the wheel turns back from.
+const QColor kOutOfRange(220, 220, 220);
 const QColor kBandLine(220, 220, 220);
 // The share of the width each wheel takes: year, month, day.
 constexpr qreal kYearShare = 0.4;
@@ -44,6 +46,21 @@ void DatePicker::setMaximumDate(const QDate &date)
     if (m_date.isValid())
         m_date = clamped(m_date);
     update();
+}
+
+bool DatePicker::reachable(Component component, int value) const
+{
+    int year = m_date.year();
+    int month = m_date.month();
+    int day = m_date.day();
+    if (component == Component::Year)
+        year = value;
+    else if (component == Component::Month)
+        month = value;
+    else
+        day = value;
+    const QDate date(year, month, qMin(day, QDate(year, month, 1).daysInMonth()));
+    return clamped(date) == date;
 }
 
 QDate DatePicker::clamped(const QDate &date) const
@@ -182,7 +199,7 @@ void DatePicker::drawContent(QPainter &painter)
                 continue;
             const bool chosen = offset == 0;
             painter.setFont(Font::systemFont(chosen ? 20 : 19 - 2 * std::abs(offset)));
-            painter.setPen(chosen ? kChosenText : kOtherText);
+            painter.setPen(chosen ? kChosenText : reachable(component, *value) ? kOtherText : kOutOfRange);
             painter.drawText(rowRect(component, offset), Qt::AlignCenter, textOf(component, *value));
         }
     }

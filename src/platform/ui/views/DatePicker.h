@@ -49,6 +49,8 @@ private:
     std::optional<int> valueAt(Component component, int offset) const;
     QString textOf(Component component, int value) const;
     QDate clamped(const QDate &date) const;
+    // Whether setting one wheel to `value` gives a date within the range.
+    bool reachable(Component component, int value) const;
 
     QDate m_date;
     QDate m_minimumDate;
