@@ -137,6 +137,16 @@ TEST_F(CirclesFeedTest, ATopicWrittenBetweenPagesIsNotShownTwice)
     EXPECT_EQ(ids.size(), feed->bodyDataArray().size()) << "no topic twice";
     EXPECT_EQ(feed->bodyDataArray().size(), 19);
     EXPECT_EQ(feed->bodyListView()->numberOfRowsInSection(0), 19);
+
+    // The sandbox is shared: the newest topic is the seeded one again afterwards.
+    pullDown(feed);
+    ASSERT_EQ(feed->bodyDataArray().first()->textInfor, "刚写的新帖");
+    bool deleted = false;
+    client.post(
+        sandbox().apiBase() + "/Circle/DeleteTopic",
+        {{"access_token", kit::storedAccessToken()}, {"topic_id", feed->bodyDataArray().first()->topicId}},
+        &client, [&](const net::HttpResult &result) { deleted = result.statusCode == 200; });
+    ASSERT_TRUE(waitFor([&] { return deleted; }));
 }
 
 TEST_F(CirclesFeedTest, ARefusedReloadKeepsTheRowsAndThePage)
