@@ -168,6 +168,7 @@ QJsonObject SandboxServer::readyInfo() const
         {"secure_api", QStringLiteral("https://127.0.0.1:%1").arg(m_httpsPort)},
         {"cdn", api + QStringLiteral("/cdn")},
         {"upload", api + QStringLiteral("/upload")},
+        {"site", api + QStringLiteral("/site/")},
         {"push", QStringLiteral("ws://127.0.0.1:%1/push").arg(m_push->port())},
         {"ca_file", m_tls.caFile()},
         {"admin", QJsonObject{{"url", api + QStringLiteral("/admin")},

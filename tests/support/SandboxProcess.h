@@ -32,6 +32,8 @@ public:
     QString secureApiBase() const { return m_info.value("secure_api").toString(); }
     QString cdnBase() const { return m_info.value("cdn").toString(); }
     QString uploadUrl() const { return m_info.value("upload").toString(); }
+    // The operator's web site that the about page opens.
+    QString siteUrl() const { return m_info.value("site").toString(); }
     QString pushUrl() const { return m_info.value("push").toString(); }
     QString caFile() const { return m_info.value("ca_file").toString(); }
     QString dataDir() const { return m_dataDir.path(); }
