@@ -40,6 +40,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QJsonObject>
 #include <QPointer>
 #include <QProcessEnvironment>
@@ -71,6 +72,8 @@ struct Shot
     QList<Step> steps;
     // Runs before the launch: what the app would have stored by then.
     std::function<void()> before = {};
+    // On a sandbox of its own, for a screen whose visit changes the data (messages read...).
+    bool ownSandbox = false;
 };
 
 // The tour: every screen at both phone sizes, into $VELUNTO_TOUR_DIR, with an index.html.
@@ -85,8 +88,6 @@ public:
     using JourneyFixture::top;
     using JourneyFixture::topNavigation;
     using JourneyFixture::until;
-    using ScreenTest::lastTokenReply;
-    using ScreenTest::sandbox;
 
     // Waits for every reply and picture and moves the clock until nothing moves by itself any more: no
     // request, picture or page on its way, no refresh, no loading bar, no scrolling, transition or
@@ -131,6 +132,23 @@ const QHash<QString, QString> &TourTest::shipped()
         return read;
     }();
     return values;
+}
+
+// True when every pixel of `image` has the colour of the first.
+bool isBlank(const QImage &image)
+{
+    const QImage pixels = image.convertToFormat(QImage::Format_RGB32);
+    if (pixels.isNull())
+        return true;
+    const QRgb first = pixels.pixel(0, 0);
+    for (int y = 0; y < pixels.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(pixels.constScanLine(y));
+        for (int x = 0; x < pixels.width(); ++x) {
+            if (line[x] != first)
+                return false;
+        }
+    }
+    return true;
 }
 
 // The controllers whose views are in `window`, its root's first.
@@ -249,6 +267,8 @@ bool TourTest::pagesPainted()
             ADD_FAILURE() << "a page was never painted";
             return false;
         }
+        // The frame the page drew reaches the window a moment later; a page that is blank indeed stays so.
+        waitFor([&] { return !page || !isBlank(page->grab().toImage()); }, 5000);
     }
     return true;
 }
@@ -309,7 +329,7 @@ Step push(std::function<ui::ViewController *()> make)
 // A sandbox switch for the requests that follow.
 Step fault(const char *path, const QJsonObject &spec)
 {
-    return [path, spec](TourTest &tour) { return tour.sandbox().setFault(QString::fromUtf8(path), spec); };
+    return [path, spec](TourTest &tour) { return tour.server().setFault(QString::fromUtf8(path), spec); };
 }
 
 // Taps the first view of type T showing on the top screen.
@@ -322,6 +342,21 @@ template <typename T> Step tapFirst()
             return false;
         tap(views.first());
         return true;
+    };
+}
+
+// Taps the first view named `name` showing on the top screen (the first row's, in a list).
+Step tapFirstNamed(const char *name)
+{
+    return [name](TourTest &tour) {
+        ui::ViewController *screen = tour.top();
+        for (QWidget *view : screen ? visibleViews<QWidget>(screen->view()) : QList<QWidget *>()) {
+            if (view->objectName() == QLatin1String(name)) {
+                tap(view);
+                return true;
+            }
+        }
+        return false;
     };
 }
 
@@ -356,12 +391,17 @@ ui::ViewController *shareStep()
     return screen;
 }
 
-// The two circles the demo user has joined, as the joining screen stores them.
+// The two circles the demo user has joined, as the joining screen stores them from the circle list.
 void storeJoinedCircles()
 {
-    circles::JoinedCircles::store(
-        {QVariantMap{{"id", 3}, {"title", "下班闲聊"}, {"logo", "seed_circle_3.png"}},
-         QVariantMap{{"id", 1}, {"title", "赚钱小技巧"}, {"logo", "seed_circle_1.png"}}});
+    circles::JoinedCircles::store({QVariantMap{{"id", 3},
+                                               {"title", "下班闲聊"},
+                                               {"logo", "seed_circle_3.png"},
+                                               {"desc", "工作之余，聊聊生活里的小事"}},
+                                   QVariantMap{{"id", 1},
+                                               {"title", "赚钱小技巧"},
+                                               {"logo", "seed_circle_1.png"},
+                                               {"desc", "分享做任务的经验和省时窍门"}}});
 }
 
 // The questionnaire after a registration: pushed over the registration, it stays the only screen.
@@ -393,7 +433,7 @@ const QList<Shot> &shots()
                  {"businessType", "msg"},
                  {"businessId", "1001"}};
              const QString alias = foundation::UserDefaults::standard().stringForKey(kit::keys::kAlias);
-             return tour.sandbox().pushToAlias(alias, payload) > 0 &&
+             return tour.server().pushToAlias(alias, payload) > 0 &&
                     tour.until([&] { return !visibleViews<ui::AlertView>(tour.appWindow()).isEmpty(); });
          }}},
         // Account.
@@ -496,14 +536,14 @@ const QList<Shot> &shots()
          QList<Step>{fault("/Circle/ListTopic", kServerError)} + kToFeed, storeJoinedCircles},
         {"ShowBigView", "content", Who::Demo, kToFeed + QList<Step>{tapFirst<circles::CircleTapImageView>()},
          storeJoinedCircles},
-        {"TopicDetailVc", "content", Who::Demo, kToFeed + QList<Step>{tapNamed("commentBtn")},
+        {"TopicDetailVc", "content", Who::Demo, kToFeed + QList<Step>{tapFirstNamed("commentBtn")},
          storeJoinedCircles},
         {"WriteTopicVc", "content", Who::Demo, kToFeed + QList<Step>{tapNamed("writeBtn")},
          storeJoinedCircles},
         {"SelectCircleVc", "content", Who::Demo,
          kToFeed + QList<Step>{tapNamed("writeBtn"), tapNamed("circleBtn")}, storeJoinedCircles},
         {"MyCircleNewInforVc", "content", Who::Demo, kToFeed + QList<Step>{tapNamed("unreadBanner")},
-         storeJoinedCircles},
+         storeJoinedCircles, true},
         {"CircleSearchFirstVc", "content", Who::Demo, kToSearch, storeJoinedCircles},
         {"CircleSearchResultVc", "content", Who::Demo, kToSearch + QList<Step>{tapText("摄影")},
          storeJoinedCircles},
@@ -539,6 +579,9 @@ TEST_F(TourTest, EveryScreenAtBothSizes)
             ASSERT_TRUE(QDir(dataDir()).removeRecursively() && QDir().mkpath(dataDir()));
             SetUp();
             setScreenSize(size);
+            if (shot.ownSandbox) {
+                ASSERT_TRUE(startOwnSandbox({}));
+            }
             if (shot.who == Who::Demo) {
                 ASSERT_TRUE(storeLogin());
             } else if (shot.who == Who::NoProgress) {
