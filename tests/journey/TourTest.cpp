@@ -536,7 +536,7 @@ const QList<Shot> &shots()
          QList<Step>{fault("/Circle/ListTopic", kServerError)} + kToFeed, storeJoinedCircles},
         {"ShowBigView", "content", Who::Demo, kToFeed + QList<Step>{tapFirst<circles::CircleTapImageView>()},
          storeJoinedCircles},
-        {"TopicDetailVc", "content", Who::Demo, kToFeed + QList<Step>{tapFirstNamed("commentBtn")},
+        {"TopicDetailVc", "content", Who::Demo, kToFeed + QList<Step>{tapFirstNamed("textInforLabel")},
          storeJoinedCircles},
         {"WriteTopicVc", "content", Who::Demo, kToFeed + QList<Step>{tapNamed("writeBtn")},
          storeJoinedCircles},
