@@ -558,7 +558,7 @@ const QList<Shot> &shots()
 
 TEST_F(TourTest, EveryScreenAtBothSizes)
 {
-    // A few minutes of pictures: scripts/tour asks for it, the CI run leaves it out.
+    // A minute or so of pictures: scripts/tour asks for it, the CI run leaves it out.
     const QString folder = QProcessEnvironment::systemEnvironment().value("VELUNTO_TOUR_DIR");
     if (folder.isEmpty())
         GTEST_SKIP() << "set VELUNTO_TOUR_DIR (scripts/tour does) to take the tour";
