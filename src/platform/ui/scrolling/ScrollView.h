@@ -111,6 +111,8 @@ public:
 
     bool isDragging() const { return m_dragging; }
     bool isDecelerating() const { return m_decelerating; }
+    // True while the content moves by itself: an animated offset, inset or zoom, or a deceleration.
+    bool isAnimating() const { return m_offsetAnimation || m_zoomAnimation || m_deceleration; }
     bool isTracking() const { return m_touchActive; }
 
     // Zooming scales the delegate's viewForZoomingInScrollView (its size; it is placed at the content's

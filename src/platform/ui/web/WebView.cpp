@@ -91,6 +91,7 @@ void WebView::loadUrl(const QUrl &url, int timeoutMs)
     if (!isAllowedInside(url))
         return;
     m_hasDocument = false;
+    m_loadPending = true;
     m_loadingUrl = url;
     if (timeoutMs > 0)
         m_timeout->start(timeoutMs);
@@ -100,6 +101,7 @@ void WebView::loadUrl(const QUrl &url, int timeoutMs)
 void WebView::loadHtml(const QString &html, const QUrl &baseUrl)
 {
     m_timeout->stop();
+    m_loadPending = true;
     m_content->setHtml(html, baseUrl);
 }
 
@@ -107,6 +109,7 @@ void WebView::stop()
 {
     m_timeout->stop();
     m_loading = false;
+    m_loadPending = false;
     m_content->stop();
 }
 
@@ -168,6 +171,7 @@ void WebView::loadEnded(bool succeeded, const QString &error)
 {
     m_timeout->stop();
     m_loading = false;
+    m_loadPending = false;
     WebViewDelegate *listener = delegate();
     if (!listener)
         return;
