@@ -92,12 +92,12 @@ ApiReply AccountHandlers::login(const ApiRequest &request)
     reply.offThread = [this, account = *account, phone, password]() -> std::function<ApiReply()> {
         const bool matches = UserStore::matches(account.stored, password);
         return [this, matches, phone, userId = account.userId] {
+            m_loginThrottle.finished(phone, matches);
             if (!matches) {
                 // The attempt that locks the phone says so.
                 const QString locked = m_loginThrottle.lockRefusal(phone);
                 return ApiReply::refusal(locked.isEmpty() ? QStringLiteral("手机号或密码错误") : locked);
             }
-            m_loginThrottle.forget(phone);
             return ApiReply::success(QJsonObject{{"code", m_tokens.issueCode(userId)}});
         };
     };

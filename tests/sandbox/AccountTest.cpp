@@ -1,9 +1,16 @@
 #include "sandbox/SandboxClient.h"
+#include "support/EventWait.h"
 #include "support/SandboxProcess.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSslConfiguration>
 
 #include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 namespace velunto::testing {
 namespace {
@@ -340,6 +347,40 @@ TEST_F(AccountTest, RepeatedWrongPasswordsLockThePhonesLoginsForLongerEachTime)
     EXPECT_TRUE(login(SandboxProcess::kDemoPassword).value("status").toBool());
     EXPECT_EQ(login("wrong-one").value("errMessage").toString(), QStringLiteral("手机号或密码错误"))
         << "a login that succeeds forgets the wrong ones";
+
+    // Sent together after a wrong one, only as many are checked as are left before the lock.
+    const QString phone = "13800138002";
+    EXPECT_FALSE(client.post(sandbox.secureApiBase() + "/site/login", client.loginForm(phone, "wrong-one"))
+                     .json()
+                     .value("status")
+                     .toBool());
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.addCaCertificates(sandbox.caFile());
+    std::vector<std::unique_ptr<QNetworkAccessManager>> managers;
+    QStringList answers;
+    for (int index = 0; index < 8; ++index) {
+        managers.push_back(std::make_unique<QNetworkAccessManager>());
+        QNetworkRequest request{QUrl(sandbox.secureApiBase() + "/site/login")};
+        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
+        request.setSslConfiguration(tls);
+        QNetworkReply *reply =
+            managers.back()->post(request, SandboxClient::formBody(client.loginForm(phone, "wrong-two")));
+        QObject::connect(reply, &QNetworkReply::finished, reply, [&answers, reply] {
+            answers.append(QJsonDocument::fromJson(reply->readAll()).object().value("errMessage").toString());
+        });
+    }
+    ASSERT_TRUE(waitFor([&] { return answers.size() == 8; }, 60000));
+    // Four checked (the last of them locks), whatever the order they come in; the others wait or meet the
+    // lock.
+    const QString busy = QStringLiteral("登录尝试过于频繁，请稍后再试");
+    const QString locked1 = QStringLiteral("密码错误次数过多，请1分钟后再试");
+    EXPECT_EQ(answers.count(QStringLiteral("手机号或密码错误")), 3) << answers.join(" | ").toStdString();
+    EXPECT_EQ(answers.count(busy) + answers.count(locked1), 5) << answers.join(" | ").toStdString();
+    EXPECT_EQ(client.post(sandbox.secureApiBase() + "/site/login", client.loginForm(phone, "wanghao88"))
+                  .json()
+                  .value("errMessage")
+                  .toString(),
+              QStringLiteral("密码错误次数过多，请1分钟后再试"));
 }
 
 TEST_F(AccountTest, ProfileUpdateChecksEveryFieldBeforeSavingAny)
