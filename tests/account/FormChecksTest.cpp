@@ -141,6 +141,7 @@ TEST_F(FormChecksTest, EachFormTellsWhatIsWrongAndSendsNothing)
 // checks the rest (its refusal is the toast). A server that does send it back holds the typed code to it.
 TEST_F(FormChecksTest, RegistrationChecksTheCodesFormOrAPeersCopy)
 {
+    const int before = sent("/site/Registered");
     auto *regist = new account::RegistVC;
     show(regist);
     const QString phone = newPhone();
@@ -168,12 +169,12 @@ TEST_F(FormChecksTest, RegistrationChecksTheCodesFormOrAPeersCopy)
         tapNamed(regist->view(), "registBtn");
         EXPECT_EQ(lastToast(), c.toast);
     }
-    EXPECT_EQ(sent("/site/Registered"), 0);
+    EXPECT_EQ(sent("/site/Registered"), before);
 
     typeInto(regist->view(), "verifyTextField", wrong);
     typeInto(regist->view(), "passWordTextField", "123456");
     tapNamed(regist->view(), "registBtn");
-    EXPECT_TRUE(waitForSent("/site/Registered", 1)) << "six digits and a password of 6 pass";
+    EXPECT_TRUE(waitForSent("/site/Registered", before + 1)) << "six digits and a password of 6 pass";
     EXPECT_TRUE(waitForToast("验证码错误")) << lastToast().toStdString();
 
     // A peer that answers with the code.
@@ -189,10 +190,10 @@ TEST_F(FormChecksTest, RegistrationChecksTheCodesFormOrAPeersCopy)
     typeInto(peer->view(), "passWordTextField", "secret1");
     tapNamed(peer->view(), "registBtn");
     EXPECT_EQ(lastToast(), "请填写正确的验证码");
-    EXPECT_EQ(sent("/site/Registered"), 1);
+    EXPECT_EQ(sent("/site/Registered"), before + 1);
     typeInto(peer->view(), "verifyTextField", "246810");
     tapNamed(peer->view(), "registBtn");
-    EXPECT_TRUE(waitForSent("/site/Registered", 2));
+    EXPECT_TRUE(waitForSent("/site/Registered", before + 2));
 }
 
 // The recovery's first step takes any six digits to the second when the server kept its code, whose
