@@ -152,13 +152,15 @@ bool JourneyTest::registration()
     const auto alreadyRegistered = [&] {
         return seenToasts().mid(toastsBefore).contains(QStringLiteral("该手机号已注册"));
     };
-    // A code asked for in an earlier try is still good while the button counts down.
+    // A code asked for in an earlier try is still good while the button counts down, and while the server
+    // refuses a new one this soon after it.
+    const auto codeOnThePhone = [&] {
+        return toastTexts().contains(QStringLiteral("验证码发送成功请查收")) ||
+               !seenToasts().mid(toastsBefore).filter(QStringLiteral("验证码已发送，请")).isEmpty();
+    };
     if (verify->currentTitle() == "获取验证码") {
         tap(verify);
-        JOURNEY_CHECK(until([&] {
-                          return toastTexts().contains(QStringLiteral("验证码发送成功请查收")) ||
-                                 alreadyRegistered();
-                      }),
+        JOURNEY_CHECK(until([&] { return codeOnThePhone() || alreadyRegistered(); }),
                       "the code is sent: 验证码发送成功请查收");
         JOURNEY_CHECK(alreadyRegistered() || answered("/ShortMessage/Reg") > codesBefore,
                       "the sandbox answered the code request");

@@ -61,6 +61,9 @@ public:
     // amount in yuan, e.g. "12.50".
     bool setBalance(const QString &phone, const QString &amount);
     QString lastSmsCode(const QString &phone);
+    // The newest SMS code sent to phone, read from the request log as a person reads their phone; "" when
+    // none was sent.
+    QString smsCode(const QString &phone) const;
     // Moves the sandbox's clock forward, so codes and tokens expire.
     bool advanceClock(qint64 seconds);
 
