@@ -40,10 +40,13 @@ void View::setFrame(const QRectF &frame)
                             qMax<qreal>(0, frame.height()));
     const bool sizeChanged = normalized.size() != m_frame.size();
     m_frame = normalized;
-    // Edges are rounded, not the size, so that views laid side by side never leave a gap.
+    // Edges are rounded, not the size, so that views laid side by side never leave a gap. A view with a
+    // size keeps at least one pixel of it: a half-point line at 44.5 rounds to nothing otherwise.
     const QPoint topLeft(qRound(normalized.left()), qRound(normalized.top()));
     const QPoint bottomRight(qRound(normalized.right()), qRound(normalized.bottom()));
-    const QRect pixels(topLeft, QSize(bottomRight.x() - topLeft.x(), bottomRight.y() - topLeft.y()));
+    const auto span = [](int rounded, qreal size) { return size > 0 ? qMax(1, rounded) : rounded; };
+    const QRect pixels(topLeft, QSize(span(bottomRight.x() - topLeft.x(), normalized.width()),
+                                      span(bottomRight.y() - topLeft.y(), normalized.height())));
     m_pixelRect = pixels;
     if (pixels != geometry())
         setGeometry(pixels);

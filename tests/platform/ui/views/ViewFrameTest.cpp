@@ -1,0 +1,59 @@
+#include "platform/ui/views/View.h"
+
+#include <QImage>
+#include <gtest/gtest.h>
+
+using namespace velunto::ui;
+
+namespace {
+
+// The rows (or columns) of `image` along the middle column (row) that are drawn dark.
+QList<int> darkLines(const QImage &image, Qt::Orientation along)
+{
+    QList<int> lines;
+    const int count = along == Qt::Vertical ? image.height() : image.width();
+    for (int index = 0; index < count; ++index) {
+        const QPoint at =
+            along == Qt::Vertical ? QPoint(image.width() / 2, index) : QPoint(index, image.height() / 2);
+        if (qGray(image.pixel(at)) < 128)
+            lines << index;
+    }
+    return lines;
+}
+
+TEST(ViewFrameTest, AFrameWithASizeNeverRoundsToNoPixels)
+{
+    const struct
+    {
+        QRectF frame;
+        QRect pixels;
+    } cases[] = {
+        {{0, 44.5, 100, 0.5}, {0, 45, 100, 1}}, // a half-point hairline between rows
+        {{44.5, 0, 0.5, 100}, {45, 0, 1, 100}}, // the same standing
+        {{10.2, 10.2, 0.3, 0.3}, {10, 10, 1, 1}}, {{0, 20.4, 100, 0.5}, {0, 20, 100, 1}},
+        {{0, 10.5, 100, 20}, {0, 11, 100, 20}}, // edges still round as they did
+        {{0, 10, 100, 0}, {0, 10, 100, 0}},     // no size, no pixels
+    };
+    View parent(QRectF(0, 0, 100, 100));
+    for (const auto &c : cases) {
+        View line(c.frame, &parent);
+        EXPECT_EQ(line.geometry(), c.pixels) << c.frame.y() << " " << c.frame.height();
+        EXPECT_EQ(line.frame(), c.frame);
+    }
+}
+
+TEST(ViewFrameTest, HalfPointHairlinesDraw)
+{
+    View parent(QRectF(0, 0, 100, 100));
+    parent.setBackgroundColor(Qt::white);
+    auto *across = new View(QRectF(0, 44.5, 100, 0.5), &parent);
+    across->setBackgroundColor(Qt::black);
+    QImage picture = parent.grab().toImage();
+    EXPECT_EQ(darkLines(picture, Qt::Vertical), QList<int>{45});
+
+    across->setFrame(QRectF(44.5, 0, 0.5, 100));
+    picture = parent.grab().toImage();
+    EXPECT_EQ(darkLines(picture, Qt::Horizontal), QList<int>{45});
+}
+
+} // namespace
