@@ -28,9 +28,11 @@ TEST(ViewFrameTest, AFrameWithASizeNeverRoundsToNoPixels)
         QRectF frame;
         QRect pixels;
     } cases[] = {
-        {{0, 44.5, 100, 0.5}, {0, 45, 100, 1}}, // a half-point hairline between rows
-        {{44.5, 0, 0.5, 100}, {45, 0, 1, 100}}, // the same standing
-        {{10.2, 10.2, 0.3, 0.3}, {10, 10, 1, 1}}, {{0, 20.4, 100, 0.5}, {0, 20, 100, 1}},
+        {{0, 44.5, 100, 0.5}, {0, 44, 100, 1}}, // a half-point hairline at the bottom of a row
+        {{44.5, 0, 0.5, 100}, {44, 0, 1, 100}}, // the same standing
+        {{10.2, 10.2, 0.3, 0.3}, {10, 10, 1, 1}},
+        {{0, 20.4, 100, 0.5}, {0, 20, 100, 1}},
+        {{0, 20.8, 100, 0.5}, {0, 21, 100, 1}},
         {{0, 10.5, 100, 20}, {0, 11, 100, 20}}, // edges still round as they did
         {{0, 10, 100, 0}, {0, 10, 100, 0}},     // no size, no pixels
     };
@@ -42,18 +44,20 @@ TEST(ViewFrameTest, AFrameWithASizeNeverRoundsToNoPixels)
     }
 }
 
+// A row of 45 points with its separator along its bottom edge, as the lists draw them.
 TEST(ViewFrameTest, HalfPointHairlinesDraw)
 {
-    View parent(QRectF(0, 0, 100, 100));
-    parent.setBackgroundColor(Qt::white);
-    auto *across = new View(QRectF(0, 44.5, 100, 0.5), &parent);
-    across->setBackgroundColor(Qt::black);
-    QImage picture = parent.grab().toImage();
-    EXPECT_EQ(darkLines(picture, Qt::Vertical), QList<int>{45});
+    View row(QRectF(0, 0, 100, 45));
+    row.setBackgroundColor(Qt::white);
+    auto *line = new View(QRectF(0, 44.5, 100, 0.5), &row);
+    line->setBackgroundColor(Qt::black);
+    QImage picture = row.grab().toImage();
+    EXPECT_EQ(darkLines(picture, Qt::Vertical), QList<int>{44});
 
-    across->setFrame(QRectF(44.5, 0, 0.5, 100));
-    picture = parent.grab().toImage();
-    EXPECT_EQ(darkLines(picture, Qt::Horizontal), QList<int>{45});
+    row.setFrame(QRectF(0, 0, 45, 100));
+    line->setFrame(QRectF(44.5, 0, 0.5, 100));
+    picture = row.grab().toImage();
+    EXPECT_EQ(darkLines(picture, Qt::Horizontal), QList<int>{44});
 }
 
 } // namespace
