@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWebEngineView>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -82,6 +83,20 @@ protected:
         }
         return false;
     }
+    // The engine scrolls a page once it has drawn it: turn the wheel until the page moves, then go back up.
+    bool pageScrolls()
+    {
+        for (int attempt = 0; attempt < kProbeAttempts; ++attempt) {
+            QWheelEvent wheel(QPointF(160, 240), page()->mapToGlobal(QPointF(160, 240)), QPoint(),
+                              QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(page(), &wheel);
+            if (waitFor([&] { return run("window.scrollY").toDouble() > 0; }, kEngineWait / kProbeAttempts)) {
+                run("window.scrollTo(0, 0)");
+                return waitFor([&] { return scrolledTo(0); }, kEngineWait);
+            }
+        }
+        return false;
+    }
     void dragUp(const QPoint &from, int by)
     {
         QTest::mousePress(page(), Qt::LeftButton, {}, from);
@@ -98,6 +113,7 @@ protected:
 
 TEST_F(WebPageDragTest, ADragScrollsThePageAsAFingerWouldAndSelectsNothing)
 {
+    ASSERT_TRUE(pageScrolls());
     // The page follows the pointer point for point.
     dragUp(QPoint(160, 400), 300);
     EXPECT_TRUE(waitFor([&] { return scrolledTo(300); }, kEngineWait)) << run("window.scrollY").toDouble();
