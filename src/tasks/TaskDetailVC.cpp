@@ -18,6 +18,7 @@
 #include "kit/KQView.h"
 #include "kit/KQWebViewVC.h"
 #include "kit/Settings.h"
+#include "kit/TraceLog.h"
 #include "platform/foundation/ImageAddress.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Money.h"
@@ -573,9 +574,9 @@ void TaskDetailVC::didFinishLoad(ui::WebView *webView)
     webView->evaluateJavaScript(QString::fromUtf8(kTextSizeScript), this);
     webView->evaluateJavaScript(touchScript(), this);
     webView->evaluateJavaScript(QString::fromUtf8(kGetImagesScript), this, [](const QVariant &result) {
-        qDebug().noquote() << QStringLiteral("---调用js方法--%1  %2  jsMehtods_result = %3")
-                                  .arg(QStringLiteral("TaskDetailVC"), QStringLiteral("didFinishLoad"),
-                                       result.toString());
+        qCDebug(kit::traceLog).noquote()
+            << QStringLiteral("---调用js方法--%1  %2  jsMehtods_result = %3")
+                   .arg(QStringLiteral("TaskDetailVC"), QStringLiteral("didFinishLoad"), result.toString());
     });
 }
 
@@ -606,8 +607,9 @@ void TaskDetailVC::handleTouch(const StepPageTouch &touch)
         const quint64 serial = ++m_touchSerial;
         m_timer->stop();
         m_imageUrl.clear();
-        qDebug().noquote() << QStringLiteral("touch point (%1, %2)")
-                                  .arg(QString::number(touch.x, 'f', 6), QString::number(touch.y, 'f', 6));
+        qCDebug(kit::traceLog).noquote()
+            << QStringLiteral("touch point (%1, %2)")
+                   .arg(QString::number(touch.x, 'f', 6), QString::number(touch.y, 'f', 6));
         if (!m_webView)
             return;
         m_webView->evaluateJavaScript(elementScript(touch.x, touch.y), this,

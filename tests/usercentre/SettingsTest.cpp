@@ -12,6 +12,7 @@
 #include "platform/foundation/BundleInfo.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/net/ImageLoader.h"
 #include "platform/services/RecordingUrlOpener.h"
 #include "platform/services/UrlOpener.h"
 #include "platform/ui/scrolling/TableView.h"
@@ -24,7 +25,9 @@
 #include "usercentre/QqChat.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QImage>
 #include <QJsonArray>
 #include <QUrlQuery>
 
@@ -91,6 +94,20 @@ protected:
         return titleLabel ? findView<ui::Label>(titleLabel->parentWidget(), "rightLabel")->text() : QString();
     }
 
+    // The files and links under `folder`, followed into no link.
+    static QStringList filesAndLinksUnder(const QString &folder)
+    {
+        QStringList found;
+        QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            it.next();
+            if (it.fileInfo().isSymLink() || !it.fileInfo().isDir())
+                found << it.filePath();
+        }
+        return found;
+    }
+
     bool qqInstalled = true;
     QList<QUrl> opened;
 };
@@ -142,8 +159,43 @@ TEST_F(SettingsTest, ClearingTheCache)
     ASSERT_TRUE(waitForText("确认清除缓存？"));
     tap(findByText(&window(), "确定"));
     ASSERT_TRUE(waitFor([&] { return cacheRowText() == "0B"; }));
-    EXPECT_TRUE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).isEmpty());
+    EXPECT_EQ(filesAndLinksUnder(folder), QStringList());
     EXPECT_TRUE(QFile::exists(outside + "/precious"));
+}
+
+// The cache goes on keeping pictures after it was cleared.
+TEST_F(SettingsTest, PicturesAreKeptAgainAfterClearing)
+{
+    net::ImageLoader &loader = net::ImageLoader::shared();
+    // The loader outlives the test's data folder: it keeps this one's.
+    loader.setDiskCacheDirectory(usercentre::ImageCacheFolder::path());
+    const QUrl picture(sandbox().cdnBase() + "/seed_banner_1.jpg");
+    const auto loadPicture = [&] {
+        QObject target;
+        QImage image;
+        bool done = false;
+        loader.load(
+            picture, &target, QImage(), [](const QImage &) {},
+            [&](const QImage &loaded, const QUrl &) {
+                image = loaded;
+                done = true;
+            });
+        EXPECT_TRUE(waitFor([&] { return done; }));
+        return image;
+    };
+    EXPECT_FALSE(loadPicture().isNull());
+    EXPECT_GT(loader.diskCacheSize(), 0);
+
+    openSettings();
+    tap(findByText(&window(), "清除缓存"));
+    ASSERT_TRUE(waitForText("确认清除缓存？"));
+    tap(findByText(&window(), "确定"));
+    ASSERT_TRUE(waitFor([&] { return cacheRowText() == "0B"; }));
+    EXPECT_EQ(loader.diskCacheSize(), 0);
+
+    EXPECT_FALSE(loadPicture().isNull());
+    EXPECT_GT(loader.diskCacheSize(), 0) << "the picture is kept on disk again";
+    EXPECT_NE(filesAndLinksUnder(usercentre::ImageCacheFolder::path()), QStringList());
 }
 
 TEST_F(SettingsTest, LogoutRemovesTheLiveTokensAndAskForALogin)

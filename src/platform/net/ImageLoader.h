@@ -58,6 +58,8 @@ public:
     // Bytes on disk.
     qint64 diskCacheSize() const;
     void clearDisk();
+    // Where the disk cache keeps its files (the app's data folder changed).
+    void setDiskCacheDirectory(const QString &dir);
 
 private:
     struct Load

@@ -1,6 +1,7 @@
 #include "WebView.h"
 
 #include "WebEngine.h"
+#include "WebPageDrag.h"
 #include "WebViewDelegate.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/Timer.h"
@@ -64,6 +65,7 @@ void WebView::setUp()
     events.consoleMessage = [this](const QString &message) { return consoleMessage(message); };
     events.scrollPositionChanged = [this](const QPointF &position) { scrollPositionChanged(position); };
     m_content = WebEngine::shared(engineSetup())->createContent(this, std::move(events));
+    new WebPageDrag(m_content->widget(), this);
     // The engine makes a document once the page's own request is answered: a script run at that moment
     // tells the view, through the console, under a word no page can know.
     m_documentToken =
