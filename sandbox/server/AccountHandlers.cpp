@@ -13,6 +13,7 @@
 #include <QDate>
 #include <QJsonArray>
 #include <QRegularExpression>
+#include <QSqlQuery>
 
 namespace velunto::sandbox {
 
@@ -85,12 +86,18 @@ ApiReply AccountHandlers::login(const ApiRequest &request)
     const std::optional<UserStore::StoredPassword> account = m_users.storedPassword(phone);
     if (!account)
         return ApiReply::refusal(QStringLiteral("手机号或密码错误"));
+    if (const QString locked = m_loginThrottle.admit(phone); !locked.isEmpty())
+        return ApiReply::refusal(locked);
     ApiReply reply;
-    reply.offThread = [this, account = *account, password]() -> std::function<ApiReply()> {
+    reply.offThread = [this, account = *account, phone, password]() -> std::function<ApiReply()> {
         const bool matches = UserStore::matches(account.stored, password);
-        return [this, matches, userId = account.userId] {
-            if (!matches)
-                return ApiReply::refusal(QStringLiteral("手机号或密码错误"));
+        return [this, matches, phone, userId = account.userId] {
+            m_loginThrottle.finished(phone, matches);
+            if (!matches) {
+                // The attempt that locks the phone says so.
+                const QString locked = m_loginThrottle.lockRefusal(phone);
+                return ApiReply::refusal(locked.isEmpty() ? QStringLiteral("手机号或密码错误") : locked);
+            }
             return ApiReply::success(QJsonObject{{"code", m_tokens.issueCode(userId)}});
         };
     };
@@ -117,9 +124,12 @@ ApiReply AccountHandlers::accessToken(const ApiRequest &request)
 
 ApiReply AccountHandlers::issueSmsCode(const QString &phone, const QString &purpose)
 {
-    const QString code = m_smsCodes.issue(phone, purpose);
-    ApiReply reply = ApiReply::success(QJsonObject{{"code", code}});
-    reply.logNotes.insert("sms_code", code);
+    const SmsCodes::Issued issued = m_smsCodes.issue(phone, purpose);
+    if (!issued.refusal.isEmpty())
+        return ApiReply::refusal(issued.refusal);
+    // The code goes to the phone (here: the request log), never into the reply.
+    ApiReply reply = ApiReply::success(QJsonObject{});
+    reply.logNotes.insert("sms_code", issued.code);
     return reply;
 }
 
@@ -147,8 +157,9 @@ ApiReply AccountHandlers::registration(const ApiRequest &request)
         return ApiReply::refusal(QStringLiteral("密码长度不能小于6位"));
     if (m_users.idForPhone(phone))
         return ApiReply::refusal(QStringLiteral("该手机号已注册"));
-    if (!m_smsCodes.verify(phone, kRegisterPurpose, request.field("messageCode")))
-        return ApiReply::refusal(QStringLiteral("验证码错误或已过期"));
+    const SmsCodes::Check check = m_smsCodes.verify(phone, kRegisterPurpose, request.field("messageCode"));
+    if (check != SmsCodes::Check::Accepted)
+        return ApiReply::refusal(SmsCodes::refusalText(check));
     ApiReply reply;
     reply.offThread = [this, phone, password]() -> std::function<ApiReply()> {
         UserStore::NewUser user;
@@ -185,8 +196,13 @@ ApiReply AccountHandlers::recovery(const ApiRequest &request)
     if (!isAcceptablePassword(password))
         return ApiReply::refusal(QStringLiteral("密码长度不能小于6位"));
     const std::optional<qint64> userId = m_users.idForPhone(phone);
-    if (!userId || !m_smsCodes.verify(phone, kResetPurpose, request.field("messageCode")))
-        return ApiReply::refusal(QStringLiteral("验证码错误或已过期"));
+    if (!userId)
+        return ApiReply::refusal(SmsCodes::refusalText(SmsCodes::Check::NotAsked));
+    const SmsCodes::Check check = m_smsCodes.verify(phone, kResetPurpose, request.field("messageCode"));
+    if (check != SmsCodes::Check::Accepted)
+        return ApiReply::refusal(SmsCodes::refusalText(check));
+    // The code proves the phone: its wrong logins no longer lock it.
+    m_loginThrottle.forget(phone);
     return changePassword(*userId, password, QStringLiteral("密码重置成功，请重新登录"));
 }
 
@@ -239,7 +255,9 @@ ApiReply AccountHandlers::profileUpdate(const ApiRequest &request)
         changes.append({"nick_name", trimmed});
     }
     if (const auto avatar = request.findField("avatar")) {
-        if (!m_db.value(QStringLiteral("SELECT 1 FROM objects WHERE key = ?"), {*avatar}).isValid())
+        // A picture this user stored, or one every user shares (the seed's); another user's is not theirs.
+        QSqlQuery object = m_db.run(QStringLiteral("SELECT user_id FROM objects WHERE key = ?"), {*avatar});
+        if (!object.next() || (!object.value(0).isNull() && object.value(0).toLongLong() != *userId))
             return ApiReply::refusal(QStringLiteral("头像图片不存在"));
         changes.append({"avatar", *avatar});
     }

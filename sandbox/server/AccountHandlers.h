@@ -1,6 +1,7 @@
 #pragma once
 
 #include "server/HandlerGroup.h"
+#include "server/LoginThrottle.h"
 
 #include <QString>
 
@@ -42,6 +43,7 @@ private:
     TokenStore &m_tokens;
     SmsCodes &m_smsCodes;
     const ClientCredentials &m_credentials;
+    LoginThrottle m_loginThrottle;
 };
 
 } // namespace velunto::sandbox

@@ -279,14 +279,24 @@ ApiReply AdminHandlers::reviewWithdrawal(const QJsonObject &body)
         return adminError(QStringLiteral("no such withdrawal of that user"), 404);
     }
     const QString before = query.value(0).toString();
+    const qint64 amount = query.value(1).toLongLong();
+    query.finish();
     const QString after = QString::number(status);
-    m_db.run(QStringLiteral("UPDATE withdrawals SET status = ? WHERE id = ?"), {after, id});
-    if (refunds(after) && !refunds(before))
-        m_db.run(QStringLiteral("UPDATE users SET balance_fen = balance_fen + ? WHERE id = ?"),
-                 {query.value(1).toLongLong(), *userId});
-    else if (!refunds(after) && refunds(before))
+    if (!refunds(after) && refunds(before)) {
+        // The amount given back is taken again, and only while the balance still holds it.
+        const qint64 balance =
+            m_db.value(QStringLiteral("SELECT balance_fen FROM users WHERE id = ?"), {*userId}).toLongLong();
+        if (balance < amount) {
+            m_db.commit();
+            return adminError(QStringLiteral("the balance no longer holds the amount given back"), 409);
+        }
         m_db.run(QStringLiteral("UPDATE users SET balance_fen = balance_fen - ? WHERE id = ?"),
-                 {query.value(1).toLongLong(), *userId});
+                 {amount, *userId});
+    } else if (refunds(after) && !refunds(before)) {
+        m_db.run(QStringLiteral("UPDATE users SET balance_fen = balance_fen + ? WHERE id = ?"),
+                 {amount, *userId});
+    }
+    m_db.run(QStringLiteral("UPDATE withdrawals SET status = ? WHERE id = ?"), {after, id});
     m_db.commit();
     return ok();
 }

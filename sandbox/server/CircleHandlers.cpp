@@ -439,6 +439,10 @@ ApiReply CircleHandlers::searchAll(const ApiRequest &request)
         return ApiReply::refusal(QStringLiteral("请输入搜索内容"));
     if (key.size() > kMaxKeyLength)
         return ApiReply::refusal(QStringLiteral("搜索内容太长"));
+    // The database's pattern matching stops at a NUL: what follows one would be ignored (the whole key, for
+    // one that starts with it, which would match everything).
+    if (key.contains(QChar(u'\0')))
+        return ApiReply::refusal(QStringLiteral("搜索内容不正确"));
     const QString pattern = containsPattern(key);
     QSqlQuery topicQuery = m_db.run(
         QStringLiteral("SELECT id FROM topics WHERE json_extract(record, '$.content') LIKE ? ESCAPE '\\'"

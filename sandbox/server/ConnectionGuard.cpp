@@ -6,6 +6,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace velunto::sandbox {
 
 struct ConnectionGuard::Connection
@@ -88,6 +90,7 @@ void ConnectionGuard::watch(QTcpSocket *socket, bool secure)
         const qint64 arrived = socket->bytesAvailable();
         connection->unanswered += arrived;
         *m_buffered += arrived;
+        m_peakBuffered = std::max(m_peakBuffered, *m_buffered);
         if (connection->unanswered > m_limits.maxBodyBytes + m_limits.maxHeaderBytes ||
             *m_buffered > m_limits.maxBufferedBytes) {
             connection->release();
@@ -109,6 +112,13 @@ void ConnectionGuard::watch(QTcpSocket *socket, bool secure)
             socket->disconnectFromHost();
     });
     QObject::connect(socket, &QObject::destroyed, [connection]() { connection->release(); });
+}
+
+qint64 ConnectionGuard::takePeakBufferedBytes()
+{
+    const qint64 peak = m_peakBuffered;
+    m_peakBuffered = *m_buffered;
+    return peak;
 }
 
 // Reads the header block of the request being received without taking its bytes from the socket.

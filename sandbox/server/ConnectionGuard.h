@@ -49,6 +49,8 @@ public:
 
     const ConnectionLimits &limits() const { return m_limits; }
     qint64 bufferedBytes() const { return *m_buffered; }
+    // The most that all connections held unanswered at once since the last call.
+    qint64 takePeakBufferedBytes();
 
 private:
     struct Connection;
@@ -59,6 +61,7 @@ private:
     RefusalObserver m_onRefused;
     // Shared with every connection's state, which may outlive the guard while the sockets go away.
     std::shared_ptr<qint64> m_buffered = std::make_shared<qint64>(0);
+    qint64 m_peakBuffered = 0;
 };
 
 } // namespace velunto::sandbox

@@ -45,11 +45,13 @@ const char *const kSchema[] = {
     "CREATE TABLE IF NOT EXISTS circles (id INTEGER PRIMARY KEY, record TEXT NOT NULL)",
     "CREATE TABLE IF NOT EXISTS circle_members (user_id INTEGER NOT NULL, circle_id INTEGER NOT NULL,"
     " PRIMARY KEY (user_id, circle_id))",
-    "CREATE TABLE IF NOT EXISTS topics (id INTEGER PRIMARY KEY, circle_id INTEGER NOT NULL,"
+    // Topics and comments can be deleted: their ids are never given again, so a request that names an old
+    // one cannot land on a newer one.
+    "CREATE TABLE IF NOT EXISTS topics (id INTEGER PRIMARY KEY AUTOINCREMENT, circle_id INTEGER NOT NULL,"
     " user_id INTEGER NOT NULL, created_at INTEGER NOT NULL, record TEXT NOT NULL)",
     "CREATE TABLE IF NOT EXISTS topic_likes (topic_id INTEGER NOT NULL, user_id INTEGER NOT NULL,"
     " PRIMARY KEY (topic_id, user_id))",
-    "CREATE TABLE IF NOT EXISTS comments (id INTEGER PRIMARY KEY, topic_id INTEGER NOT NULL,"
+    "CREATE TABLE IF NOT EXISTS comments (id INTEGER PRIMARY KEY AUTOINCREMENT, topic_id INTEGER NOT NULL,"
     " user_id INTEGER NOT NULL, created_at INTEGER NOT NULL, content TEXT NOT NULL)",
     "CREATE TABLE IF NOT EXISTS messages (id INTEGER PRIMARY KEY, user_id INTEGER NOT NULL,"
     " created_at INTEGER NOT NULL, record TEXT NOT NULL)",

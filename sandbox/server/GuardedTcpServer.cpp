@@ -2,6 +2,9 @@
 
 #include "server/ConnectionGuard.h"
 
+#include <QSslSocket>
+#include <QTimer>
+
 namespace velunto::sandbox {
 
 GuardedTcpServer::GuardedTcpServer(ConnectionGuard &guard, QObject *parent)
@@ -17,21 +20,66 @@ QTcpSocket *GuardedTcpServer::nextPendingConnection()
 }
 
 GuardedSslServer::GuardedSslServer(ConnectionGuard &guard, QObject *parent)
-    : QSslServer(parent), m_guard(guard)
+    : QTcpServer(parent), m_guard(guard)
 {
-    setMaxPendingConnections(kMaxPendingConnections);
-    setHandshakeTimeout(guard.limits().handshakeTimeoutMs);
-    // The server pauses accepting while its pending connections are at the limit, and resumes only when
-    // one is taken: a handshake that fails or times out must resume it too, or it stays paused for good.
-    connect(this, &QSslServer::startedEncryptionHandshake, this, [this](QSslSocket *socket) {
-        connect(socket, &QAbstractSocket::disconnected, this, &QTcpServer::resumeAccepting);
-        connect(socket, &QObject::destroyed, this, &QTcpServer::resumeAccepting);
+}
+
+void GuardedSslServer::incomingConnection(qintptr descriptor)
+{
+    auto *socket = new QSslSocket(this);
+    if (!socket->setSocketDescriptor(descriptor)) {
+        delete socket;
+        return;
+    }
+    capHandshakes(socket->peerAddress());
+    m_handshakes.append(socket);
+    socket->setSslConfiguration(m_configuration);
+    connect(socket, &QSslSocket::encrypted, this, [this, socket] { endHandshake(socket, true); });
+    connect(socket, &QAbstractSocket::disconnected, this, [this, socket] { endHandshake(socket, false); });
+    connect(socket, &QAbstractSocket::errorOccurred, this, [this, socket] {
+        if (!socket->isEncrypted())
+            endHandshake(socket, false);
     });
+    auto *timeout = new QTimer(socket);
+    timeout->setSingleShot(true);
+    connect(timeout, &QTimer::timeout, this, [this, socket] { endHandshake(socket, false); });
+    timeout->start(m_guard.limits().handshakeTimeoutMs);
+    socket->startServerEncryption();
+}
+
+void GuardedSslServer::capHandshakes(const QHostAddress &address)
+{
+    QSslSocket *oldestOfAddress = nullptr;
+    int ofAddress = 0;
+    for (QSslSocket *socket : std::as_const(m_handshakes)) {
+        if (socket->peerAddress() == address && ofAddress++ == 0)
+            oldestOfAddress = socket;
+    }
+    if (ofAddress >= kMaxHandshakesPerAddress)
+        endHandshake(oldestOfAddress, false);
+    else if (m_handshakes.size() >= kMaxHandshakes)
+        endHandshake(m_handshakes.first(), false);
+}
+
+void GuardedSslServer::endHandshake(QSslSocket *socket, bool encrypted)
+{
+    if (!m_handshakes.removeOne(socket))
+        return;
+    if (auto *timeout = socket->findChild<QTimer *>(QString(), Qt::FindDirectChildrenOnly))
+        timeout->deleteLater();
+    if (encrypted) {
+        addPendingConnection(socket);
+        emit newConnection();
+        return;
+    }
+    socket->disconnect(this);
+    socket->abort();
+    socket->deleteLater();
 }
 
 QTcpSocket *GuardedSslServer::nextPendingConnection()
 {
-    QTcpSocket *socket = QSslServer::nextPendingConnection();
+    QTcpSocket *socket = QTcpServer::nextPendingConnection();
     m_guard.watch(socket, true);
     return socket;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QSslServer>
+#include <QList>
+#include <QSslConfiguration>
 #include <QTcpServer>
 
 namespace velunto::sandbox {
@@ -19,20 +20,34 @@ private:
     ConnectionGuard &m_guard;
 };
 
-// The TLS listener. Connections still in their handshake count as pending: up to kMaxPendingConnections
-// may wait at once, each for the guard's handshake time-out at most, and accepting resumes whenever one of
-// them ends, so clients that never finish a handshake (a port scan) cannot keep others out.
-class GuardedSslServer : public QSslServer
+// The TLS listener: it runs each connection's handshake itself and hands out only encrypted ones. The
+// handshakes in progress are capped, kMaxHandshakes in all and kMaxHandshakesPerAddress from one peer
+// address: a connection past either cap closes the oldest handshake (of that address, or of all). A
+// client that never finishes its handshake (a port scan) holds the oldest, while a real one finishes
+// within moments, so stalled handshakes, however many, never keep a login waiting. Each also ends at the
+// guard's handshake time-out.
+class GuardedSslServer : public QTcpServer
 {
     Q_OBJECT
 public:
-    static constexpr int kMaxPendingConnections = 512;
+    static constexpr int kMaxHandshakes = 256;
+    static constexpr int kMaxHandshakesPerAddress = 128;
 
     GuardedSslServer(ConnectionGuard &guard, QObject *parent = nullptr);
+    void setSslConfiguration(const QSslConfiguration &configuration) { m_configuration = configuration; }
     QTcpSocket *nextPendingConnection() override;
 
+protected:
+    void incomingConnection(qintptr descriptor) override;
+
 private:
+    void capHandshakes(const QHostAddress &address);
+    void endHandshake(QSslSocket *socket, bool encrypted);
+
     ConnectionGuard &m_guard;
+    QSslConfiguration m_configuration;
+    // Oldest first.
+    QList<QSslSocket *> m_handshakes;
 };
 
 } // namespace velunto::sandbox

@@ -54,6 +54,9 @@ void PushChannel::acceptConnection()
             socket->deleteLater();
             continue;
         }
+        // A frame is read whole before its message is looked at: both are capped, and a client that sends
+        // more is closed.
+        socket->setMaxAllowedIncomingFrameSize(kMaxMessageSize);
         socket->setMaxAllowedIncomingMessageSize(kMaxMessageSize);
         connect(socket, &QWebSocket::textMessageReceived, this,
                 [this, socket](const QString &message) { handleMessage(socket, message); });

@@ -145,10 +145,11 @@ void RequestLog::rotateIfFull()
 
 bool RequestLog::isSecretField(const QString &name)
 {
-    // SMS codes and authorisation codes are not among them: people read SMS codes here.
-    static const QSet<QString> secrets{"password",     "newPassword", "oldPassword", "client_secret",
-                                       "access_token", "token",       "qiniuToken",  "refresh_token"};
-    return secrets.contains(name);
+    // SMS codes and authorisation codes are not among them: people read SMS codes here. Names match
+    // whatever their case ("Password" is a password too).
+    static const QSet<QString> secrets{"password",     "newpassword", "oldpassword", "client_secret",
+                                       "access_token", "token",       "qiniutoken",  "refresh_token"};
+    return secrets.contains(name.toLower());
 }
 
 QString RequestLog::redacted(const QString &value)

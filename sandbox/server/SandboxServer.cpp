@@ -22,11 +22,16 @@
 #include <QSslConfiguration>
 #include <QUrl>
 
+#include <malloc.h>
+
 namespace velunto::sandbox {
 
 namespace {
 
 const QByteArray kGarbageBody = "<<garbage>> {\"status\": tru\x01\x02";
+
+constexpr int kTrimIntervalMs = 2000;
+constexpr qint64 kTrimAfterBufferedBytes = 4LL * 1024 * 1024;
 
 } // namespace
 
@@ -35,6 +40,8 @@ SandboxServer::SandboxServer(SandboxOptions options, QObject *parent)
       m_credentials(m_options.clientSecret),
       m_guard(m_options.limits, [this](const RefusedRequest &refused) { logRefused(refused); })
 {
+    m_trimTimer.setInterval(kTrimIntervalMs);
+    connect(&m_trimTimer, &QTimer::timeout, this, &SandboxServer::trimMemory);
 }
 
 SandboxServer::~SandboxServer()
@@ -100,6 +107,7 @@ bool SandboxServer::start(QString &error)
         group->registerRoutes(m_router);
     if (!listen(error))
         return false;
+    m_trimTimer.start();
     // The operator commands of the command line find the running server through this file.
     QSaveFile ready(dataDir.filePath(QStringLiteral("ready.json")));
     if (!ready.open(QIODevice::WriteOnly) || ready.write(QJsonDocument(readyInfo()).toJson()) < 0 ||
@@ -168,6 +176,7 @@ QJsonObject SandboxServer::readyInfo() const
         {"secure_api", QStringLiteral("https://127.0.0.1:%1").arg(m_httpsPort)},
         {"cdn", api + QStringLiteral("/cdn")},
         {"upload", api + QStringLiteral("/upload")},
+        {"site", api + QStringLiteral("/site/")},
         {"push", QStringLiteral("ws://127.0.0.1:%1/push").arg(m_push->port())},
         {"ca_file", m_tls.caFile()},
         {"admin", QJsonObject{{"url", api + QStringLiteral("/admin")},
@@ -242,6 +251,14 @@ Answer SandboxServer::offThread(const ApiRequest &request, const Answer &started
         });
     };
     return answer;
+}
+
+void SandboxServer::trimMemory()
+{
+    // Bodies of several megabytes leave the heap in pieces that the allocator keeps for itself: once
+    // nothing is buffered any more, it hands the free pages back.
+    if (m_guard.bufferedBytes() == 0 && m_guard.takePeakBufferedBytes() >= kTrimAfterBufferedBytes)
+        malloc_trim(0);
 }
 
 void SandboxServer::logRefused(const RefusedRequest &refused)

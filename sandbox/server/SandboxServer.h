@@ -16,6 +16,7 @@
 #include <QJsonObject>
 #include <QObject>
 #include <QThreadPool>
+#include <QTimer>
 
 #include <memory>
 #include <vector>
@@ -47,6 +48,8 @@ private:
     void log(const ApiRequest &request, const ApiReply &reply, const QJsonObject &faultNote);
     // Runs the reply's slow work on a worker thread and answers once it is done.
     Answer offThread(const ApiRequest &request, const Answer &started, const QJsonObject &faultNote);
+    // Gives the memory that large requests took back to the system once they are answered.
+    void trimMemory();
 
     SandboxOptions m_options;
     Database m_db;
@@ -67,6 +70,7 @@ private:
     HttpListener *m_https = nullptr;
     quint16 m_httpPort = 0;
     quint16 m_httpsPort = 0;
+    QTimer m_trimTimer;
     // Last: destroyed first, it waits for the work still running.
     QThreadPool m_workers;
 };

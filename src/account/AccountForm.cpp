@@ -11,6 +11,8 @@
 #include "platform/ui/views/TextField.h"
 #include "platform/ui/views/View.h"
 
+#include <QRegularExpression>
+
 namespace velunto::account {
 
 ui::ImageView *AccountForm::icon(const QString &name, const QRectF &frame)
@@ -51,6 +53,14 @@ QString AccountForm::refusalText(const QVariant &reply)
     const QString message =
         foundation::stringValue(foundation::mapValue(reply), QStringLiteral("errMessage"));
     return message.isEmpty() ? QStringLiteral("服务器数据出错") : message;
+}
+
+bool AccountForm::acceptsCode(const QString &typed, const QString &sent)
+{
+    if (!sent.isEmpty())
+        return typed == sent;
+    static const QRegularExpression sixDigits(QStringLiteral("^[0-9]{6}$"));
+    return sixDigits.match(typed).hasMatch();
 }
 
 QRectF AccountForm::centredOn(const QRectF &other, qreal x, qreal width, qreal height)

@@ -31,6 +31,10 @@ public:
     // What a refused reply tells the user: its `errMessage`, or "服务器数据出错" when the reply is no
     // object or has none.
     static QString refusalText(const QVariant &reply);
+    // Whether a typed SMS code may be sent. A server that sends the code back in its reply (`sent`) is
+    // held to it; ours keeps its codes and checks them itself, so without one the typed code only needs
+    // the form of a code, six digits, and the server's answer says the rest.
+    static bool acceptsCode(const QString &typed, const QString &sent);
     // A frame at `x`, `width` x `height`, whose vertical centre is that of `other`.
     static QRectF centredOn(const QRectF &other, qreal x, qreal width, qreal height);
 };

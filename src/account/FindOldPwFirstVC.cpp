@@ -132,7 +132,8 @@ void FindOldPwFirstVC::sureBtnClick()
         kit::KQToastView::showText(QStringLiteral("请输入正确的手机号码"));
         return;
     }
-    if (m_verifyStr.isEmpty() || m_verifyTextField->text() != m_verifyStr) {
+    const QString code = m_verifyTextField->text();
+    if (!AccountForm::acceptsCode(code, m_verifyStr)) {
         kit::KQToastView::showText(QStringLiteral("请输入正确的验证码"));
         return;
     }
@@ -141,7 +142,7 @@ void FindOldPwFirstVC::sureBtnClick()
         return;
     auto *second = new FindOldPwSecondVC;
     second->setTelNum(phone);
-    second->setMessageCode(m_verifyStr);
+    second->setMessageCode(code);
     second->setIsSHowBack(true);
     navigation->pushViewController(second, true);
     m_countdown->stop();

@@ -27,7 +27,15 @@ void ModifyNickNameVc::viewDidLoad()
     m_bodyView->setFrame(QRectF(16, 0, width - 32, 49));
     m_bodyView->setClearButtonMode(ui::TextField::ClearButtonMode::WhileEditing);
     m_bodyView->setText(m_name);
-    m_bodyView->becomeFirstResponder();
+}
+
+void ModifyNickNameVc::viewDidAppear(bool animated)
+{
+    const bool first = isBaseVCFirstAppear();
+    kit::KQBaseViewContrller::viewDidAppear(animated);
+    // The field takes the keyboard as soon as the screen shows (a view not yet shown cannot take it).
+    if (first && m_bodyView)
+        m_bodyView->becomeFirstResponder();
 }
 
 void ModifyNickNameVc::pullToLastVc()

@@ -136,7 +136,7 @@ void RegistVC::registBtnClick()
         kit::KQToastView::showText(QStringLiteral("请填写手机号码"));
         return;
     }
-    if (code.size() != 6 || m_verifyStr.isEmpty() || code != m_verifyStr) {
+    if (code.size() != 6 || !AccountForm::acceptsCode(code, m_verifyStr)) {
         kit::KQToastView::showText(QStringLiteral("请填写正确的验证码"));
         return;
     }

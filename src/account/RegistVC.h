@@ -48,6 +48,7 @@ private:
     QPointer<ui::TextField> m_verifyTextField;
     QPointer<ui::Button> m_verifyBtn;
     QPointer<ui::TextField> m_passWordTextField;
+    // The code a server sent back with its reply, if one does (ours never does): the typed code must match.
     QString m_verifyStr;
     SmsCodeCountdown *m_countdown = nullptr;
     QPointer<RegistrationLogin> m_registrationLogin;

@@ -177,7 +177,6 @@ QWidget *CircleSearchResultVc::viewForHeaderInSection(ui::TableView *tableView, 
         QRectF(0, 0, tableView->width(), kSectionHeaderHeight - 1), ui::Font::systemFont(15),
         kit::palette::textDark(), QColor(), Qt::AlignLeft | Qt::AlignVCenter, 1,
         isTopicSection(section) ? QStringLiteral("  话题") : QStringLiteral("  圈子"));
-    label->setBackgroundColor(Qt::white);
     header->addSubview(label);
     return header;
 }

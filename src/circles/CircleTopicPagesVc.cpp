@@ -12,6 +12,8 @@
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/Image.h"
 
+#include <QSet>
+
 namespace velunto::circles {
 
 namespace {
@@ -116,11 +118,28 @@ void CircleTopicPagesVc::requestPage(qint32 page, bool firstPage)
                 if (firstPage)
                     m_bodyDataArray = models;
                 else
-                    m_bodyDataArray += models;
+                    appendPage(models);
             }
             bodyListView()->reloadData();
         },
         [endControl](quint64, const net::HttpResult &) { endControl(); }, this);
+}
+
+// Pages are counted from the newest topic, so a topic written since the last page moves the rest down: the
+// next page then starts with topics already shown, which are left out.
+void CircleTopicPagesVc::appendPage(const QList<CircleTopicItemModelPtr> &models)
+{
+    QSet<QString> shown;
+    for (const CircleTopicItemModelPtr &model : std::as_const(m_bodyDataArray)) {
+        if (model)
+            shown.insert(model->topicId);
+    }
+    for (const CircleTopicItemModelPtr &model : models) {
+        if (model && (model->topicId.isEmpty() || !shown.contains(model->topicId))) {
+            shown.insert(model->topicId);
+            m_bodyDataArray.append(model);
+        }
+    }
 }
 
 int CircleTopicPagesVc::numberOfRowsInSection(ui::TableView *tableView, int section)

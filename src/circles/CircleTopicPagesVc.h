@@ -14,7 +14,8 @@ namespace velunto::circles {
 
 // A screen whose content is a paged list of topics, ten a page: a pull down reloads page 1 and a pull up
 // asks for the next one. A pull down supersedes a pull up still on its way (its reply is dropped), a pull
-// up does nothing while a pull down runs, and a page's reply makes it the current page. Rows like, open
+// up does nothing while a pull down runs, and a page's reply makes it the current page; a topic already
+// shown is not appended again. Rows like, open
 // the picture browser and open the topic's detail.
 class CircleTopicPagesVc : public kit::KQBaseViewContrller,
                            public ui::TableViewDataSource,
@@ -62,6 +63,7 @@ protected:
 
 private:
     void requestPage(qint32 page, bool firstPage);
+    void appendPage(const QList<CircleTopicItemModelPtr> &models);
 
     QList<CircleTopicItemModelPtr> m_bodyDataArray;
     qint32 m_currentPage = 0;

@@ -86,6 +86,7 @@ void WriteTopicVc::viewDidLoad()
     m_textView = new kit::KQTextView(QRectF(5, 10, s - 10, 120), m_topBgView);
     m_textView->setObjectName(QStringLiteral("topicTextView"));
     m_textView->setFont(ui::Font::systemFont(17));
+    m_textView->placeholderLabel()->setFont(ui::Font::systemFont(17));
     m_textView->setPlaceholder(QStringLiteral("这一刻的想法......"));
     m_imgBgView = new ui::View(QRectF(0, 130, s, 0), m_topBgView);
     m_imgBgView->setBackgroundColor(Qt::white);
@@ -242,12 +243,16 @@ void WriteTopicVc::appendPreparedPictures()
         if (result.ok && !result.bytes.isEmpty() && m_imageDictArray.size() < kMaxPictures) {
             WriteTopicVcModel model;
             model.imgData = result.bytes;
+            model.encoding = result.encoding;
             model.key = kit::PictureKey::withCounter(++g_pictureCounter, result.encoding);
             m_imageDictArray << model;
         }
     }
-    if (m_pendingPictures == 0)
-        reloadImgViewDatas();
+    if (m_pendingPictures > 0)
+        return;
+    reloadImgViewDatas();
+    if (m_sendState == SendState::Preparing)
+        uploadMissingPictures();
 }
 
 QImage WriteTopicVc::scaleToSize(const QImage &image, const QSizeF &size)
@@ -291,11 +296,25 @@ void WriteTopicVc::sendBtnClick()
     if (m_sendState != SendState::Idle)
         return;
     m_textView->resignFirstResponder();
-    if (m_textView->text().trimmed().isEmpty() && m_imageDictArray.isEmpty())
+    if (m_textView->text().trimmed().isEmpty() && m_imageDictArray.isEmpty() && m_pendingPictures == 0)
         return;
     if (!CircleLoginGate::requireLogin(this))
         return;
     showMaskViewtoParentView(view());
+    if (m_pendingPictures > 0) {
+        // The album pictures are sent with the topic: wait until they are ready.
+        m_sendState = SendState::Preparing;
+        return;
+    }
+    uploadMissingPictures();
+}
+
+void WriteTopicVc::uploadMissingPictures()
+{
+    if (m_textView->text().trimmed().isEmpty() && m_imageDictArray.isEmpty()) {
+        endSending(QString()); // none of the awaited pictures could be prepared
+        return;
+    }
     QList<int> missing;
     for (int i = 0; i < m_imageDictArray.size(); ++i) {
         if (!m_imageDictArray.at(i).isPostSucceed)
@@ -322,8 +341,13 @@ void WriteTopicVc::uploadFinished(int index, bool stored)
     if (m_sendState != SendState::Uploading)
         return;
     m_currentPostNum = qMax(0, m_currentPostNum - 1);
-    if (stored && index >= 0 && index < m_imageDictArray.size())
-        m_imageDictArray[index].isPostSucceed = true;
+    if (index >= 0 && index < m_imageDictArray.size()) {
+        WriteTopicVcModel &picture = m_imageDictArray[index];
+        if (stored)
+            picture.isPostSucceed = true;
+        else // the store may hold the bytes under the old key (only the answer was lost) and refuses it again
+            picture.key = kit::PictureKey::withCounter(++g_pictureCounter, picture.encoding);
+    }
     if (m_currentPostNum > 0)
         return;
     for (const WriteTopicVcModel &picture : std::as_const(m_imageDictArray)) {

@@ -25,9 +25,9 @@ namespace velunto::circles {
 
 class CircleTapImageView;
 
-// "发布帖子": a text, up to six pictures and the circle to post in. Sending stores the pictures not yet
-// stored, then posts the topic; one send runs at a time, and the screen closes half a second after the
-// topic is accepted.
+// "发布帖子": a text, up to six pictures and the circle to post in. Sending waits for the pictures still
+// being prepared, stores the pictures not yet stored (a failed one under a fresh key next time), then posts
+// the topic; one send runs at a time, and the screen closes half a second after the topic is accepted.
 class WriteTopicVc : public kit::KQBaseViewContrller,
                      public ui::TableViewDataSource,
                      public ui::TableViewDelegate,
@@ -37,7 +37,8 @@ class WriteTopicVc : public kit::KQBaseViewContrller,
     Q_OBJECT
 public:
     static constexpr int kMaxPictures = 6;
-    enum class SendState { Idle, Uploading, Posting, Closing };
+    // Preparing: a send waits for album pictures still being prepared.
+    enum class SendState { Idle, Preparing, Uploading, Posting, Closing };
 
     explicit WriteTopicVc(QObject *parent = nullptr);
     ~WriteTopicVc() override;
@@ -89,6 +90,7 @@ protected:
     void addNVRightBtn() override;
 
 private:
+    void uploadMissingPictures();
     void uploadFinished(int index, bool stored);
     void endSending(const QString &message);
     void appendPreparedPictures();

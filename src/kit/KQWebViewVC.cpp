@@ -3,6 +3,8 @@
 #include "HeaderRereshView.h"
 #include "KQToastView.h"
 #include "platform/foundation/UrlCoding.h"
+#include "platform/services/UrlOpener.h"
+#include "platform/ui/containers/NavigationController.h"
 #include "platform/ui/web/WebView.h"
 
 namespace velunto::kit {
@@ -33,6 +35,22 @@ KQWebViewVC::~KQWebViewVC()
 {
     if (m_webView)
         m_webView->setDelegate(nullptr);
+}
+
+bool KQWebViewVC::openWebAddress(const QUrl &url, ui::NavigationController *navigation, const QString &title)
+{
+    if (!services::UrlOpener::isWebAddress(url))
+        return false;
+    if (services::UrlOpener::shared().openUrl(url))
+        return true;
+    if (!navigation)
+        return false;
+    auto *page = new KQWebViewVC;
+    page->setNvTitleStr(title);
+    page->setUrlStr(url.toString(QUrl::FullyEncoded));
+    page->setIsSHowBack(true);
+    navigation->pushViewController(page, true);
+    return true;
 }
 
 QStringList KQWebViewVC::pageScripts()

@@ -6,6 +6,10 @@
 
 #include <QPointer>
 
+namespace velunto::ui {
+class NavigationController;
+}
+
 namespace velunto::kit {
 
 // One web page under the screen's own bar: the title, a back button when asked for, the shared loading
@@ -21,6 +25,11 @@ public:
 
     explicit KQWebViewVC(QObject *parent = nullptr);
     ~KQWebViewVC() override;
+
+    // Opens an http or https address in the desktop's browser or, where the desktop has none (or it fails),
+    // in a new web page screen titled `title` pushed on `navigation`. True when the address opened either
+    // way; any other address, or no navigation to push on, opens nothing.
+    static bool openWebAddress(const QUrl &url, ui::NavigationController *navigation, const QString &title);
 
     // Both are set before the screen shows.
     QString nvTitleStr() const { return m_nvTitleStr; }

@@ -121,7 +121,8 @@ bool OneImageScrollView::event(QEvent *event)
 void OneImageScrollView::wheelEvent(QWheelEvent *event)
 {
     if (!(event->modifiers() & Qt::ControlModifier)) {
-        event->ignore();
+        // Without Ctrl the wheel moves a zoomed picture.
+        ui::ScrollView::wheelEvent(event);
         return;
     }
     zoomBy(std::pow(kWheelNotchZoom, event->angleDelta().y() / 120.0));

@@ -18,7 +18,12 @@ const QString PictureKey::kPrefix = QStringLiteral("jobVC_pic_");
 
 QString PictureKey::next(Encoding encoding, const QString &prefix)
 {
-    return withCounter(++g_counter, encoding, prefix);
+    return withCounter(takeCounter(), encoding, prefix);
+}
+
+int PictureKey::takeCounter()
+{
+    return ++g_counter;
 }
 
 QString PictureKey::withCounter(int counter, Encoding encoding, const QString &prefix)

@@ -19,6 +19,9 @@ public:
     // The next key of the process-wide picture counter (1 for the first picture after launch, never
     // reset), the extension as the system names it for the bytes' encoding (extension()).
     static QString next(Encoding encoding, const QString &prefix = kPrefix);
+    // Takes the next value of the process-wide counter without making a key: a picture takes its number
+    // when it is picked, and its key (withCounter) once its encoding is known.
+    static int takeCounter();
     // A key of a counter kept by the caller (a screen with a counter of its own).
     static QString withCounter(int counter, Encoding encoding, const QString &prefix = kPrefix);
     // A key without a counter that carries the user's id instead (the avatar); `extension` with its dot.

@@ -84,26 +84,29 @@ void PostReportNewVC::dealWithSourceImages(const QList<QImage> &pictures)
         if (m_preparing++ == 0)
             showMaskViewtoParentView(view());
         const int id = entry.id;
-        kit::PicturePrep::prepareAsync(picture, box, this,
-                                       [this, id](const kit::PicturePrep::Result &result) {
-                                           const int index = indexOfEntry(id);
-                                           if (index >= 0) {
-                                               if (result.ok) {
-                                                   Entry &prepared = m_imageArray[index];
-                                                   prepared.bytes = result.bytes;
-                                                   prepared.image = result.image;
-                                                   prepared.encoding = result.encoding;
-                                                   prepared.key = kit::PictureKey::next(result.encoding);
-                                                   prepared.ready = true;
-                                               } else {
-                                                   m_imageArray.removeAt(index);
-                                                   kit::KQToastView::showText(QStringLiteral("图片读取失败"));
-                                               }
-                                           }
-                                           if (--m_preparing == 0)
-                                               removeMaskView();
-                                           reLoadImages();
-                                       });
+        // The picture takes its number now, so the numbers follow the order picked whatever order the
+        // preparations end in.
+        const int counter = kit::PictureKey::takeCounter();
+        kit::PicturePrep::prepareAsync(
+            picture, box, this, [this, id, counter](const kit::PicturePrep::Result &result) {
+                const int index = indexOfEntry(id);
+                if (index >= 0) {
+                    if (result.ok) {
+                        Entry &prepared = m_imageArray[index];
+                        prepared.bytes = result.bytes;
+                        prepared.image = result.image;
+                        prepared.encoding = result.encoding;
+                        prepared.key = kit::PictureKey::withCounter(counter, result.encoding);
+                        prepared.ready = true;
+                    } else {
+                        m_imageArray.removeAt(index);
+                        kit::KQToastView::showText(QStringLiteral("图片读取失败"));
+                    }
+                }
+                if (--m_preparing == 0)
+                    removeMaskView();
+                reLoadImages();
+            });
     }
     reLoadImages();
 }

@@ -13,6 +13,10 @@ namespace {
 const QColor kTextColor(48, 48, 48);
 const QColor kSuffixColor(245, 73, 117);
 constexpr qreal kFontSize = 15;
+// The badge picture is 50 high: the number's square is its left 50 points, with an arrow 7 points deep on
+// its right edge; the description keeps 4 points from the arrow's tip as from the badge's right edge.
+constexpr qreal kArrowDepth = 7.0 / 50.0;
+constexpr qreal kTextPadding = 4;
 } // namespace
 
 TaskActionSheetCell::TaskActionSheetCell(QWidget *parent)
@@ -119,8 +123,9 @@ void TaskActionSheetCell::layoutSubviews()
     const qreal numWidth =
         kit::HVTools::getLabelWidthWithText(numLabel()->text(), numLabel()->font(), QSizeF(100, 100)).width();
     numLabel()->setFrame(QRectF(h / 2 - numWidth / 2, 0, numWidth, h));
-    // The description takes the badge beside the number's square.
-    inforLabel()->setFrame(QRectF(h, 0, qMax<qreal>(0, w - h - 4), h));
+    // The description takes the badge beside the number's square and its arrow.
+    const qreal textX = h + h * kArrowDepth + kTextPadding;
+    inforLabel()->setFrame(QRectF(textX, 0, qMax<qreal>(0, w - textX - kTextPadding), h));
     fillDescription();
 }
 

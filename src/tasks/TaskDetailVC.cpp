@@ -16,7 +16,9 @@
 #include "kit/KQToastView.h"
 #include "kit/KQUser.h"
 #include "kit/KQView.h"
+#include "kit/KQWebViewVC.h"
 #include "kit/Settings.h"
+#include "kit/TraceLog.h"
 #include "platform/foundation/ImageAddress.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Money.h"
@@ -277,10 +279,11 @@ void TaskDetailVC::reloadSubViewData()
     m_applyLabel->setText(QStringLiteral("%1人申请")
                               .arg(stringValue(m_taskData, QStringLiteral("application_number_virtual"))));
 
-    // A money reward of at least one yuan shows as the server sent it; else a coin reward shows its name.
+    // A money reward (any amount above 0, judged exactly as the task row does) shows as the server sent
+    // it; else a coin reward shows its name.
     const QVariant amount = m_taskData.value(QStringLiteral("amount"));
     const std::optional<foundation::Money> money = foundation::Money::fromValue(amount);
-    if (money && money->fen() >= 100) {
+    if (money && money->fen() > 0) {
         m_moneyLabel->setText(QStringLiteral("￥%1").arg(stringValue(amount)));
         m_moneyLabel->setViewHidden(false);
     } else if (intValue(m_taskData, QStringLiteral("point")) >= 1) {
@@ -458,17 +461,18 @@ void TaskDetailVC::openStepAddress(const TaskActionSHeetModel &model)
         kit::KQToastView::showText(QStringLiteral("网址无效"));
         return;
     }
-    if (model.status() != TaskActionSHeetModel::NotDone) {
-        if (!services::UrlOpener::shared().openUrl(url))
-            kit::KQToastView::showText(QStringLiteral("网址无效"));
+    const bool report = model.status() == TaskActionSHeetModel::NotDone;
+    // A step whose report is on its way is not opened again.
+    if (report && m_reportingSteps.contains(model.stepId()))
+        return;
+    // The desktop's browser shows the page, or this app's own page screen where the desktop has none. A
+    // step not done is reported only once its page has opened.
+    if (!kit::KQWebViewVC::openWebAddress(url, navigationController(), model.title())) {
+        kit::KQToastView::showText(QStringLiteral("网址无效"));
         return;
     }
-    reportStep(QStringLiteral("/Task/Openurl?"), model, [this, url] {
-        if (services::UrlOpener::shared().openUrl(url))
-            getTaskDetail();
-        else
-            kit::KQToastView::showText(QStringLiteral("网址无效"));
-    });
+    if (report)
+        reportStep(QStringLiteral("/Task/Openurl?"), model, [this] { getTaskDetail(); });
 }
 
 void TaskDetailVC::downloadStepApp(const TaskActionSHeetModel &model)
@@ -570,9 +574,9 @@ void TaskDetailVC::didFinishLoad(ui::WebView *webView)
     webView->evaluateJavaScript(QString::fromUtf8(kTextSizeScript), this);
     webView->evaluateJavaScript(touchScript(), this);
     webView->evaluateJavaScript(QString::fromUtf8(kGetImagesScript), this, [](const QVariant &result) {
-        qDebug().noquote() << QStringLiteral("---调用js方法--%1  %2  jsMehtods_result = %3")
-                                  .arg(QStringLiteral("TaskDetailVC"), QStringLiteral("didFinishLoad"),
-                                       result.toString());
+        qCDebug(kit::traceLog).noquote()
+            << QStringLiteral("---调用js方法--%1  %2  jsMehtods_result = %3")
+                   .arg(QStringLiteral("TaskDetailVC"), QStringLiteral("didFinishLoad"), result.toString());
     });
 }
 
@@ -603,8 +607,9 @@ void TaskDetailVC::handleTouch(const StepPageTouch &touch)
         const quint64 serial = ++m_touchSerial;
         m_timer->stop();
         m_imageUrl.clear();
-        qDebug().noquote() << QStringLiteral("touch point (%1, %2)")
-                                  .arg(QString::number(touch.x, 'f', 6), QString::number(touch.y, 'f', 6));
+        qCDebug(kit::traceLog).noquote()
+            << QStringLiteral("touch point (%1, %2)")
+                   .arg(QString::number(touch.x, 'f', 6), QString::number(touch.y, 'f', 6));
         if (!m_webView)
             return;
         m_webView->evaluateJavaScript(elementScript(touch.x, touch.y), this,

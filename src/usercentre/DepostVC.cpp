@@ -118,6 +118,8 @@ void DepostVC::getMoneyBtnClick()
             }
             if (!UserCentreApi::isStatusTrue(reply)) {
                 kit::KQToastView::showText(UserCentreApi::errMessage(reply));
+                // A refusal ("余额不足"...) often means the balance moved meanwhile: show the server's.
+                self->loadBalance();
                 return;
             }
             self->m_done = true;

@@ -14,18 +14,20 @@ namespace velunto::usercentre {
 
 namespace {
 
-// Deletes the entries of `dir`, descending into real folders only.
-void removeInside(const QString &dir)
+// What the disk cache keeps its downloads in while they arrive.
+const QString kPreparedFolder = QStringLiteral("prepared");
+
+// Deletes the files and links under `dir`, descending into real folders only. The folders stay: the disk
+// cache made them and writes into them without making them again, and its downloads under way stay too.
+void removeFilesInside(const QString &dir, bool top)
 {
     const QFileInfoList entries =
         QDir(dir).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo &entry : entries) {
-        if (entry.isSymLink() || !entry.isDir()) {
+        if (entry.isSymLink() || !entry.isDir())
             QFile::remove(entry.absoluteFilePath());
-            continue;
-        }
-        removeInside(entry.absoluteFilePath());
-        QDir().rmdir(entry.absoluteFilePath());
+        else if (!(top && entry.fileName() == kPreparedFolder))
+            removeFilesInside(entry.absoluteFilePath(), false);
     }
 }
 
@@ -61,12 +63,16 @@ QString ImageCacheFolder::sizeText(qint64 bytes)
 
 void ImageCacheFolder::clear(QObject *context, std::function<void()> done)
 {
-    net::ImageLoader::shared().cancelAllAndClearMemory();
+    net::ImageLoader &loader = net::ImageLoader::shared();
+    loader.cancelAllAndClearMemory();
+    // The cache forgets its pictures itself, so that it goes on keeping the next ones; what else lies in
+    // the folder goes afterwards.
+    loader.clearDisk();
     const QString folder = path();
     QPointer<QObject> guard(context);
     QThreadPool::globalInstance()->start([folder, guard, done = std::move(done)]() {
         if (QFileInfo(folder).isDir() && !QFileInfo(folder).isSymLink())
-            removeInside(folder);
+            removeFilesInside(folder, true);
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [guard, done]() {

@@ -15,9 +15,9 @@ public:
     static qint64 byteSize();
     // "%dB", "%.2fKB" or "%.2fM" of a byte count.
     static QString sizeText(qint64 bytes);
-    // Cancels every picture load, empties the memory cache and deletes what lies inside the folder (a link
-    // is removed as a link, never followed) off the main thread; `done` runs on the main thread afterwards
-    // unless `context` is gone.
+    // Cancels every picture load, empties the memory cache and the disk cache (through the cache), then
+    // deletes the other files inside the folder (a link is removed as a link, never followed) off the main
+    // thread, keeping the folders; `done` runs on the main thread afterwards unless `context` is gone.
     static void clear(QObject *context, std::function<void()> done);
 };
 

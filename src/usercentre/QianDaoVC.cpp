@@ -11,6 +11,7 @@
 #include "kit/KQButton.h"
 #include "kit/KQToastView.h"
 #include "kit/Settings.h"
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/ImageAddress.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/containers/Application.h"
@@ -28,10 +29,17 @@ namespace {
 const QColor kBlue(48, 193, 220);
 const QColor kRed(245, 73, 117);
 constexpr qreal kStripTop = 170;
+// The server's calendar runs on China time (UTC+8, no daylight saving).
+constexpr int kChinaOffsetSeconds = 8 * 3600;
 
 qreal screenWidth()
 {
     return ui::Application::screenBounds().width();
+}
+
+QDate chinaToday()
+{
+    return foundation::Clock::current().currentDateTime().toOffsetFromUtc(kChinaOffsetSeconds).date();
 }
 
 } // namespace
@@ -185,10 +193,11 @@ void QianDaoVC::getQianDaoData()
 
 void QianDaoVC::qianDaoBtnClick()
 {
-    // One sign-in at a time, and none once this screen has signed in.
-    if (m_signing || m_signedHere)
+    // One sign-in at a time, and none once this screen has signed in for the day (China time).
+    if (m_signing || m_signedDay == chinaToday())
         return;
     m_signing = true;
+    m_signingDay = chinaToday();
     post(QStringLiteral("/User/Registration?"), true);
 }
 
@@ -203,7 +212,8 @@ void QianDaoVC::post(const QString &path, bool isSignIn)
             const bool applied = self->handleReply(reply);
             if (isSignIn) {
                 self->m_signing = false;
-                self->m_signedHere = applied;
+                if (applied)
+                    self->m_signedDay = self->m_signingDay;
             }
         },
         [self, isSignIn](quint64, const net::HttpResult &) {

@@ -6,6 +6,7 @@
 #include "platform/ui/scrolling/ScrollViewDelegate.h"
 #include "platform/ui/views/ImageView.h"
 
+#include <QDate>
 #include <QList>
 #include <QPointer>
 #include <optional>
@@ -82,7 +83,9 @@ private:
     bool m_isLastAnimation = false;
     bool m_lastDay = false;
     bool m_signing = false;
-    bool m_signedHere = false;
+    // The day (China time) of the sign-in on its way, and of the last one the server took from this screen.
+    QDate m_signingDay;
+    QDate m_signedDay;
 };
 
 } // namespace velunto::usercentre

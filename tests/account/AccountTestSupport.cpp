@@ -54,8 +54,8 @@ bool AccountScreenTest::createAccount(const QString &phone, const QString &passw
         waitFor([&] { return answered; }, 15000);
         return reply;
     };
-    const QVariantMap code = post("/ShortMessage/Reg?", {{"tel", phone}});
-    const QString sent = code.value("data").toMap().value("code").toString();
+    post("/ShortMessage/Reg?", {{"tel", phone}});
+    const QString sent = sandbox().smsCode(phone);
     const QVariantMap registered =
         post("/site/Registered?", {{"tel", phone}, {"password", password}, {"messageCode", sent}});
     return registered.value("status").toBool();

@@ -4,6 +4,7 @@
 #include "account/KQModifyPassword.h"
 #include "account/LoginVC.h"
 #include "account/RegistVC.h"
+#include "platform/ui/containers/NavigationController.h"
 #include "platform/ui/containers/Window.h"
 #include "support/EventWait.h"
 
@@ -84,9 +85,9 @@ TEST_F(FormChecksTest, EachFormTellsWhatIsWrongAndSendsNothing)
          "registBtn",
          "请填写手机号码",
          "/site/Registered"},
-        {"register a phone of 12, code never asked",
+        {"register a phone of 12 with a code of 5 digits",
          regist,
-         {{"telTextfield", phone12}, {"verifyTextField", "123456"}, {"passWordTextField", "secret1"}},
+         {{"telTextfield", phone12}, {"verifyTextField", "12345"}, {"passWordTextField", "secret1"}},
          "registBtn",
          "请填写正确的验证码",
          "/site/Registered"},
@@ -136,16 +137,18 @@ TEST_F(FormChecksTest, EachFormTellsWhatIsWrongAndSendsNothing)
     }
 }
 
-// The registration compares the typed code with the server's copy, then the password's length.
-TEST_F(FormChecksTest, RegistrationChecksTheCodeAgainstTheServersCopy)
+// Our server never sends the code back: a typed code needs the form of a code, six digits, and the server
+// checks the rest (its refusal is the toast). A server that does send it back holds the typed code to it.
+TEST_F(FormChecksTest, RegistrationChecksTheCodesFormOrAPeersCopy)
 {
+    const int before = sent("/site/Registered");
     auto *regist = new account::RegistVC;
     show(regist);
     const QString phone = newPhone();
     typeInto(regist->view(), "telTextfield", phone);
     tapNamed(regist->view(), "verifyBtn");
     ASSERT_TRUE(waitForToast("验证码发送成功请查收"));
-    const QString code = sandbox().lastSmsCode(phone);
+    const QString code = sandbox().smsCode(phone);
     ASSERT_EQ(code.size(), 6);
     QString wrong = code;
     wrong[5] = code[5] == '0' ? '1' : '0';
@@ -156,9 +159,9 @@ TEST_F(FormChecksTest, RegistrationChecksTheCodeAgainstTheServersCopy)
         QString password;
         QString toast;
     };
-    for (const Case &c :
-         {Case{code.left(5), "secret1", "请填写正确的验证码"}, Case{wrong, "secret1", "请填写正确的验证码"},
-          Case{code, "12345", "密码长度不能小于6位"}}) {
+    for (const Case &c : {Case{code.left(5), "secret1", "请填写正确的验证码"},
+                          Case{code.left(5) + "x", "secret1", "请填写正确的验证码"},
+                          Case{code, "12345", "密码长度不能小于6位"}}) {
         SCOPED_TRACE(c.code.toStdString() + " " + c.password.toStdString());
         clearToasts();
         typeInto(regist->view(), "verifyTextField", c.code);
@@ -166,11 +169,70 @@ TEST_F(FormChecksTest, RegistrationChecksTheCodeAgainstTheServersCopy)
         tapNamed(regist->view(), "registBtn");
         EXPECT_EQ(lastToast(), c.toast);
     }
-    EXPECT_EQ(sent("/site/Registered"), 0);
+    EXPECT_EQ(sent("/site/Registered"), before);
 
+    typeInto(regist->view(), "verifyTextField", wrong);
     typeInto(regist->view(), "passWordTextField", "123456");
     tapNamed(regist->view(), "registBtn");
-    EXPECT_TRUE(waitForSent("/site/Registered", 1)) << "a password of 6 passes";
+    EXPECT_TRUE(waitForSent("/site/Registered", before + 1)) << "six digits and a password of 6 pass";
+    EXPECT_TRUE(waitForToast("验证码错误")) << lastToast().toStdString();
+
+    // A peer that answers with the code.
+    auto *peer = new account::RegistVC;
+    show(peer);
+    ASSERT_TRUE(sandbox().setFault("/ShortMessage/Reg",
+                                   {{"body", R"({"status":true,"data":{"code":"246810"}})"}, {"times", 1}}));
+    typeInto(peer->view(), "telTextfield", newPhone());
+    tapNamed(peer->view(), "verifyBtn");
+    ASSERT_TRUE(waitForToast("验证码发送成功请查收"));
+    clearToasts();
+    typeInto(peer->view(), "verifyTextField", "135790");
+    typeInto(peer->view(), "passWordTextField", "secret1");
+    tapNamed(peer->view(), "registBtn");
+    EXPECT_EQ(lastToast(), "请填写正确的验证码");
+    EXPECT_EQ(sent("/site/Registered"), before + 1);
+    typeInto(peer->view(), "verifyTextField", "246810");
+    tapNamed(peer->view(), "registBtn");
+    EXPECT_TRUE(waitForSent("/site/Registered", before + 2));
+}
+
+// The recovery's first step takes any six digits to the second when the server kept its code, whose
+// refusal then shows there; a peer's copy is held to.
+TEST_F(FormChecksTest, RecoveryChecksTheCodesFormOrAPeersCopy)
+{
+    const auto stepTwo = [&](account::FindOldPwFirstVC *first, const QString &code) {
+        clearToasts();
+        typeInto(first->view(), "verifyTextField", code);
+        tapNamed(first->view(), "sureBtn");
+        settle();
+        return qobject_cast<account::FindOldPwSecondVC *>(first->navigationController()->topViewController());
+    };
+    auto *first = new account::FindOldPwFirstVC;
+    show(first);
+    typeInto(first->view(), "telTextfield", "13800138001");
+    for (const QString &code : {QString("12345"), QString("1234567"), QString("12345a")}) {
+        EXPECT_EQ(stepTwo(first, code), nullptr) << code.toStdString();
+        EXPECT_EQ(lastToast(), "请输入正确的验证码");
+    }
+    account::FindOldPwSecondVC *second = stepTwo(first, "123456");
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->messageCode(), "123456");
+    typeInto(second->view(), "newPwTextField", "secret1");
+    tapNamed(second->view(), "sureBtn");
+    EXPECT_TRUE(waitForToast("请先获取验证码")) << lastToast().toStdString();
+
+    auto *peer = new account::FindOldPwFirstVC;
+    show(peer);
+    ASSERT_TRUE(sandbox().setFault("/ShortMessage/ForgetPassword",
+                                   {{"body", R"({"status":true,"data":{"code":"246810"}})"}, {"times", 1}}));
+    typeInto(peer->view(), "telTextfield", "13800138001");
+    tapNamed(peer->view(), "verifyBtn");
+    ASSERT_TRUE(waitForToast("验证码发送成功请查收"));
+    EXPECT_EQ(stepTwo(peer, "135790"), nullptr);
+    EXPECT_EQ(lastToast(), "请输入正确的验证码");
+    account::FindOldPwSecondVC *peerSecond = stepTwo(peer, "246810");
+    ASSERT_NE(peerSecond, nullptr);
+    EXPECT_EQ(peerSecond->messageCode(), "246810");
 }
 
 // The form screens' replies: a refusal shows the server's reason, a reply that is no JSON object (an HTML
@@ -206,7 +268,7 @@ TEST_F(FormChecksTest, EachFormTellsWhyItsRequestCameToNothing)
     const auto recovery = [] { return new account::FindOldPwFirstVC; };
     const auto recoveryStep2 = [] {
         auto *second = new account::FindOldPwSecondVC;
-        second->setTelNum("13800138002");
+        second->setTelNum("13800138003");
         second->setMessageCode("000000");
         return second;
     };
@@ -254,7 +316,7 @@ TEST_F(FormChecksTest, EachFormTellsWhyItsRequestCameToNothing)
          "sureBtn",
          "/User/ForgetPassword",
          {},
-         "验证码错误或已过期"},
+         "请先获取验证码"},
         {"new password answered by an error page", recoveryStep2, typed({{"newPwTextField", "secret1"}}),
          "sureBtn", "/User/ForgetPassword", htmlError, "服务器数据出错"},
         {"new password lost", recoveryStep2, typed({{"newPwTextField", "secret1"}}), "sureBtn",

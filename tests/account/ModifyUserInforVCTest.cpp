@@ -27,6 +27,7 @@
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLineEdit>
 #include <QTemporaryDir>
 
 namespace velunto::testing {
@@ -224,6 +225,10 @@ TEST_F(ModifyUserInforVCTest, NicknameRefusedGoesBackAndIsNotStored)
             qobject_cast<account::ModifyNickNameVc *>(editor->navigationController()->topViewController());
         ASSERT_NE(screen, nullptr);
         EXPECT_EQ(screen->bodyView()->text(), shown(editor, 0, 0));
+        // The field takes the keyboard as the screen shows, its clear button with it.
+        EXPECT_TRUE(screen->bodyView()->lineEdit()->hasFocus());
+        EXPECT_TRUE(window().isKeyboardVisible());
+        EXPECT_TRUE(screen->bodyView()->lineEdit()->isClearButtonEnabled());
         if (!pictured) {
             screenshot("nickname");
             pictured = true;

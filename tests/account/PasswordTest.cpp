@@ -72,6 +72,8 @@ protected:
 
     void requestCode(account::FindOldPwFirstVC *first, const QString &phone)
     {
+        // The server gives a phone a new code once a minute.
+        ASSERT_TRUE(sandbox().advanceClock(60));
         clearToasts();
         typeInto(first->view(), "telTextfield", phone);
         const int before = sent(kRecoveryCode);
@@ -192,10 +194,11 @@ TEST_F(PasswordTest, AChangeSendsOnceSignsOutAndALoginClosesBothScreens)
     const QString oldToken = kit::storedAccessToken();
     typeInto(change->view(), "newField", "after22");
     auto *submit = findView<ui::Button>(change->view(), "submitBtn");
+    const int changesBefore = sent(kChange);
     tap(submit);
     tap(submit);
     ASSERT_TRUE(waitFor([] { return shownAlert("modifyPasswordAlert") != nullptr; }, 15000));
-    EXPECT_EQ(sent(kChange), 1);
+    EXPECT_EQ(sent(kChange), changesBefore + 1);
     ui::AlertView *alert = shownAlert("modifyPasswordAlert");
     EXPECT_EQ(alert->title(), "提示");
     EXPECT_EQ(alert->message(), "请重新登录");

@@ -136,6 +136,13 @@ TEST_F(CircleSearchTest, ResultsShowTheCirclesFoundAndTheirTopics)
         EXPECT_EQ(first.value("key").toString(), "摄影");
         EXPECT_FALSE(first.contains("type"));
         EXPECT_EQ(first.value("client_id").toString(), "ios");
+        // The section headers are grey across: their titles have no background of their own.
+        for (const char *title : {"  圈子", "  话题"}) {
+            QWidget *label = findByText(results->view(), title);
+            ASSERT_TRUE(label && label->parentWidget()) << title;
+            const QImage header = label->parentWidget()->grab().toImage();
+            EXPECT_EQ(header.pixelColor(header.width() - 4, 4).name(), "#f5f5f5") << title;
+        }
 
         circles::CircleSearchResultTopCell *row = circleRow(results);
         ASSERT_TRUE(row);

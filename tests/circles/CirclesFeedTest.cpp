@@ -6,6 +6,7 @@
 #include "circles/MyCircleNewInforVc.h"
 #include "circles/TopicDetailVc.h"
 #include "kit/DefaultsKeys.h"
+#include "kit/Settings.h"
 #include "kit/ShowBigView.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/containers/NavigationController.h"
@@ -19,6 +20,7 @@
 #include "support/ViewQuery.h"
 
 #include <QPointer>
+#include <QSet>
 
 namespace velunto::testing {
 namespace {
@@ -112,6 +114,39 @@ TEST_F(CirclesFeedTest, PullDownDuringASlowPullUpKeepsPageOneAlone)
     pullUp(feed);
     EXPECT_EQ(lastPage(), "2");
     EXPECT_EQ(feed->bodyDataArray().size(), 20);
+}
+
+// Pages count from the newest topic: one written between two loads pushes the last shown topic onto the
+// next page, where it is not shown a second time.
+TEST_F(CirclesFeedTest, ATopicWrittenBetweenPagesIsNotShownTwice)
+{
+    ASSERT_TRUE(storeLogin());
+    CircleTopicListVc *feed = openFeed();
+    ASSERT_EQ(feed->bodyDataArray().size(), 10);
+    net::HttpClient client;
+    bool posted = false;
+    client.post(sandbox().apiBase() + "/Circle/CreateTopic",
+                {{"access_token", kit::storedAccessToken()}, {"content_text", "刚写的新帖"}}, &client,
+                [&](const net::HttpResult &result) { posted = result.statusCode == 200; });
+    ASSERT_TRUE(waitFor([&] { return posted; }));
+    pullUp(feed);
+    EXPECT_EQ(feed->currentPage(), 2);
+    QSet<QString> ids;
+    for (const auto &topic : feed->bodyDataArray())
+        ids << topic->topicId;
+    EXPECT_EQ(ids.size(), feed->bodyDataArray().size()) << "no topic twice";
+    EXPECT_EQ(feed->bodyDataArray().size(), 19);
+    EXPECT_EQ(feed->bodyListView()->numberOfRowsInSection(0), 19);
+
+    // The sandbox is shared: the newest topic is the seeded one again afterwards.
+    pullDown(feed);
+    ASSERT_EQ(feed->bodyDataArray().first()->textInfor, "刚写的新帖");
+    bool deleted = false;
+    client.post(
+        sandbox().apiBase() + "/Circle/DeleteTopic",
+        {{"access_token", kit::storedAccessToken()}, {"topic_id", feed->bodyDataArray().first()->topicId}},
+        &client, [&](const net::HttpResult &result) { deleted = result.statusCode == 200; });
+    ASSERT_TRUE(waitFor([&] { return deleted; }));
 }
 
 TEST_F(CirclesFeedTest, ARefusedReloadKeepsTheRowsAndThePage)

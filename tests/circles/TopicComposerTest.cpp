@@ -9,10 +9,13 @@
 #include "kit/PictureKey.h"
 #include "kit/ShowBigView.h"
 #include "platform/foundation/Config.h"
+#include "platform/net/ObjectStoreClient.h"
 #include "platform/ui/containers/NavigationController.h"
 #include "platform/ui/containers/PhotoPicker.h"
 #include "platform/ui/containers/Window.h"
 #include "platform/ui/views/Button.h"
+#include "platform/ui/views/Font.h"
+#include "platform/ui/views/Label.h"
 #include "support/UserInput.h"
 #include "support/ViewQuery.h"
 
@@ -160,14 +163,18 @@ TEST_F(TopicComposerTest, AFailedUploadIsRetriedAloneAndARefusedPostIsResentWith
     EXPECT_EQ(uploadedKeys().size(), 2);
     const auto &pictures = composer->imageDictArray();
     ASSERT_NE(pictures.at(0).isPostSucceed, pictures.at(1).isPostSucceed) << "one stored, one failed";
-    const QString failing = pictures.at(0).isPostSucceed ? pictures.at(1).key : pictures.at(0).key;
+    const QString storedKey = pictures.at(0).isPostSucceed ? pictures.at(0).key : pictures.at(1).key;
+    const QString failing = uploadedKeys().at(0) == storedKey ? uploadedKeys().at(1) : uploadedKeys().at(0);
 
     ASSERT_TRUE(sandbox().setFault(
         "/Circle/CreateTopic", {{"body", R"({"status": false, "errMessage": "发帖太频繁"})"}, {"times", 1}}));
     send(composer);
     ASSERT_TRUE(waitForAnswered("/Circle/CreateTopic", before + 1));
     ASSERT_TRUE(waitFor([&] { return composer->sendState() == WriteTopicVc::SendState::Idle; }));
-    EXPECT_EQ(uploadedKeys().mid(2), QStringList({failing})) << "only the failed picture again";
+    ASSERT_EQ(uploadedKeys().size(), 3) << "only the failed picture again";
+    const QString retried = uploadedKeys().at(2);
+    EXPECT_NE(retried, failing) << "under a fresh key";
+    EXPECT_TRUE(pictures.at(0).key == retried || pictures.at(1).key == retried);
     EXPECT_TRUE(findByText(&window(), "发帖太频繁"));
     EXPECT_FALSE(closed());
 
@@ -175,6 +182,57 @@ TEST_F(TopicComposerTest, AFailedUploadIsRetriedAloneAndARefusedPostIsResentWith
     ASSERT_TRUE(waitForAnswered("/Circle/CreateTopic", before + 2));
     ASSERT_TRUE(waitFor([&] { return composer->sendState() == WriteTopicVc::SendState::Closing; }));
     EXPECT_EQ(uploadedKeys().size(), 3) << "the resend uploads nothing";
+    EXPECT_EQ(loggedFields("/Circle/CreateTopic").last().value("content_image").toString(),
+              pictures.at(0).key + "|" + pictures.at(1).key);
+}
+
+// An upload whose answer is lost may still have stored the picture, and the store never takes a key twice:
+// the next send stores it under a fresh key and the topic goes out with that one.
+TEST_F(TopicComposerTest, APictureWhoseUploadAnswerWasLostIsSentUnderAFreshKey)
+{
+    WriteTopicVc *composer = openComposer();
+    addPictures(composer, {picture(Qt::darkCyan)});
+    const QString first = composer->imageDictArray().at(0).key;
+    ASSERT_TRUE(sandbox().setFault("/upload", {{"hold", true}, {"times", 1}}));
+    const qsizetype before = posts();
+    send(composer);
+    // The store has taken the picture; its answer is held back until the app stops waiting for it.
+    ASSERT_TRUE(waitFor([&] { return uploadedKeys().size() == 1; }));
+    ASSERT_TRUE(waitFor([&] {
+        advance(net::ObjectStoreClient::kStallTimeoutMs);
+        return composer->sendState() == WriteTopicVc::SendState::Idle;
+    }));
+    EXPECT_TRUE(findByText(&window(), "图片上传失败，请重试"));
+    EXPECT_EQ(posts(), before);
+    sandbox().clearFaults("/upload");
+
+    send(composer);
+    ASSERT_TRUE(waitFor([&] { return composer->sendState() == WriteTopicVc::SendState::Closing; }));
+    const QStringList keys = uploadedKeys();
+    ASSERT_EQ(keys.size(), 2);
+    EXPECT_EQ(keys.at(0), first);
+    EXPECT_NE(keys.at(1), first);
+    EXPECT_EQ(loggedFields("/Circle/CreateTopic").last().value("content_image").toString(), keys.at(1));
+}
+
+// A send while album pictures are still being prepared waits for them and sends them with the text.
+TEST_F(TopicComposerTest, ASendWaitsForThePicturesStillBeingPrepared)
+{
+    WriteTopicVc *composer = openComposer();
+    typeText(composer->textView(), "带图的帖子");
+    const qsizetype before = posts();
+    composer->imagePickerControllerDidSelectAssets({picture(Qt::red), picture(Qt::green)});
+    ASSERT_EQ(composer->pendingPictures(), 2);
+    composer->sendBtnClick();
+    EXPECT_EQ(composer->sendState(), WriteTopicVc::SendState::Preparing);
+    EXPECT_EQ(posts(), before);
+    ASSERT_TRUE(waitFor([&] { return composer->sendState() == WriteTopicVc::SendState::Closing; }));
+    ASSERT_EQ(composer->imageDictArray().size(), 2);
+    const QJsonObject fields = loggedFields("/Circle/CreateTopic").last();
+    EXPECT_EQ(fields.value("content_text").toString(), "带图的帖子");
+    EXPECT_EQ(fields.value("content_image").toString(),
+              composer->imageDictArray().at(0).key + "|" + composer->imageDictArray().at(1).key);
+    EXPECT_EQ(uploadedKeys().size(), 2);
 }
 
 TEST_F(TopicComposerTest, SixPicturesHideTheAddSlotAndThePickerCountsThoseStillBeingPrepared)
@@ -235,6 +293,10 @@ void TopicComposerTest::composerScreenshots(const QSizeF &size)
 {
     setScreenSize(size);
     WriteTopicVc *composer = openComposer();
+    EXPECT_EQ(composer->textView()->placeholderLabel()->font().toString(),
+              ui::Font::systemFont(17).toString());
+    processEvents();
+    screenshot("composer_placeholder");
     typeText(composer->textView(), "晒晒今天的收获");
     addPictures(composer,
                 {picture(QColor("#F5A623")), picture(QColor("#30C1DC")), picture(QColor("#F54975"))});

@@ -17,6 +17,7 @@
 #include "circles/WriteTopicVc.h"
 #include "kit/DefaultsKeys.h"
 #include "kit/KQUser.h"
+#include "kit/KQWebViewVC.h"
 #include "kit/ProgressBtn.h"
 #include "kit/Settings.h"
 #include "platform/foundation/Config.h"
@@ -151,13 +152,15 @@ bool JourneyTest::registration()
     const auto alreadyRegistered = [&] {
         return seenToasts().mid(toastsBefore).contains(QStringLiteral("该手机号已注册"));
     };
-    // A code asked for in an earlier try is still good while the button counts down.
+    // A code asked for in an earlier try is still good while the button counts down, and while the server
+    // refuses a new one this soon after it.
+    const auto codeOnThePhone = [&] {
+        return toastTexts().contains(QStringLiteral("验证码发送成功请查收")) ||
+               !seenToasts().mid(toastsBefore).filter(QStringLiteral("验证码已发送，请")).isEmpty();
+    };
     if (verify->currentTitle() == "获取验证码") {
         tap(verify);
-        JOURNEY_CHECK(until([&] {
-                          return toastTexts().contains(QStringLiteral("验证码发送成功请查收")) ||
-                                 alreadyRegistered();
-                      }),
+        JOURNEY_CHECK(until([&] { return codeOnThePhone() || alreadyRegistered(); }),
                       "the code is sent: 验证码发送成功请查收");
         JOURNEY_CHECK(alreadyRegistered() || answered("/ShortMessage/Reg") > codesBefore,
                       "the sandbox answered the code request");
@@ -293,6 +296,8 @@ bool JourneyTest::newUserGuide()
                   "the guided task is asked for");
     if (m_screenshots)
         appScreenshot("guided_task");
+    if (!guidedTaskSteps(task))
+        return false;
     goBack();
     JOURNEY_CHECK(topAs<tasks::HomeNewVc>(), "back from the guided task is the home tab");
     return true;
@@ -391,6 +396,92 @@ bool chooseNextStep(JourneyTest *, tasks::TaskDetailVC *detail, const std::funct
 
 } // namespace
 
+bool JourneyTest::guidedTaskSteps(tasks::NewUserTaskDetailVC *task)
+{
+    // Each step of the guided task can be carried out here. The desktop has no browser: the guide opens
+    // in the app's own web page screen, and its step waits for review once it has.
+    JOURNEY_CHECK(until([task] { return task->stepModels().size() == 3; }),
+                  "the guided task has three steps");
+    if (task->stepModels().value(0).status() == 0) {
+        urlOpener().setHasWebHandler(false);
+        const bool chosen = chooseNextStep(
+            this, task, [this](int ms) { advance(ms); }, 0);
+        urlOpener().setHasWebHandler(true);
+        JOURNEY_CHECK(chosen, "the guided task's sheet offers its first step");
+        settle();
+        auto *page = topAs<kit::KQWebViewVC>();
+        JOURNEY_CHECK(page,
+                      "with no browser the guide opens in the app; toasts: " + seenToasts().join(" | "));
+        JOURNEY_CHECK(until([page] { return page->webView() && page->webView()->hasDocument(); }),
+                      "the guide's page loads");
+        if (m_screenshots) {
+            // Once the page has drawn something.
+            until([page] {
+                const QImage shown = page->webView()->grab().toImage();
+                for (int y = 4; y < qMin(shown.height(), 200); y += 3) {
+                    for (int x = 4; x < shown.width(); x += 3) {
+                        if (shown.pixelColor(x, y) != QColor(Qt::white))
+                            return true;
+                    }
+                }
+                return false;
+            });
+            appScreenshot("guided_task_page");
+        }
+        goBack();
+        JOURNEY_CHECK(topAs<tasks::NewUserTaskDetailVC>() == task, "back from the guide is the guided task");
+        JOURNEY_CHECK(until([task] { return task->stepModels().value(0).status() == 2; }),
+                      "the guide's step waits for review");
+    }
+    // The proof step: one picture and a few words.
+    JOURNEY_CHECK(chooseNextStep(
+                      this, task, [this](int ms) { advance(ms); }, 1),
+                  "the guided task's sheet offers the proof step");
+    settle();
+    auto *form = topAs<tasks::PostReportNewVC>();
+    JOURNEY_CHECK(form, "the proof step opens the proof form");
+    JOURNEY_CHECK(form->viewArray().size() == 1, "the form asks how it felt");
+    typeText(form->viewArray().first(), QStringLiteral("挺简单的"));
+    tap(form->slotButtons().at(0));
+    settle();
+    auto *picker = qobject_cast<ui::PhotoPicker *>(form->photoPicker());
+    JOURNEY_CHECK(picker, "the slot opens the album");
+    JOURNEY_CHECK(until([picker] { return picker->photoNames().size() == 2; }),
+                  "the album shows two pictures");
+    tap(picker->cellAt(0));
+    tap(findView<ui::Button>(picker->view(), "doneButton"));
+    settle();
+    JOURNEY_CHECK(until([form] { return form->imageArray().size() == 1 && form->preparing() == 0; }),
+                  "the picture joins the form");
+    tap(form->submitButton());
+    JOURNEY_CHECK(until([this, task] { return topAs<tasks::NewUserTaskDetailVC>() == task; }),
+                  "the proof is handed in; toasts: " + seenToasts().join(" | "));
+    JOURNEY_CHECK(until([task] { return task->stepModels().value(1).status() == 2; }),
+                  "the proof waits for review");
+    settle();
+    // The last step shares the task.
+    JOURNEY_CHECK(chooseNextStep(
+                      this, task, [this](int ms) { advance(ms); }, 2),
+                  "the guided task's sheet offers the share step");
+    settle();
+    auto *share = topAs<tasks::ShareTaskDetailVC>();
+    JOURNEY_CHECK(share, "the last step opens the share screen");
+    JOURNEY_CHECK(until([this] { return !viewNamed("maskView"); }), "the share page loads");
+    tap(share->shareButton());
+    advance(400);
+    auto *sheet = findView<ui::ActionSheet>(appWindow(), "shareSheet");
+    JOURNEY_CHECK(sheet && findByText(sheet, QStringLiteral("QQ")), "分享 offers the share sheet");
+    tap(findByText(sheet, QStringLiteral("QQ")));
+    advance(400);
+    JOURNEY_CHECK(until([this, task] { return topAs<tasks::NewUserTaskDetailVC>() == task; }),
+                  "the share is taken; toasts: " + seenToasts().join(" | "));
+    JOURNEY_CHECK(until([task] { return task->stepModels().value(2).status() == 2; }),
+                  "the share waits for review");
+    settle();
+    JOURNEY_CHECK(task->bottomBtn()->currentTitle() == "任务进行中", "the guided task is handed in");
+    return true;
+}
+
 bool JourneyTest::pageStep()
 {
     auto *detail = topAs<tasks::TaskDetailVC>();
@@ -415,7 +506,9 @@ bool JourneyTest::pageStep()
     JOURNEY_CHECK(urlOpener().openedUrls().last().toString() ==
                       server().apiBase() + "/pages/register/" + QString::number(kTaskId),
                   "the page of the step was opened");
-    JOURNEY_CHECK(answered("/Task/Openurl") > reports, "the step was reported to the sandbox");
+    // The step is reported once its page has opened.
+    JOURNEY_CHECK(until([&] { return answered("/Task/Openurl") > reports; }),
+                  "the step was reported to the sandbox");
     JOURNEY_CHECK(lastFields("/Task/Openurl").value("stepId").toString() == QString::number(kStepIds[0]),
                   "the report names the first step");
     JOURNEY_CHECK(until([detail] { return detail->stepModels().value(0).status() == 2; }),

@@ -13,6 +13,10 @@
             return failed(QString(what), __LINE__);                                                          \
     } while (false)
 
+namespace velunto::tasks {
+class NewUserTaskDetailVC;
+}
+
 namespace velunto::testing {
 
 // A new user's way through the app, in stages named after what the user does. Each stage starts where the
@@ -57,6 +61,8 @@ protected:
     // What the sandbox and the device kept at the end: everything the user did, once.
     bool whatTheSandboxKept();
 
+    // The guided task's steps, each opened as a new user on this desktop meets it.
+    bool guidedTaskSteps(tasks::NewUserTaskDetailVC *task);
     // Logs `phone` in through the login the Mine tab offers a signed-out user.
     bool loginThroughTheMineTab(const QString &phone, const QString &password);
     // Waits for `condition`; when it does not come, pulls the list named `listName` down (a few times), as

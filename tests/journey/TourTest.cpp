@@ -1,344 +1,618 @@
+#include "JourneyFixture.h"
+#include "TourIndex.h"
+
 #include "account/BirthTimeVC.h"
-#include "account/FindOldPwFirstVC.h"
 #include "account/FindOldPwSecondVC.h"
 #include "account/JobVC.h"
-#include "account/KQModifyPassword.h"
-#include "account/LoginVC.h"
-#include "account/ModifyNickNameVc.h"
-#include "account/ModifyUserInforVC.h"
-#include "account/RegistVC.h"
-#include "account/SelectInforVC.h"
 #include "account/SexVC.h"
-#include "app/KQTabBarViewController.h"
-#include "app/StartVC.h"
-#include "circles/CircleSearchFirstVc.h"
-#include "circles/CircleSelectModel.h"
-#include "circles/CircleSelectVc.h"
-#include "circles/CircleTopicItemModel.h"
-#include "circles/CircleTopicListVc.h"
+#include "circles/CircleTapImageView.h"
 #include "circles/JoinedCircles.h"
-#include "circles/MyCircleNewInforVc.h"
-#include "circles/SelectCircleVc.h"
-#include "circles/TheCircleHomeVc.h"
-#include "circles/TopicDetailVc.h"
-#include "circles/WriteTopicVc.h"
-#include "kit/KQNavigationController.h"
-#include "kit/KQWebViewVC.h"
+#include "kit/ConfigKeys.h"
+#include "kit/DefaultsKeys.h"
+#include "kit/HeaderRereshView.h"
+#include "kit/KQBaseViewContrller.h"
+#include "platform/foundation/Config.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/net/FormRequest.h"
+#include "platform/net/HttpClient.h"
+#include "platform/net/ImageLoader.h"
+#include "platform/services/PushClient.h"
+#include "platform/ui/containers/NavigationController.h"
+#include "platform/ui/containers/ViewControllerTransition.h"
 #include "platform/ui/containers/Window.h"
+#include "platform/ui/scrolling/RefreshControl.h"
+#include "platform/ui/scrolling/ScrollView.h"
+#include "platform/ui/scrolling/TableViewCell.h"
+#include "platform/ui/views/AlertView.h"
+#include "platform/ui/web/WebView.h"
 #include "support/EventWait.h"
-#include "support/Screenshot.h"
-#include "support/screen/ScreenTest.h"
-#include "tasks/FindNewTaskListVc.h"
-#include "tasks/FindVc.h"
-#include "tasks/HomeNewVc.h"
-#include "tasks/MsgCenterVC.h"
+#include "support/UserInput.h"
+#include "support/ViewQuery.h"
 #include "tasks/NewUserHomeVc.h"
 #include "tasks/NewUserTaskDetailVC.h"
 #include "tasks/PassReportDetailVc.h"
 #include "tasks/PostReportNewVC.h"
 #include "tasks/ShareTaskDetailVC.h"
-#include "tasks/TaskDetailVC.h"
-#include "tasks/TaskInforVC.h"
+#include "tasks/TaskItemCell.h"
+#include "usercentre/AlipayAccount.h"
 #include "usercentre/DepostVC.h"
-#include "usercentre/FixAliPay.h"
-#include "usercentre/KQTalkFieldController.h"
-#include "usercentre/MRVSettingVC.h"
-#include "usercentre/MineNewVc.h"
-#include "usercentre/MyPurseVC.h"
-#include "usercentre/PurseHistoryVC.h"
-#include "usercentre/QianDaoVC.h"
-#include "usercentre/ReguestVC.h"
+#include "usercentre/FrameAnimation.h"
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QJsonObject>
+#include <QPointer>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QSet>
 
 #include <functional>
+#include <memory>
 
 namespace velunto::testing {
 namespace {
 
+class TourTest;
+
 // Who is signed in for a picture.
 enum class Who { Nobody, Demo, NoProgress };
 
-// One picture of the tour: a screen in a state. Adding a screen is adding a line to kShots.
+// One thing the user does on the way to a picture; false when it could not be done.
+using Step = std::function<bool(TourTest &)>;
+
+// One picture of the tour: a screen in a state, reached as a user reaches it. The app is launched (on the
+// tabs when someone is signed in, else on the start screen) and the steps are taken one after the other,
+// the app coming to rest after each. Adding a screen is adding a line to shots().
 struct Shot
 {
     const char *screen; // the class
-    const char *state;  // "content", "empty", "error"
+    const char *state;  // "content", "empty", "error"...
     Who who;
-    std::function<ui::ViewController *()> make;
-    // Faults in force while the screen loads: path and spec.
-    QList<QPair<QString, QJsonObject>> faults = {};
-    // Shown as the window's root as it is (not inside a navigation stack).
-    bool asRoot = false;
+    QList<Step> steps;
+    // Runs before the launch: what the app would have stored by then.
+    std::function<void()> before = {};
+    // On a sandbox of its own, for a screen whose visit changes the data (messages read...).
+    bool ownSandbox = false;
 };
 
-// The two circles the demo user has joined, as the joining screen stores them.
-void storeJoinedCircles()
+// The tour: every screen at both phone sizes, into $VELUNTO_TOUR_DIR, with an index.html.
+class TourTest : public JourneyFixture
 {
-    circles::JoinedCircles::store(
-        {QVariantMap{{"id", 3}, {"title", "下班闲聊"}, {"logo", "seed_circle_3.png"}},
-         QVariantMap{{"id", 1}, {"title", "赚钱小技巧"}, {"logo", "seed_circle_1.png"}}});
+public:
+    using JourneyFixture::app;
+    using JourneyFixture::appWindow;
+    using JourneyFixture::selectTab;
+    using JourneyFixture::tapNamed;
+    using JourneyFixture::tapText;
+    using JourneyFixture::top;
+    using JourneyFixture::topNavigation;
+    using JourneyFixture::until;
+
+    // Waits for every reply and picture and moves the clock until nothing moves by itself any more: no
+    // request, picture or page on its way, no refresh, no loading bar, no scrolling, transition or
+    // animation under way. False (with a failure that says what still moves) when that never comes.
+    bool rest();
+
+protected:
+    void SetUp() override
+    {
+        JourneyFixture::SetUp();
+        // The operator's contacts and the other settings of the shipped file, then this test's sandbox.
+        auto &config = foundation::Config::shared();
+        const QString apiBase = config.value(kit::config::kApiBase);
+        for (const QString &key :
+             {kit::config::kCustomerQq, kit::config::kQqGroup, kit::config::kWeiboAccount,
+              kit::config::kJoinUs, kit::config::kLegalNotice, kit::config::kShareAppKey}) {
+            config.setValue(key, shipped().value(key));
+        }
+        // The official site is the sandbox's own page, wherever the sandbox listens.
+        config.setValue(kit::config::kOfficialSite, apiBase + QStringLiteral("/site/"));
+    }
+
+private:
+    static const QHash<QString, QString> &shipped();
+    bool networkQuiet() const;
+    bool pagesPainted();
+    QString restless() const;
+};
+
+const QHash<QString, QString> &TourTest::shipped()
+{
+    static const QHash<QString, QString> values = [] {
+        QHash<QString, QString> read;
+        QFile file(QStringLiteral(VELUNTO_SOURCE_DIR "/resources/velunto.conf"));
+        if (file.open(QIODevice::ReadOnly)) {
+            for (const QString &line : QString::fromUtf8(file.readAll()).split('\n')) {
+                if (line.startsWith(';') || !line.contains('='))
+                    continue;
+                read.insert(line.section('=', 0, 0).trimmed(), line.section('=', 1).trimmed());
+            }
+        }
+        return read;
+    }();
+    return values;
 }
 
-// The proof form (or its read-only twin) of the registration task's proof step, with `userData` handed in.
-template <typename Form> ui::ViewController *proofForm(const QVariantMap &userData)
+// True when every pixel of `image` has the colour of the first.
+bool isBlank(const QImage &image)
 {
-    auto *form = new Form;
-    form->stepId = QStringLiteral("10012");
-    form->minCount = 1;
-    form->collectUserInfos = QVariantList{QVariantMap{
-        {"key", "nickname"}, {"inputType", "input"}, {"prompt", QStringLiteral("请填写注册时的昵称")}}};
-    form->userData = userData;
-    return form;
+    const QImage pixels = image.convertToFormat(QImage::Format_RGB32);
+    if (pixels.isNull())
+        return true;
+    const QRgb first = pixels.pixel(0, 0);
+    for (int y = 0; y < pixels.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(pixels.constScanLine(y));
+        for (int x = 0; x < pixels.width(); ++x) {
+            if (line[x] != first)
+                return false;
+        }
+    }
+    return true;
 }
 
-template <typename T> std::function<ui::ViewController *()> plain()
+// The controllers whose views are in `window`, its root's first.
+QList<QObject *> controllersIn(ui::Window *window)
 {
-    return [] { return new T; };
+    QList<QObject *> found;
+    QSet<QObject *> seen;
+    for (ui::View *view : window->findChildren<ui::View *>()) {
+        QObject *controller = view->owningController();
+        if (controller && !seen.contains(controller)) {
+            seen.insert(controller);
+            found << controller;
+        }
+    }
+    return found;
+}
+
+bool TourTest::networkQuiet() const
+{
+    if (!net::HttpClient::allRequests().isEmpty() || !net::ImageLoader::shared().isIdle())
+        return false;
+    ui::Window *window = appWindow();
+    if (!window)
+        return true;
+    for (QObject *controller : controllersIn(window)) {
+        if (auto *screen = qobject_cast<kit::KQBaseViewContrller *>(controller);
+            screen && !screen->httpArray().isEmpty())
+            return false;
+    }
+    for (ui::WebView *page : window->findChildren<ui::WebView *>()) {
+        if (page->isLoadPending())
+            return false;
+    }
+    return true;
+}
+
+QString TourTest::restless() const
+{
+    ui::Window *window = appWindow();
+    if (!window)
+        return QStringLiteral("no window");
+    QStringList moving;
+    for (const net::HttpRequestInfo &request : net::HttpClient::allRequests())
+        moving << QStringLiteral("request %1").arg(request.url.path());
+    if (!net::ImageLoader::shared().isIdle())
+        moving << QStringLiteral("pictures loading");
+    for (QObject *controller : controllersIn(window)) {
+        if (auto *screen = qobject_cast<kit::KQBaseViewContrller *>(controller);
+            screen && !screen->httpArray().isEmpty())
+            moving << QStringLiteral("form request of %1").arg(controller->metaObject()->className());
+        for (auto *transition : controller->findChildren<ui::ViewControllerTransition *>()) {
+            if (transition->isRunning())
+                moving << QStringLiteral("transition of %1").arg(controller->metaObject()->className());
+        }
+        if (!controller->findChildren<usercentre::FrameAnimation *>().isEmpty())
+            moving << QStringLiteral("animation of %1").arg(controller->metaObject()->className());
+    }
+    for (auto *transition : window->findChildren<ui::ViewControllerTransition *>()) {
+        if (transition->isRunning())
+            moving << QStringLiteral("transition in a view");
+    }
+    for (ui::WebView *page : window->findChildren<ui::WebView *>()) {
+        if (page->isLoadPending())
+            moving << QStringLiteral("page loading");
+    }
+    for (ui::RefreshControl *control : window->findChildren<ui::RefreshControl *>()) {
+        if (control->isRefreshing())
+            moving << QStringLiteral("refreshing");
+    }
+    for (ui::ScrollView *list : window->findChildren<ui::ScrollView *>()) {
+        if (list->isAnimating())
+            moving << QStringLiteral("scrolling %1").arg(list->objectName());
+    }
+    for (kit::HeaderRereshView *bar : window->findChildren<kit::HeaderRereshView *>()) {
+        if (bar->isRunning())
+            moving << QStringLiteral("loading bar");
+    }
+    return moving.join(QStringLiteral(", "));
+}
+
+bool TourTest::pagesPainted()
+{
+    // The engine paints a page in its own time: two animation frames of the page after its load, it has
+    // drawn what the load brought.
+    QList<QPointer<ui::WebView>> pages;
+    for (ui::WebView *page : appWindow()->findChildren<ui::WebView *>()) {
+        if (page->hasDocument() && isShowingIn(page, appWindow()))
+            pages << page;
+    }
+    for (const QPointer<ui::WebView> &page : pages) {
+        page->evaluateJavaScript(
+            QStringLiteral("window.tourPainted = false; requestAnimationFrame(() => "
+                           "requestAnimationFrame(() => { window.tourPainted = true; }));"),
+            page);
+        // Asks again once each answer is in; the answers outlive this wait, so they share their state.
+        struct Asking
+        {
+            bool painted = false;
+            bool waiting = false;
+        };
+        auto asking = std::make_shared<Asking>();
+        const bool answered = waitFor([&] {
+            if (!page)
+                return true;
+            if (!asking->waiting && !asking->painted) {
+                asking->waiting = true;
+                page->evaluateJavaScript(QStringLiteral("window.tourPainted === true"), page,
+                                         [asking](const QVariant &result) {
+                                             asking->waiting = false;
+                                             asking->painted = result.toBool();
+                                         });
+            }
+            return asking->painted;
+        });
+        if (!answered) {
+            ADD_FAILURE() << "a page was never painted";
+            return false;
+        }
+        // The frame the page drew reaches the window a moment later; a page that is blank indeed stays so.
+        waitFor([&] { return !page || !isBlank(page->grab().toImage()); }, 5000);
+    }
+    return true;
+}
+
+bool TourTest::rest()
+{
+    // A push or presentation takes this long whatever else happens.
+    constexpr int kAtLeastMs = ui::ViewControllerTransition::kDurationMs + 50;
+    constexpr int kStepMs = 50;
+    constexpr int kAtMostMs = 30000;
+    int moved = 0;
+    while (true) {
+        if (!waitFor([this] { return networkQuiet(); })) {
+            ADD_FAILURE() << "still loading: " << restless().toStdString();
+            return false;
+        }
+        const QString moving = restless();
+        if (moving.isEmpty() && moved >= kAtLeastMs)
+            return pagesPainted();
+        if (moved >= kAtMostMs) {
+            ADD_FAILURE() << "still moving after " << kAtMostMs << " ms: " << moving.toStdString();
+            return false;
+        }
+        advance(kStepMs);
+        moved += kStepMs;
+    }
+}
+
+// Steps.
+
+Step tab(const char *title)
+{
+    return [title](TourTest &tour) { return tour.selectTab(QString::fromUtf8(title)); };
+}
+
+Step tapText(const char *text)
+{
+    return [text](TourTest &tour) { return tour.tapText(QString::fromUtf8(text)); };
+}
+
+Step tapNamed(const char *name)
+{
+    return [name](TourTest &tour) { return tour.tapNamed(QString::fromUtf8(name)); };
+}
+
+// Pushes what `make` builds over the top screen, as its opener does.
+Step push(std::function<ui::ViewController *()> make)
+{
+    return [make](TourTest &tour) {
+        ui::NavigationController *navigation = tour.topNavigation();
+        if (!navigation)
+            return false;
+        navigation->pushViewController(make(), true);
+        return true;
+    };
+}
+
+// A sandbox switch for the requests that follow.
+Step fault(const char *path, const QJsonObject &spec)
+{
+    return [path, spec](TourTest &tour) { return tour.server().setFault(QString::fromUtf8(path), spec); };
+}
+
+// Taps the first view of type T showing on the top screen.
+template <typename T> Step tapFirst()
+{
+    return [](TourTest &tour) {
+        ui::ViewController *screen = tour.top();
+        const QList<T *> views = screen ? visibleViews<T>(screen->view()) : QList<T *>();
+        if (views.isEmpty())
+            return false;
+        tap(views.first());
+        return true;
+    };
+}
+
+// Taps the first view named `name` showing on the top screen (the first row's, in a list).
+Step tapFirstNamed(const char *name)
+{
+    return [name](TourTest &tour) {
+        ui::ViewController *screen = tour.top();
+        for (QWidget *view : screen ? visibleViews<QWidget>(screen->view()) : QList<QWidget *>()) {
+            if (view->objectName() == QLatin1String(name)) {
+                tap(view);
+                return true;
+            }
+        }
+        return false;
+    };
 }
 
 const QJsonObject kServerError{{"status", 500}};
+const QJsonObject kTokenExpired{{"status", 401}, {"body", R"({"error":"expired_token"})"}};
+
+// The proof form (or its read-only twin) of the registration task's proof step, with `userData` handed in,
+// as the task's step sheet opens it.
+template <typename Form> std::function<ui::ViewController *()> proofForm(const QVariantMap &userData)
+{
+    return [userData] {
+        auto *form = new Form;
+        form->stepId = QStringLiteral("10012");
+        form->minCount = 1;
+        form->collectUserInfos = QVariantList{QVariantMap{
+            {"key", "nickname"}, {"inputType", "input"}, {"prompt", QStringLiteral("请填写注册时的昵称")}}};
+        form->setIsSHowBack(true);
+        form->userData = userData;
+        return form;
+    };
+}
+
+ui::ViewController *shareStep()
+{
+    auto *screen = new tasks::ShareTaskDetailVC;
+    screen->urlString = ScreenTest::sandbox().apiBase() + "/pages/share/1001";
+    screen->stepId = QStringLiteral("10013");
+    screen->taskTitle = QStringLiteral("悦读新人礼包");
+    screen->taskDesc = QStringLiteral("注册就送7天会员，快来一起读书吧");
+    screen->shareImageUrl = ScreenTest::sandbox().cdnBase() + "/seed_task_1001.png";
+    screen->setIsSHowBack(true);
+    return screen;
+}
+
+// The two circles the demo user has joined, as the joining screen stores them from the circle list.
+void storeJoinedCircles()
+{
+    circles::JoinedCircles::store({QVariantMap{{"id", 3},
+                                               {"title", "下班闲聊"},
+                                               {"logo", "seed_circle_3.png"},
+                                               {"desc", "工作之余，聊聊生活里的小事"}},
+                                   QVariantMap{{"id", 1},
+                                               {"title", "赚钱小技巧"},
+                                               {"logo", "seed_circle_1.png"},
+                                               {"desc", "分享做任务的经验和省时窍门"}}});
+}
+
+// The questionnaire after a registration: pushed over the registration, it stays the only screen.
+template <typename Page> Step questionnaire()
+{
+    return push([] { return new Page; });
+}
+
+const QList<Step> kToWallet{tab("我的"), tapText("我的钱包")};
+const QList<Step> kToSettings{tab("我的"), tapNamed("setBtn")};
+const QList<Step> kToFeed{tab("发现"), tapText("Velunto友圈")};
+const QList<Step> kToTask{tapFirst<tasks::TaskItemCell>()};
+const QList<Step> kToSearch{tab("发现"), tapText("Velunto友圈"), tapNamed("searchBtn")};
 
 const QList<Shot> &shots()
 {
     static const QList<Shot> all = {
         // The shell.
-        {"StartVC", "content", Who::Nobody, plain<app::StartVC>()},
-        {"KQTabBarViewController", "content", Who::Demo, plain<app::KQTabBarViewController>(), {}, true},
+        {"StartVC", "content", Who::Nobody, {}},
+        {"KQTabBarViewController", "content", Who::Demo, {}},
+        {"RemoteNotification", "alert", Who::Demo, {[](TourTest &tour) {
+             // A notice from the push channel while the app is open.
+             if (!tour.until([] { return services::PushClient::shared().isRegistered(); }))
+                 return false;
+             const QJsonObject payload{
+                 {"aps",
+                  QJsonObject{{"alert", QStringLiteral("您的任务「悦读新人礼包」已审核通过")}, {"badge", 1}}},
+                 {"_j_msgid", "7001"},
+                 {"businessType", "msg"},
+                 {"businessId", "1001"}};
+             const QString alias = foundation::UserDefaults::standard().stringForKey(kit::keys::kAlias);
+             return tour.server().pushToAlias(alias, payload) > 0 &&
+                    tour.until([&] { return !visibleViews<ui::AlertView>(tour.appWindow()).isEmpty(); });
+         }}},
         // Account.
-        {"LoginVC", "content", Who::Nobody, plain<account::LoginVC>()},
-        {"RegistVC", "content", Who::Nobody, plain<account::RegistVC>()},
-        {"SexVC", "content", Who::Nobody, plain<account::SexVC>()},
-        {"BirthTimeVC", "content", Who::Nobody, plain<account::BirthTimeVC>()},
-        {"JobVC", "content", Who::Nobody, plain<account::JobVC>()},
-        {"FindOldPwFirstVC", "content", Who::Nobody, plain<account::FindOldPwFirstVC>()},
-        {"FindOldPwSecondVC", "content", Who::Nobody, plain<account::FindOldPwSecondVC>()},
-        {"KQModifyPassword", "content", Who::Demo, plain<account::KQModifyPassword>()},
-        {"ModifyUserInforVC", "content", Who::Demo, plain<account::ModifyUserInforVC>()},
-        {"ModifyNickNameVc", "content", Who::Demo,
-         [] {
-             auto *screen = new account::ModifyNickNameVc;
-             screen->setName(QStringLiteral("小维"));
-             return screen;
-         }},
-        {"SelectInforVC", "content", Who::Demo,
-         [] {
-             auto *screen = new account::SelectInforVC;
-             account::ModifyUserInforVC lists;
-             screen->setTitle(QStringLiteral("职业"));
-             screen->setIsSHowBack(true);
-             screen->setDataSource(lists.identifyList());
-             screen->setSelectText(QStringLiteral("上班族"));
-             return screen;
-         }},
+        {"LoginVC", "content", Who::Nobody, {tapText("登录")}},
+        {"RegistVC", "content", Who::Nobody, {tapText("新用户")}},
+        {"SexVC", "content", Who::Nobody, {tapText("新用户"), questionnaire<account::SexVC>()}},
+        {"BirthTimeVC", "content", Who::Nobody, {tapText("新用户"), questionnaire<account::BirthTimeVC>()}},
+        {"JobVC", "content", Who::Nobody, {tapText("新用户"), questionnaire<account::JobVC>()}},
+        {"FindOldPwFirstVC", "content", Who::Nobody, {tapText("登录"), tapNamed("forgetBtn")}},
+        {"FindOldPwSecondVC", "content", Who::Nobody, {tapText("登录"), tapNamed("forgetBtn"), push([] {
+                                                           auto *second = new account::FindOldPwSecondVC;
+                                                           second->setTelNum(SandboxProcess::kDemoPhone);
+                                                           second->setMessageCode(QStringLiteral("123456"));
+                                                           second->setIsSHowBack(true);
+                                                           return second;
+                                                       })}},
+        {"KQModifyPassword", "content", Who::Demo, kToSettings + QList<Step>{tapText("密码设置")}},
+        {"ModifyUserInforVC", "content", Who::Demo, {tab("我的"), tapNamed("topBtn")}},
+        {"ModifyNickNameVc", "content", Who::Demo, {tab("我的"), tapNamed("topBtn"), tapText("昵称")}},
+        {"SelectInforVC", "content", Who::Demo, {tab("我的"), tapNamed("topBtn"), tapText("职业")}},
+        {"ReLoginAlert", "alert", Who::Demo,
+         kToSettings.mid(0, 1) +
+             QList<Step>{fault("/Setup/GetVeluntoInfo", kTokenExpired), tapNamed("setBtn")}},
         // Tasks.
-        {"HomeNewVc", "content", Who::Demo, plain<tasks::HomeNewVc>()},
+        {"HomeNewVc", "content", Who::Demo, {}},
         {"HomeNewVc",
          "error",
          Who::Demo,
-         plain<tasks::HomeNewVc>(),
-         {{"/Task/List", kServerError}, {"/Spread/BannerDataList", kServerError}}},
-        {"FindVc", "content", Who::Demo, plain<tasks::FindVc>()},
-        {"NewUserHomeVc", "content", Who::Demo, plain<tasks::NewUserHomeVc>()},
-        {"TaskDetailVC", "content", Who::Demo,
+         {},
          [] {
-             auto *screen = new tasks::TaskDetailVC;
-             screen->setTaskData({{"id", 1001}});
-             return screen;
+             ScreenTest::sandbox().setFault("/Task/List", kServerError);
+             ScreenTest::sandbox().setFault("/Spread/BannerDataList", kServerError);
          }},
-        {"TaskDetailVC",
-         "error",
+        {"FindVc", "content", Who::Demo, {tab("发现")}},
+        {"NewUserHomeVc",
+         "content",
          Who::Demo,
+         {},
          [] {
-             auto *screen = new tasks::TaskDetailVC;
-             screen->setTaskData({{"id", 1001}});
-             return screen;
-         },
-         {{"/Task/taskDetail", kServerError}}},
-        {"NewUserTaskDetailVC", "content", Who::Demo,
-         [] {
+             foundation::UserDefaults::standard().setObject(kit::keys::kIsNewUser, QStringLiteral("YES"));
+         }},
+        {"NewUserTaskDetailVC",
+         "content",
+         Who::Demo,
+         {push([] {
              auto *screen = new tasks::NewUserTaskDetailVC;
              screen->setTaskId(tasks::NewUserHomeVc::kGuidedTaskId);
              screen->setTaskWebUrl(ScreenTest::sandbox().apiBase() + "/Task/Step/id/" +
                                    tasks::NewUserHomeVc::kGuidedTaskId);
+             screen->setIsSHowBack(true);
              return screen;
-         }},
-        {"FindNewTaskListVc", "content", Who::Demo,
+         })},
          [] {
-             auto *screen = new tasks::FindNewTaskListVc;
-             screen->setTitle(QStringLiteral("高额佣金"));
-             screen->setIdString(QStringLiteral("2"));
-             return screen;
+             foundation::UserDefaults::standard().setObject(kit::keys::kIsNewUser, QStringLiteral("YES"));
          }},
-        {"PostReportNewVC", "empty", Who::Demo, [] { return proofForm<tasks::PostReportNewVC>({}); }},
+        {"TaskDetailVC", "content", Who::Demo, kToTask},
+        {"TaskDetailVC", "error", Who::Demo, QList<Step>{fault("/Task/taskDetail", kServerError)} + kToTask},
+        {"TaskActionSheetView", "content", Who::Demo, kToTask + QList<Step>{tapNamed("bottomBtn")}},
+        {"FindNewTaskListVc", "content", Who::Demo, {tab("发现"), tapText("高额佣金")}},
+        {"PostReportNewVC", "empty", Who::Demo,
+         kToTask + QList<Step>{push(proofForm<tasks::PostReportNewVC>({}))}},
         {"PostReportNewVC", "content", Who::Demo,
-         [] {
-             return proofForm<tasks::PostReportNewVC>(
-                 {{"nickname", "走走"}, {"imagePath", "seed_topic_4_1.jpg|seed_topic_4_2.jpg"}});
-         }},
+         kToTask + QList<Step>{push(proofForm<tasks::PostReportNewVC>(
+                       {{"nickname", "走走"}, {"imagePath", "seed_topic_4_1.jpg|seed_topic_4_2.jpg"}}))}},
         {"PassReportDetailVc", "content", Who::Demo,
-         [] {
-             return proofForm<tasks::PassReportDetailVc>(
-                 {{"nickname", "走走"}, {"imagePath", "seed_topic_4_1.jpg|seed_topic_4_2.jpg"}});
-         }},
-        {"ShareTaskDetailVC", "content", Who::Demo,
-         [] {
-             auto *screen = new tasks::ShareTaskDetailVC;
-             screen->urlString = ScreenTest::sandbox().apiBase() + "/pages/share/1001";
-             screen->stepId = QStringLiteral("10013");
-             screen->taskTitle = QStringLiteral("悦读新人礼包");
-             screen->taskDesc = QStringLiteral("注册就送7天会员，快来一起读书吧");
-             screen->shareImageUrl = ScreenTest::sandbox().cdnBase() + "/seed_task_1001.png";
-             return screen;
-         }},
-        {"TaskInforVC", "content", Who::Demo, plain<tasks::TaskInforVC>()},
-        {"TaskInforVC", "empty", Who::NoProgress, plain<tasks::TaskInforVC>()},
-        {"MsgCenterVC", "content", Who::Demo, plain<tasks::MsgCenterVC>()},
-        {"MsgCenterVC", "empty", Who::NoProgress, plain<tasks::MsgCenterVC>()},
+         kToTask + QList<Step>{push(proofForm<tasks::PassReportDetailVc>(
+                       {{"nickname", "走走"}, {"imagePath", "seed_topic_4_1.jpg|seed_topic_4_2.jpg"}}))}},
+        {"ShareTaskDetailVC", "content", Who::Demo, kToTask + QList<Step>{push(shareStep)}},
+        {"ShareKit", "sheet", Who::Demo, kToTask + QList<Step>{push(shareStep), tapNamed("shareButton")}},
+        {"TaskInforVC", "content", Who::Demo, {tab("任务")}},
+        {"TaskInforVC", "empty", Who::NoProgress, {tab("任务")}},
+        {"MsgCenterVC", "content", Who::Demo, {tab("任务"), tapNamed("leftNvBtn")}},
+        {"MsgCenterVC", "empty", Who::NoProgress, {tab("任务"), tapNamed("leftNvBtn")}},
         // The user centre.
-        {"MineNewVc", "content", Who::Demo, plain<usercentre::MineNewVc>()},
-        {"MyPurseVC", "content", Who::Demo, plain<usercentre::MyPurseVC>()},
+        {"MineNewVc", "content", Who::Demo, {tab("我的")}},
+        {"ReLoginAlertView", "alert", Who::Demo, {fault("/User/GetUserBonus", kTokenExpired), tab("我的")}},
+        {"MyPurseVC", "content", Who::Demo, kToWallet},
         {"MyPurseVC",
          "error",
          Who::Demo,
-         plain<usercentre::MyPurseVC>(),
-         {{"/User/GetUserBonus", kServerError}}},
-        {"DepostVC", "content", Who::Demo, plain<usercentre::DepostVC>()},
-        {"FixAliPay", "content", Who::Demo, plain<usercentre::FixAliPay>()},
-        {"PurseHistoryVC", "content", Who::Demo, plain<usercentre::PurseHistoryVC>()},
-        {"PurseHistoryVC", "empty", Who::NoProgress, plain<usercentre::PurseHistoryVC>()},
-        {"QianDaoVC", "content", Who::Demo, plain<usercentre::QianDaoVC>()},
-        {"MRVSettingVC", "content", Who::Demo, plain<usercentre::MRVSettingVC>()},
-        {"ReguestVC", "content", Who::Demo, plain<usercentre::ReguestVC>()},
-        {"KQTalkFieldController", "content", Who::Demo, plain<usercentre::KQTalkFieldController>()},
-        // Circles.
-        {"CircleSelectVc", "content", Who::NoProgress, plain<circles::CircleSelectVc>()},
-        {"CircleTopicListVc", "content", Who::Demo, plain<circles::CircleTopicListVc>()},
-        {"CircleTopicListVc",
-         "error",
-         Who::Demo,
-         plain<circles::CircleTopicListVc>(),
-         {{"/Circle/ListTopic", kServerError}}},
-        {"TopicDetailVc", "content", Who::Demo,
+         {tab("我的"), fault("/User/GetUserBonus", kServerError), tapText("我的钱包")}},
+        {"DepostVC", "content", Who::Demo, kToWallet + QList<Step>{tapNamed("getMoneyBtn")},
          [] {
-             auto *screen = new circles::TopicDetailVc;
-             auto model = std::make_shared<circles::CircleTopicItemModel>();
-             model->topicId = QStringLiteral("1");
-             screen->setModel(model);
-             return screen;
+             usercentre::AlipayAccount::store(QStringLiteral("王小维"),
+                                              QStringLiteral("xiaowei@example.com"));
          }},
-        {"WriteTopicVc", "content", Who::Demo,
-         [] {
-             storeJoinedCircles();
-             return new circles::WriteTopicVc;
-         }},
-        {"SelectCircleVc", "content", Who::Demo,
-         [] {
-             auto *screen = new circles::SelectCircleVc;
-             QList<circles::CircleSelectModel> circles;
-             for (const auto &[id, title] : {std::pair{"3", "下班闲聊"}, std::pair{"1", "赚钱小技巧"}}) {
-                 circles::CircleSelectModel model;
-                 model.postKey = QString::fromUtf8(id);
-                 model.title = QString::fromUtf8(title);
-                 model.iconUrl = QStringLiteral("seed_circle_%1.png").arg(id);
-                 circles << model;
-             }
-             screen->setBodyDatas(circles);
-             screen->setCurrentModel(circles.first());
-             return screen;
-         }},
-        {"TheCircleHomeVc", "content", Who::Demo, plain<circles::TheCircleHomeVc>()},
-        {"CircleSearchFirstVc", "content", Who::Demo, plain<circles::CircleSearchFirstVc>()},
-        {"MyCircleNewInforVc", "content", Who::Demo, plain<circles::MyCircleNewInforVc>()},
-        // The kit's web page.
+        {"FixAliPay", "content", Who::Demo, kToWallet + QList<Step>{tapNamed("getMoneyBtn")}},
+        {"PurseHistoryVC", "content", Who::Demo, kToWallet + QList<Step>{tapNamed("getMoneyHistoryBtn")}},
+        {"PurseHistoryVC", "empty", Who::NoProgress, kToWallet + QList<Step>{tapNamed("getMoneyHistoryBtn")}},
+        {"QianDaoVC", "content", Who::Demo, {tapNamed("signInButton")}},
+        {"MRVSettingVC", "content", Who::Demo, kToSettings},
+        {"KQTalkFieldController", "content", Who::Demo, kToSettings + QList<Step>{tapText("关于我们")}},
         {"KQWebViewVC", "content", Who::Demo,
-         [] {
-             auto *screen = new kit::KQWebViewVC;
-             screen->setNvTitleStr(QStringLiteral("夏日活动"));
-             screen->setUrlStr(ScreenTest::sandbox().apiBase() + "/pages/activity/summer");
-             return screen;
-         }},
+         kToSettings + QList<Step>{tapText("关于我们"), tapText("官方网站")}},
+        {"ReguestVC", "content", Who::Demo, {tab("我的"), tapText("意见反馈")}},
+        // Circles.
+        {"CircleSelectVc", "content", Who::NoProgress, kToFeed},
+        {"CircleTopicListVc", "content", Who::Demo, kToFeed, storeJoinedCircles},
+        {"CircleTopicListVc", "error", Who::Demo,
+         QList<Step>{fault("/Circle/ListTopic", kServerError)} + kToFeed, storeJoinedCircles},
+        {"ShowBigView", "content", Who::Demo, kToFeed + QList<Step>{tapFirst<circles::CircleTapImageView>()},
+         storeJoinedCircles},
+        {"TopicDetailVc", "content", Who::Demo, kToFeed + QList<Step>{tapFirstNamed("textInforLabel")},
+         storeJoinedCircles},
+        {"WriteTopicVc", "content", Who::Demo, kToFeed + QList<Step>{tapNamed("writeBtn")},
+         storeJoinedCircles},
+        {"SelectCircleVc", "content", Who::Demo,
+         kToFeed + QList<Step>{tapNamed("writeBtn"), tapNamed("circleBtn")}, storeJoinedCircles},
+        {"MyCircleNewInforVc", "content", Who::Demo, kToFeed + QList<Step>{tapNamed("unreadBanner")},
+         storeJoinedCircles, true},
+        {"CircleSearchFirstVc", "content", Who::Demo, kToSearch, storeJoinedCircles},
+        {"CircleSearchResultVc", "content", Who::Demo, kToSearch + QList<Step>{tapText("摄影")},
+         storeJoinedCircles},
+        {"CircleResultListVc", "content", Who::Demo,
+         kToSearch + QList<Step>{tapText("摄影"), tapNamed("circleBtn3")}, storeJoinedCircles},
+        {"TheCircleHomeVc", "content", Who::Demo,
+         kToSearch + QList<Step>{tapText("摄影"), tapNamed("circleBtn3"), tapFirst<ui::TableViewCell>()},
+         storeJoinedCircles},
     };
     return all;
 }
 
-// The tour: every screen at both phone sizes, into $VELUNTO_TOUR_DIR, with an index.html.
-class TourTest : public ScreenTest
-{
-protected:
-    // Handles replies and the clock until the sandbox has had no new request for a while.
-    void settleNetwork()
-    {
-        qsizetype seen = -1;
-        for (int round = 0; round < 30; ++round) {
-            const qsizetype now = sandbox().requests().size();
-            if (now == seen && round > 3)
-                break;
-            seen = now;
-            waitFor([] { return false; }, 150);
-            advance(60);
-        }
-        advance(400);
-        waitFor([] { return false; }, 100);
-    }
-};
-
 TEST_F(TourTest, EveryScreenAtBothSizes)
 {
-    // About a minute and a half of pictures: scripts/tour asks for it, the CI run leaves it out.
+    // A minute or so of pictures: scripts/tour asks for it, the CI run leaves it out.
     const QString folder = QProcessEnvironment::systemEnvironment().value("VELUNTO_TOUR_DIR");
     if (folder.isEmpty())
         GTEST_SKIP() << "set VELUNTO_TOUR_DIR (scripts/tour does) to take the tour";
     ASSERT_TRUE(QDir().mkpath(folder));
+    // VELUNTO_TOUR_ONLY: a pattern of the classes to take (all when unset).
+    const QRegularExpression only(QProcessEnvironment::systemEnvironment().value("VELUNTO_TOUR_ONLY"));
     const QList<QSizeF> sizes{{375, 667}, {320, 568}};
-    QString rows;
+    QList<TourIndex::Picture> pictures;
     for (const Shot &shot : shots()) {
-        QString cells;
+        if (!only.match(QString::fromUtf8(shot.screen)).hasMatch())
+            continue;
+        TourIndex::Picture picture{shot.screen, shot.state, {}};
         for (const QSizeF &size : sizes) {
             SCOPED_TRACE(
                 QStringLiteral("%1 %2 %3").arg(shot.screen, shot.state).arg(size.width()).toStdString());
+            // Each picture starts from a new install: nothing stored by the one before.
             TearDown();
+            ASSERT_TRUE(QDir(dataDir()).removeRecursively() && QDir().mkpath(dataDir()));
             SetUp();
             setScreenSize(size);
+            if (shot.ownSandbox) {
+                ASSERT_TRUE(startOwnSandbox({}));
+            }
             if (shot.who == Who::Demo) {
                 ASSERT_TRUE(storeLogin());
             } else if (shot.who == Who::NoProgress) {
                 ASSERT_TRUE(storeLogin("13800138003", "linxi666"));
             }
-            for (const auto &[path, spec] : shot.faults)
-                ASSERT_TRUE(sandbox().setFault(path, spec));
-            ui::ViewController *screen = shot.make();
-            if (shot.asRoot)
-                showRoot(screen);
-            else
-                show(screen);
-            settleNetwork();
+            if (shot.before)
+                shot.before();
+            launch();
+            bool reached = rest();
+            for (qsizetype i = 0; reached && i < shot.steps.size(); ++i) {
+                reached = shot.steps.at(i)(*this);
+                EXPECT_TRUE(reached) << "step " << i + 1 << " on the way";
+                reached = reached && rest();
+            }
             const QString file = QStringLiteral("%1_%2_%3x%4.png")
                                      .arg(shot.screen, shot.state)
                                      .arg(int(size.width()))
                                      .arg(int(size.height()));
-            ASSERT_TRUE(window().grab().save(folder + "/" + file));
-            cells += QStringLiteral("<td><img src=\"%1\" width=\"%2\"><br>%3x%4</td>")
-                         .arg(file)
-                         .arg(int(size.width()))
-                         .arg(int(size.width()))
-                         .arg(int(size.height()));
+            ASSERT_TRUE(appWindow()->grab().save(folder + "/" + file));
+            picture.files << file;
             sandbox().clearFaults();
         }
-        rows += QStringLiteral("<tr><th>%1<br><small>%2</small></th>%3</tr>\n")
-                    .arg(shot.screen, shot.state, cells);
+        pictures << picture;
     }
-    QFile index(folder + "/index.html");
-    ASSERT_TRUE(index.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    index.write(QStringLiteral("<!doctype html><meta charset=\"utf-8\"><title>Velunto: every screen</title>\n"
-                               "<style>body{font-family:sans-serif}th{text-align:left;vertical-align:top;"
-                               "padding-right:1em}td{vertical-align:top;text-align:center;padding:4px}"
-                               "img{border:1px solid #ccc}</style>\n<table>\n%1</table>\n")
-                    .arg(rows)
-                    .toUtf8());
+    const TourIndex index(QStringLiteral(VELUNTO_SOURCE_DIR "/src"));
+    QFile page(folder + "/index.html");
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    page.write(index.html(pictures, {"375x667", "320x568"}).toUtf8());
+    if (only.pattern().isEmpty()) {
+        EXPECT_EQ(index.missing(pictures), QStringList()) << "screens without a picture";
+    }
 }
 
 } // namespace

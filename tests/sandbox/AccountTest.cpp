@@ -1,9 +1,16 @@
 #include "sandbox/SandboxClient.h"
+#include "support/EventWait.h"
 #include "support/SandboxProcess.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSslConfiguration>
 
 #include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 namespace velunto::testing {
 namespace {
@@ -146,7 +153,8 @@ TEST_F(AccountTest, RegistrationNeedsTheSmsCodeSentToThatPhone)
     const QString phone = "13912345678";
     const HttpResult codeReply =
         client.post(sandbox.apiBase() + "/ShortMessage/Reg?", withCredentials({{"tel", phone}}));
-    const QString code = codeReply.json().value("data").toObject().value("code").toString();
+    EXPECT_TRUE(codeReply.json().value("status").toBool());
+    const QString code = sandbox.smsCode(phone);
     ASSERT_EQ(code.size(), 6);
     EXPECT_EQ(sandbox.lastSmsCode(phone), code);
 
@@ -185,7 +193,8 @@ TEST_F(AccountTest, RecoveryAndChangeReplaceThePassword)
         << "no account for that phone";
     const HttpResult codeReply =
         client.post(sandbox.apiBase() + "/ShortMessage/ForgetPassword?", withCredentials({{"tel", phone}}));
-    const QString code = codeReply.json().value("data").toObject().value("code").toString();
+    EXPECT_TRUE(codeReply.json().value("status").toBool());
+    const QString code = sandbox.smsCode(phone);
     ASSERT_EQ(code.size(), 6);
 
     const HttpResult recovered =
@@ -217,6 +226,163 @@ TEST_F(AccountTest, RecoveryAndChangeReplaceThePassword)
     EXPECT_TRUE(client.login(phone, "changed22").contains("access_token"));
 }
 
+TEST_F(AccountTest, CodesReachOnlyThePhoneAndTheServerChecksThemWithTheirReason)
+{
+    const QString phone = "13912340001";
+    const auto registerWith = [&](const QString &messageCode) {
+        return client
+            .post(sandbox.apiBase() + "/site/Registered?",
+                  withCredentials({{"password", "secret99"}, {"messageCode", messageCode}, {"tel", phone}}))
+            .json()
+            .value("errMessage")
+            .toString();
+    };
+    const auto askCode = [&](const char *path, const QString &tel) {
+        return client.post(sandbox.apiBase() + path, withCredentials({{"tel", tel}}));
+    };
+    EXPECT_EQ(registerWith("123456"), QStringLiteral("请先获取验证码"));
+
+    for (const char *path : {"/ShortMessage/Reg?", "/ShortMessage/ForgetPassword?"}) {
+        const QString tel = QString(path).contains("Reg") ? phone : QString(SandboxProcess::kDemoPhone);
+        const HttpResult reply = askCode(path, tel);
+        EXPECT_TRUE(reply.json().value("status").toBool()) << path;
+        const QString code = sandbox.smsCode(tel);
+        ASSERT_EQ(code.size(), 6) << path;
+        EXPECT_FALSE(reply.body.contains(code.toUtf8())) << path << " " << reply.body.constData();
+    }
+    const QString code = sandbox.smsCode(phone);
+    const QString wrong = code == "000000" ? "111111" : "000000";
+    EXPECT_EQ(registerWith(wrong), QStringLiteral("验证码错误"));
+    ASSERT_TRUE(sandbox.advanceClock(10 * 60 + 1));
+    EXPECT_EQ(registerWith(code), QStringLiteral("验证码已过期，请重新获取"));
+
+    // Five wrong tries spend a code, the right one included.
+    ASSERT_TRUE(askCode("/ShortMessage/Reg?", phone).json().value("status").toBool());
+    const QString second = sandbox.smsCode(phone);
+    const QString wrongAgain = second == "000000" ? "111111" : "000000";
+    for (int attempt = 0; attempt < 5; ++attempt)
+        EXPECT_EQ(registerWith(wrongAgain), QStringLiteral("验证码错误"));
+    EXPECT_EQ(registerWith(second), QStringLiteral("验证码错误次数过多，请重新获取"));
+
+    // A code works once.
+    const QString demoCode = sandbox.smsCode(SandboxProcess::kDemoPhone);
+    const auto recover = [&] {
+        return client
+            .post(sandbox.apiBase() + "/User/ForgetPassword?",
+                  withCredentials({{"messageCode", demoCode},
+                                   {"password", "recovered1"},
+                                   {"tel", SandboxProcess::kDemoPhone}}))
+            .json();
+    };
+    ASSERT_TRUE(sandbox.advanceClock(60));
+    ASSERT_TRUE(
+        askCode("/ShortMessage/ForgetPassword?", SandboxProcess::kDemoPhone).json().value("status").toBool());
+    const QString fresh = sandbox.smsCode(SandboxProcess::kDemoPhone);
+    ASSERT_NE(fresh, demoCode);
+    EXPECT_EQ(recover().value("errMessage").toString(), QStringLiteral("验证码错误"))
+        << "the older code was replaced";
+    const QJsonObject used = client
+                                 .post(sandbox.apiBase() + "/User/ForgetPassword?",
+                                       withCredentials({{"messageCode", fresh},
+                                                        {"password", "recovered1"},
+                                                        {"tel", SandboxProcess::kDemoPhone}}))
+                                 .json();
+    EXPECT_TRUE(used.value("status").toBool());
+    EXPECT_EQ(client
+                  .post(sandbox.apiBase() + "/User/ForgetPassword?",
+                        withCredentials({{"messageCode", fresh},
+                                         {"password", "recovered2"},
+                                         {"tel", SandboxProcess::kDemoPhone}}))
+                  .json()
+                  .value("errMessage")
+                  .toString(),
+              QStringLiteral("验证码已使用，请重新获取"));
+}
+
+TEST_F(AccountTest, APhoneGetsACodeOnceAMinuteAndFiveTimesAnHour)
+{
+    const QString phone = "13912340002";
+    const auto askCode = [&] {
+        return client.post(sandbox.apiBase() + "/ShortMessage/Reg?", withCredentials({{"tel", phone}}))
+            .json();
+    };
+    ASSERT_TRUE(askCode().value("status").toBool());
+    const QJsonObject tooSoon = askCode();
+    EXPECT_FALSE(tooSoon.value("status").toBool());
+    EXPECT_TRUE(tooSoon.value("errMessage").toString().startsWith(QStringLiteral("验证码已发送，请")))
+        << tooSoon.value("errMessage").toString().toStdString();
+    for (int more = 1; more < 5; ++more) {
+        ASSERT_TRUE(sandbox.advanceClock(60));
+        EXPECT_TRUE(askCode().value("status").toBool()) << more;
+    }
+    ASSERT_TRUE(sandbox.advanceClock(60));
+    EXPECT_EQ(askCode().value("errMessage").toString(),
+              QStringLiteral("该手机号获取验证码过于频繁，请一小时后再试"));
+    EXPECT_EQ(sandbox.requests("/ShortMessage/Reg").size(), 7);
+    ASSERT_TRUE(sandbox.advanceClock(60 * 60));
+    EXPECT_TRUE(askCode().value("status").toBool());
+}
+
+TEST_F(AccountTest, RepeatedWrongPasswordsLockThePhonesLoginsForLongerEachTime)
+{
+    const auto login = [&](const QString &password) {
+        return client
+            .post(sandbox.secureApiBase() + "/site/login",
+                  client.loginForm(SandboxProcess::kDemoPhone, password))
+            .json();
+    };
+    for (int attempt = 1; attempt < 5; ++attempt)
+        EXPECT_EQ(login("wrong-one").value("errMessage").toString(), QStringLiteral("手机号或密码错误"))
+            << attempt;
+    const QString locked = QStringLiteral("密码错误次数过多，请1分钟后再试");
+    EXPECT_EQ(login("wrong-one").value("errMessage").toString(), locked);
+    EXPECT_EQ(login(SandboxProcess::kDemoPassword).value("errMessage").toString(), locked)
+        << "no password is checked while the phone is locked";
+    EXPECT_TRUE(client.login("13800138001", "chenlu2024").contains("access_token")) << "other phones log in";
+
+    ASSERT_TRUE(sandbox.advanceClock(60));
+    EXPECT_EQ(login("wrong-one").value("errMessage").toString(),
+              QStringLiteral("密码错误次数过多，请2分钟后再试"));
+    ASSERT_TRUE(sandbox.advanceClock(2 * 60));
+    EXPECT_TRUE(login(SandboxProcess::kDemoPassword).value("status").toBool());
+    EXPECT_EQ(login("wrong-one").value("errMessage").toString(), QStringLiteral("手机号或密码错误"))
+        << "a login that succeeds forgets the wrong ones";
+
+    // Sent together after a wrong one, only as many are checked as are left before the lock.
+    const QString phone = "13800138002";
+    EXPECT_FALSE(client.post(sandbox.secureApiBase() + "/site/login", client.loginForm(phone, "wrong-one"))
+                     .json()
+                     .value("status")
+                     .toBool());
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.addCaCertificates(sandbox.caFile());
+    std::vector<std::unique_ptr<QNetworkAccessManager>> managers;
+    QStringList answers;
+    for (int index = 0; index < 8; ++index) {
+        managers.push_back(std::make_unique<QNetworkAccessManager>());
+        QNetworkRequest request{QUrl(sandbox.secureApiBase() + "/site/login")};
+        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
+        request.setSslConfiguration(tls);
+        QNetworkReply *reply =
+            managers.back()->post(request, SandboxClient::formBody(client.loginForm(phone, "wrong-two")));
+        QObject::connect(reply, &QNetworkReply::finished, reply, [&answers, reply] {
+            answers.append(QJsonDocument::fromJson(reply->readAll()).object().value("errMessage").toString());
+        });
+    }
+    ASSERT_TRUE(waitFor([&] { return answers.size() == 8; }, 60000));
+    // Four checked (the last of them locks), whatever the order they come in; the others wait or meet the
+    // lock.
+    const QString busy = QStringLiteral("登录尝试过于频繁，请稍后再试");
+    const QString locked1 = QStringLiteral("密码错误次数过多，请1分钟后再试");
+    EXPECT_EQ(answers.count(QStringLiteral("手机号或密码错误")), 3) << answers.join(" | ").toStdString();
+    EXPECT_EQ(answers.count(busy) + answers.count(locked1), 5) << answers.join(" | ").toStdString();
+    EXPECT_EQ(client.post(sandbox.secureApiBase() + "/site/login", client.loginForm(phone, "wanghao88"))
+                  .json()
+                  .value("errMessage")
+                  .toString(),
+              QStringLiteral("密码错误次数过多，请1分钟后再试"));
+}
+
 TEST_F(AccountTest, ProfileUpdateChecksEveryFieldBeforeSavingAny)
 {
     const QString token = client.login(SandboxProcess::kDemoPhone, SandboxProcess::kDemoPassword)
@@ -245,6 +411,41 @@ TEST_F(AccountTest, ProfileUpdateChecksEveryFieldBeforeSavingAny)
     EXPECT_EQ(profile.value("sex").toString(), "M");
     EXPECT_EQ(profile.value("age_block").toString(), "37between40");
     EXPECT_EQ(profile.value("locationWriting").toString(), QStringLiteral("广东省 广州市 天河区"));
+}
+
+TEST_F(AccountTest, ProfileUpdateTakesARealBirthdayOnly)
+{
+    const QString token = client.login(SandboxProcess::kDemoPhone, SandboxProcess::kDemoPassword)
+                              .value("access_token")
+                              .toString();
+    const auto update = [&](const QString &birthday) {
+        return client
+            .post(sandbox.apiBase() + "/User/Perfect?", {{"access_token", token}, {"birthday", birthday}})
+            .json();
+    };
+    const auto storedBirthday = [&] {
+        return client.get(sandbox.apiBase() + "/User/GetUserInfo?access_token=" + token)
+            .json()
+            .value("data")
+            .toArray()
+            .first()
+            .toObject()
+            .value("birthday")
+            .toString();
+    };
+    const QJsonObject saved = update("1990-05-17");
+    EXPECT_TRUE(saved.value("status").toBool());
+    EXPECT_EQ(saved.value("data").toArray().first().toObject().value("result").toString(),
+              QStringLiteral("保存成功"));
+    EXPECT_EQ(storedBirthday(), "1990-05-17");
+    for (const char *malformed :
+         {"1990-02-30", "1990-5-17", "1990-05-17 ", "17/05/1990", "1990-05-17T00:00", "", "19900517"}) {
+        SCOPED_TRACE(malformed);
+        const QJsonObject refused = update(QString::fromLatin1(malformed));
+        EXPECT_FALSE(refused.value("status").toBool());
+        EXPECT_EQ(refused.value("errMessage").toString(), QStringLiteral("生日不正确"));
+    }
+    EXPECT_EQ(storedBirthday(), "1990-05-17") << "a refused date leaves the stored one";
 }
 
 } // namespace

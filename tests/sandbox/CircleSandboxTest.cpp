@@ -157,6 +157,19 @@ TEST_F(CircleSandboxTest, ATopicNeedsTextOrStoredPicturesAndAKnownCircle)
     EXPECT_EQ(call("/Circle/CreateTopic", {{"content_text", "x"}}).status, 401);
 }
 
+TEST_F(CircleSandboxTest, ADeletedTopicsIdIsNeverGivenAgain)
+{
+    const QString deleted = createTopic("马上删除");
+    EXPECT_TRUE(ok(post("/Circle/DeleteTopic", demo, {{"topic_id", deleted}})));
+    const QString next = createTopic("下一个帖子");
+    EXPECT_GT(next.toLongLong(), deleted.toLongLong());
+    // A like or a comment meant for the deleted topic lands nowhere.
+    EXPECT_FALSE(ok(post("/Circle/LikeTopic", other, {{"topic_id", deleted}})));
+    EXPECT_FALSE(
+        ok(post("/Circle/CreateComment", other, {{"topic_id", deleted}, {"content", "迟到的评论"}})));
+    EXPECT_TRUE(viewTopic(next, demo).value("comment").toArray().isEmpty());
+}
+
 TEST_F(CircleSandboxTest, CommentsAnswerCommentsOfTheirTopicAndOthersWritesCountAsUnread)
 {
     const QString id = createTopic("欢迎来评论");

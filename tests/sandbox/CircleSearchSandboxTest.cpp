@@ -63,6 +63,13 @@ TEST_F(CircleSearchSandboxTest, SearchFindsCirclesAndPagesTopicsWithWildcardsTak
     EXPECT_EQ(circle.value("title").toString(), "学生党");
     EXPECT_EQ(circle.value("logo").toString(), "seed_circle_4.png");
     EXPECT_FALSE(post("/Circle/SearchAll", {{"key", " "}, {"page", "1"}}).value("status").toBool());
+    // A NUL would end the key early: one starting with it matched everything.
+    for (const QString &key :
+         {QString(QChar(0)), QString(QChar(0)) + "摄影", QStringLiteral("摄") + QChar(0)}) {
+        const QJsonObject refused = post("/Circle/SearchAll", {{"key", key}, {"page", "1"}});
+        EXPECT_FALSE(refused.value("status").toBool()) << key.size();
+        EXPECT_TRUE(refused.value("data").toObject().value("topic").toArray().isEmpty()) << key.size();
+    }
 }
 
 TEST_F(CircleSearchSandboxTest, ACircleHasItsOwnPagesAndFollowingItTwiceIsFine)

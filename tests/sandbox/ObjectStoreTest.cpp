@@ -124,5 +124,25 @@ TEST_F(ObjectStoreTest, KeysAreNeverPaths)
     EXPECT_EQ(client.get(sandbox.cdnBase() + "/seed_avatar_xiaowei.png").contentType, "image/png");
 }
 
+TEST_F(ObjectStoreTest, AnAvatarIsAPictureItsUserStoredOrOneOfTheSeeds)
+{
+    const QByteArray picture = pngPicture();
+    const QString key = "avatar_own_2024.png";
+    ASSERT_EQ(client.upload({{"token", uploadToken}, {"key", key}, {"crc32", crcText(picture)}}, picture, key)
+                  .status,
+              200);
+    const auto setAvatar = [&](const QString &phone, const QString &password, const QString &avatar) {
+        const QString token = client.login(phone, password).value("access_token").toString();
+        return client
+            .post(sandbox.apiBase() + "/User/Perfect?", {{"avatar", avatar}, {"access_token", token}})
+            .json()
+            .value("status")
+            .toBool();
+    };
+    EXPECT_FALSE(setAvatar("13800138001", "chenlu2024", key)) << "another user's picture";
+    EXPECT_TRUE(setAvatar("13800138001", "chenlu2024", "seed_avatar_xiaowei.png"));
+    EXPECT_TRUE(setAvatar(SandboxProcess::kDemoPhone, SandboxProcess::kDemoPassword, key));
+}
+
 } // namespace
 } // namespace velunto::testing

@@ -5,6 +5,7 @@
 #include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QTcpSocket>
 #include <QTimer>
 #include <QWebSocket>
 
@@ -57,6 +58,48 @@ public:
     QWebSocket socket;
     QList<QJsonObject> frames;
 };
+
+// A client that announces a frame far over the cap is closed at once: the server neither waits for nor
+// keeps what the frame says will follow.
+TEST(PushChannelTest, AFrameOverTheSizeCapClosesItsConnection)
+{
+    SandboxProcess sandbox;
+    ASSERT_TRUE(sandbox.isReady()) << sandbox.errorText().toStdString();
+    const QUrl url(sandbox.pushUrl());
+    QTcpSocket socket;
+    socket.connectToHost(url.host(), quint16(url.port()));
+    ASSERT_TRUE(socket.waitForConnected(5000));
+    socket.write("GET /push HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                 "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n");
+    QByteArray answer;
+    ASSERT_TRUE(PushConnection::waitFor([&] {
+        answer += socket.readAll();
+        return answer.contains("\r\n\r\n");
+    }));
+    ASSERT_TRUE(answer.startsWith("HTTP/1.1 101")) << answer.constData();
+    // A masked text frame of 1 GiB (a 64-bit length), sent in pieces until the server closes the
+    // connection or 64 MiB are in.
+    QByteArray header("\x81\xff", 2);
+    const quint64 length = 1ULL << 30;
+    for (int shift = 56; shift >= 0; shift -= 8)
+        header.append(char((length >> shift) & 0xff));
+    socket.write(header + QByteArray(4, '\0'));
+    const QByteArray piece(256 * 1024, 'a');
+    qint64 sent = 0;
+    constexpr qint64 kGiveUpAfter = 64LL * 1024 * 1024;
+    while (sent < kGiveUpAfter && socket.state() == QAbstractSocket::ConnectedState) {
+        sent += socket.write(piece);
+        socket.waitForBytesWritten(1000);
+    }
+    EXPECT_TRUE(PushConnection::waitFor([&] {
+        socket.readAll();
+        return socket.state() == QAbstractSocket::UnconnectedState;
+    }));
+    EXPECT_LT(sent, kGiveUpAfter);
+
+    PushConnection connection(sandbox.pushUrl());
+    EXPECT_TRUE(connection.registerAs("after-the-offender", "alias_1", {})) << "the channel goes on";
+}
 
 TEST(PushChannelTest, ANotificationReachesEveryConnectionOfItsAliasOnly)
 {

@@ -21,19 +21,15 @@ TEST(RequestLogTest, SecretsAreRedactedAndSmsCodesAreReadable)
     client.get(sandbox.apiBase() + "/User/GetUserInfo?access_token=" + accessToken);
     client.post(sandbox.apiBase() + "/User/ResetPassword?",
                 {{"newPassword", "brandnew9"}, {"access_token", accessToken}});
-    const QString smsCode = client
-                                .post(sandbox.apiBase() + "/ShortMessage/Reg?",
-                                      {{"tel", "13700001111"},
-                                       {"client_id", "ios"},
-                                       {"client_secret", SandboxProcess::clientSecret()}})
-                                .json()
-                                .value("data")
-                                .toObject()
-                                .value("code")
-                                .toString();
+    client.post(
+        sandbox.apiBase() + "/ShortMessage/Reg?",
+        {{"tel", "13700001111"}, {"client_id", "ios"}, {"client_secret", SandboxProcess::clientSecret()}});
+    // Names of secrets in any case.
+    client.post(sandbox.apiBase() + "/site/Registered?",
+                {{"tel", "13700001111"}, {"Password", "UpperCase7"}, {"NEWPASSWORD", "Shouted88"}});
 
     const QList<QJsonObject> log = sandbox.requests();
-    ASSERT_EQ(log.size(), 5);
+    ASSERT_EQ(log.size(), 6);
     const QJsonObject login = sandbox.requests("/site/login").first();
     EXPECT_EQ(login.value("method").toString(), "POST");
     EXPECT_TRUE(login.value("secure").toBool());
@@ -50,13 +46,18 @@ TEST(RequestLogTest, SecretsAreRedactedAndSmsCodesAreReadable)
     EXPECT_EQ(change.value("fields").toObject().value("newPassword").toString(), "***(9)");
 
     const QJsonObject sms = sandbox.requests("/ShortMessage/Reg?").first();
-    EXPECT_EQ(sms.value("sms_code").toString(), smsCode);
+    EXPECT_EQ(sms.value("sms_code").toString().size(), 6);
+    EXPECT_EQ(sms.value("sms_code").toString(), sandbox.lastSmsCode("13700001111"));
+    const QJsonObject shouted = sandbox.requests("/site/Registered").first().value("fields").toObject();
+    EXPECT_EQ(shouted.value("Password").toString(), "***(10)");
+    EXPECT_EQ(shouted.value("NEWPASSWORD").toString(), "***(9)");
 
     QFile file(sandbox.dataDir() + "/requests.jsonl");
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray text = file.readAll();
-    for (const QString &secret : {accessToken, QString(SandboxProcess::kDemoPassword),
-                                  SandboxProcess::clientSecret(), QStringLiteral("brandnew9")})
+    for (const QString &secret :
+         {accessToken, QString(SandboxProcess::kDemoPassword), SandboxProcess::clientSecret(),
+          QStringLiteral("brandnew9"), QStringLiteral("UpperCase7"), QStringLiteral("Shouted88")})
         EXPECT_FALSE(text.contains(secret.toUtf8())) << secret.toStdString();
 }
 

@@ -152,6 +152,25 @@ TEST(RobustnessTest, HandshakesThatNeverStartNeitherKeepALoginOutNorStopTheListe
     EXPECT_TRUE(loginWorks(sandbox));
 }
 
+// Past the cap of handshakes in progress, the oldest are closed: a login after hundreds of stalled ones
+// is served while they would still be waiting.
+TEST(RobustnessTest, HundredsOfStalledHandshakesNeitherKeepALoginOutNorAllStayOpen)
+{
+    SandboxProcess sandbox({"--handshake-timeout-ms", "600000"});
+    ASSERT_TRUE(sandbox.isReady()) << sandbox.errorText().toStdString();
+    const Sockets idle = openIdle(QUrl(sandbox.secureApiBase()), 600);
+    ASSERT_EQ(idle.size(), 600u);
+    EXPECT_TRUE(loginWorks(sandbox));
+    // At most 128 from one address stay in their handshake.
+    const auto open = [&] {
+        return std::count_if(idle.begin(), idle.end(), [](const auto &socket) {
+            socket->readAll();
+            return socket->state() != QAbstractSocket::UnconnectedState;
+        });
+    };
+    EXPECT_TRUE(waitFor([&] { return open() <= 128; }, 30000)) << open();
+}
+
 // Sends raw bytes to the plain port and reads until the sandbox closes the connection (or 10 s pass
 // without a byte).
 QByteArray exchangeUntilClosed(const SandboxProcess &sandbox, const QByteArray &request)

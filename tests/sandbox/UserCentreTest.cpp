@@ -67,6 +67,20 @@ TEST_F(UserCentreSandboxTest, WithdrawingTakesTheWholeBalanceOnceAndARefusalGive
                         .toBool());
     EXPECT_EQ(first(get("/User/GetUserBonus")).value("bonus").toString(), "36.50");
     EXPECT_EQ(get("/User/WithdrawRecordList", "&pageNumber=3").value("data").toArray().size(), 6);
+
+    // Moving the refunded withdrawal back takes the amount again only while the balance holds it.
+    const auto review = [&](int status) {
+        return sandbox.admin(
+            "withdrawal",
+            {{"phone", SandboxProcess::kDemoPhone}, {"id", id.toLongLong()}, {"status", status}});
+    };
+    ASSERT_TRUE(sandbox.setBalance(SandboxProcess::kDemoPhone, "10.00"));
+    EXPECT_FALSE(review(2).value("ok").toBool());
+    EXPECT_EQ(first(get("/User/GetUserBonus")).value("bonus").toString(), "10.00");
+    EXPECT_EQ(first(get("/User/WithdrawRecordList", "&pageNumber=1")).value("status").toInt(), 5);
+    ASSERT_TRUE(sandbox.setBalance(SandboxProcess::kDemoPhone, "40.00"));
+    EXPECT_TRUE(review(2).value("ok").toBool());
+    EXPECT_EQ(first(get("/User/GetUserBonus")).value("bonus").toString(), "3.50");
 }
 
 TEST_F(UserCentreSandboxTest, AWithdrawalNeedsABoundAccount)

@@ -223,6 +223,16 @@ QString SandboxProcess::lastSmsCode(const QString &phone)
     return admin(QStringLiteral("sms-code"), QJsonObject{{"phone", phone}}).value("code").toString();
 }
 
+QString SandboxProcess::smsCode(const QString &phone) const
+{
+    const QList<QJsonObject> log = requests();
+    for (auto entry = log.crbegin(); entry != log.crend(); ++entry) {
+        if (entry->contains("sms_code") && entry->value("fields").toObject().value("tel").toString() == phone)
+            return entry->value("sms_code").toString();
+    }
+    return QString();
+}
+
 bool SandboxProcess::advanceClock(qint64 seconds)
 {
     return admin(QStringLiteral("clock"), QJsonObject{{"seconds", seconds}}).value("ok").toBool();

@@ -32,6 +32,8 @@ public:
     QString secureApiBase() const { return m_info.value("secure_api").toString(); }
     QString cdnBase() const { return m_info.value("cdn").toString(); }
     QString uploadUrl() const { return m_info.value("upload").toString(); }
+    // The operator's web site that the about page opens.
+    QString siteUrl() const { return m_info.value("site").toString(); }
     QString pushUrl() const { return m_info.value("push").toString(); }
     QString caFile() const { return m_info.value("ca_file").toString(); }
     QString dataDir() const { return m_dataDir.path(); }
@@ -59,6 +61,9 @@ public:
     // amount in yuan, e.g. "12.50".
     bool setBalance(const QString &phone, const QString &amount);
     QString lastSmsCode(const QString &phone);
+    // The newest SMS code sent to phone, read from the request log as a person reads their phone; "" when
+    // none was sent.
+    QString smsCode(const QString &phone) const;
     // Moves the sandbox's clock forward, so codes and tokens expire.
     bool advanceClock(qint64 seconds);
 

@@ -1,6 +1,7 @@
 #include "kit/ConfigKeys.h"
 #include "kit/KQBaseViewContrller.h"
 #include "kit/KQTextView.h"
+#include "kit/PictureKey.h"
 #include "kit/ProgressBtn.h"
 #include "platform/foundation/Config.h"
 #include "platform/services/DeviceInfo.h"
@@ -336,6 +337,35 @@ TEST_F(ProofReportTest, AFailedUploadIsRetriedAloneAndItsStateMovesWithIt)
     ASSERT_EQ(sandbox().requests("/upload").size(), 3) << "only the failed picture is uploaded again";
     EXPECT_EQ(lastPost().value("imagePath").toString(), green);
     EXPECT_EQ(storedKeys().last(), green);
+}
+
+// The counter of a key: what follows the prefix and the time text, up to the random part.
+int keyCounter(const QString &key)
+{
+    return key.mid(kit::PictureKey::kPrefix.size() + kit::PictureKey::timeText().size())
+        .section(u'_', 0, 0)
+        .toInt();
+}
+
+// The first picture is slow to prepare (a large noisy one) and the two after it quick: their keys are
+// still numbered in the order picked.
+TEST_F(ProofReportTest, PicturesAreNumberedInTheOrderPicked)
+{
+    PostReportNewVC *form = openForm(1);
+    QImage noisy(3000, 3000, QImage::Format_RGB32);
+    quint32 seed = 7;
+    for (int y = 0; y < noisy.height(); ++y) {
+        auto *line = reinterpret_cast<quint32 *>(noisy.scanLine(y));
+        for (int x = 0; x < noisy.width(); ++x)
+            line[x] = 0xff000000u | ((seed = seed * 1664525u + 1013904223u) >> 8);
+    }
+    addPictures(form, {noisy, picture(Qt::red, {8, 8}), picture(Qt::blue, {8, 8})});
+    ASSERT_EQ(form->imageArray().size(), 3);
+    const int first = keyCounter(form->imageArray().at(0).key);
+    EXPECT_GT(first, 0);
+    for (int i = 1; i < 3; ++i)
+        EXPECT_EQ(keyCounter(form->imageArray().at(i).key), first + i)
+            << form->imageArray().at(i).key.toStdString();
 }
 
 // Each answer of the server; the form takes touches again after all but a success.

@@ -1,6 +1,7 @@
 #include "platform/services/PhotoAlbum.h"
 #include "platform/ui/containers/Window.h"
 #include "platform/ui/views/ActionSheet.h"
+#include "platform/ui/web/WebPageDrag.h"
 #include "platform/ui/web/WebView.h"
 #include "support/EventWait.h"
 #include "support/UserInput.h"
@@ -177,7 +178,9 @@ TEST_F(StepPageBridgeTest, ASecondsTouchOnAPictureOffersToSaveIt)
 TEST_F(StepPageBridgeTest, AMousePressStandsInForTheTouchOnADesktop)
 {
     ASSERT_TRUE(inputReachesThePage("mousemove"));
+    // A press reaches the page once it has been held still for a moment (a drag would scroll instead).
     QTest::mousePress(page(), Qt::LeftButton, {}, cover);
+    advance(ui::WebPageDrag::kPressHoldMs);
     ASSERT_TRUE(timerStarts());
     advance(TaskDetailVC::kLongPressMs);
     ASSERT_TRUE(pictureSheet());
@@ -187,10 +190,19 @@ TEST_F(StepPageBridgeTest, AMousePressStandsInForTheTouchOnADesktop)
 
     // Releasing early shows nothing.
     QTest::mousePress(page(), Qt::LeftButton, {}, cover);
+    advance(ui::WebPageDrag::kPressHoldMs);
     ASSERT_TRUE(timerStarts());
     QTest::mouseRelease(page(), Qt::LeftButton, {}, cover);
     ASSERT_TRUE(timerStops());
     advance(TaskDetailVC::kLongPressMs);
+    EXPECT_FALSE(pictureSheet());
+
+    // Nor does a drag that starts on the picture.
+    QTest::mousePress(page(), Qt::LeftButton, {}, cover);
+    QTest::mouseMove(page(), cover - QPoint(0, 40));
+    advance(ui::WebPageDrag::kPressHoldMs + TaskDetailVC::kLongPressMs);
+    QTest::mouseRelease(page(), Qt::LeftButton, {}, cover - QPoint(0, 40));
+    EXPECT_FALSE(screen->isPressTimerRunning());
     EXPECT_FALSE(pictureSheet());
 }
 

@@ -192,6 +192,13 @@ TEST_F(StepSheetTest, RowsAndBadgesScaleWithTheScreenAndATwoLineTitleMakesTheHea
     const QString shown = cell->inforLabel()->displayedLines().join(QString());
     EXPECT_TRUE(shown.startsWith("第二步：")) << shown.toStdString();
     EXPECT_TRUE(shown.endsWith("…(等待审核)")) << shown.toStdString();
+    // The description keeps clear of the number's square (the badge's left h points) by at least the
+    // padding it keeps from the badge's right edge.
+    const qreal h = cell->bgImageView()->height();
+    const QRectF text = cell->inforLabel()->frame();
+    EXPECT_GT(cell->bgImageView()->width() - text.right(), 0);
+    EXPECT_GE(text.x() - h, cell->bgImageView()->width() - text.right());
+    screenshot("long_step_row");
 
     const qreal twoLines = table->rectForHeaderInSection(0).height();
     sheet->setTopTitle("请进行第1步");

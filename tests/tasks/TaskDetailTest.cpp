@@ -3,6 +3,7 @@
 #include "kit/HeaderRereshView.h"
 #include "kit/KQNavigationController.h"
 #include "kit/KQUser.h"
+#include "kit/KQWebViewVC.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/containers/Window.h"
 #include "platform/ui/scrolling/TableView.h"
@@ -22,6 +23,7 @@
 #include "tasks/TaskDetailBtmBtn.h"
 #include "tasks/TaskDetailVC.h"
 
+#include <QHash>
 #include <QJsonDocument>
 #include <QPointer>
 
@@ -76,6 +78,19 @@ protected:
     }
 
     int detailRequests() { return int(stepsSandbox().requests("/Task/taskDetail").size()); }
+    // Requests of `path` since the test began (the fixture sandbox serves every test of the binary).
+    int sent(const QString &path)
+    {
+        if (!m_sentBefore.contains(path))
+            return int(stepsSandbox().requests(path).size());
+        return int(stepsSandbox().requests(path).size()) - m_sentBefore.value(path);
+    }
+    void countFromNow(const QStringList &paths)
+    {
+        for (const QString &path : paths)
+            m_sentBefore.insert(path, int(stepsSandbox().requests(path).size()));
+    }
+    QHash<QString, int> m_sentBefore;
 
     // Opens the detail of a task record holding only its id and waits for the first reply.
     TaskDetailVC *openTask(qint64 taskId)
@@ -188,8 +203,8 @@ TEST_F(TaskDetailTest, TheHeaderShowsTheRewardAndTheApplicants)
         QString money; // empty: hidden
         QString applicants;
     } cases[] = {
-        {2010, "", "人申请"},             // amount 0.5, point 0, a null count
-        {2011, "Velunto币", "100人申请"}, // amount "0.50", point 20
+        {2010, "￥0.5", "人申请"},        // amount 0.5, point 0, a null count
+        {2011, "Velunto币", "100人申请"}, // amount "0.00", point 20
         {2012, "￥1.50", "36人申请"},     // amount "1.50"
     };
     for (const auto &entry : cases) {
@@ -200,6 +215,8 @@ TEST_F(TaskDetailTest, TheHeaderShowsTheRewardAndTheApplicants)
         if (!entry.money.isEmpty()) {
             EXPECT_EQ(screen->moneyLabel()->text(), entry.money);
         }
+        if (entry.task == 2010)
+            screenshot("reward_below_one_yuan");
     }
 }
 
@@ -207,6 +224,7 @@ TEST_F(TaskDetailTest, AddressStepsReportOnlyWhatIsNotDoneAndOpenOnlyWebAddresse
 {
     ASSERT_TRUE(storeLogin(kPhone, kPassword));
     const QString api = stepsSandbox().apiBase();
+    countFromNow({"/Task/Openurl"});
 
     // A rejected step opens its address again without a report.
     runFirstStep(openTask(2021));
@@ -216,31 +234,83 @@ TEST_F(TaskDetailTest, AddressStepsReportOnlyWhatIsNotDoneAndOpenOnlyWebAddresse
     runFirstStep(openTask(2022));
     EXPECT_TRUE(toastShows("网址无效"));
     EXPECT_TRUE(opened().isEmpty());
-    EXPECT_TRUE(stepsSandbox().requests("/Task/Openurl").isEmpty());
+    EXPECT_EQ(sent("/Task/Openurl"), 0);
 
-    // A step not done is reported first; a refused report opens nothing.
+    // A step not done opens its address, then is reported; a refused report leaves it not done.
     stepsSandbox().setFault("/Task/Openurl", {{"body", "{\"status\":false}"}, {"times", 1}});
     TaskDetailVC *screen = openTask(2020);
-    runFirstStep(screen);
-    ASSERT_TRUE(waitFor([] { return stepsSandbox().requests("/Task/Openurl").size() == 1; }, kReplyWait));
-    processEvents();
-    EXPECT_TRUE(opened().isEmpty());
-    // An accepted one opens the address and asks for the task again, which now waits for review.
     const int before = detailRequests();
     runFirstStep(screen);
-    ASSERT_TRUE(waitFor([this] { return !opened().isEmpty(); }, kReplyWait));
     EXPECT_EQ(opened(), QStringList{api + "/pages/question/2020"});
+    ASSERT_TRUE(waitFor([this] { return sent("/Task/Openurl") == 1; }, kReplyWait));
+    ASSERT_TRUE(waitFor([&] { return !screen->hasOperationWithUrl("/Task/Openurl"); }, kReplyWait));
+    EXPECT_EQ(detailRequests(), before);
+    // An accepted one asks for the task again, which now waits for review.
+    runFirstStep(screen);
+    EXPECT_EQ(opened().size(), 2);
+    ASSERT_TRUE(waitFor([this] { return sent("/Task/Openurl") == 2; }, kReplyWait));
     const QJsonObject report = stepsSandbox().requests("/Task/Openurl").last();
     EXPECT_EQ(report.value("fields").toObject().value("stepId").toString(), "20201");
     ASSERT_TRUE(waitFor([&] { return screen->stepModels().value(0).status() == 2; }, kReplyWait));
     EXPECT_EQ(detailRequests(), before + 1);
-    // An address that does not open says so.
-    advance(3000);
-    ASSERT_FALSE(toastShows("网址无效"));
-    urlOpener().setOpenSucceeds(false);
-    runFirstStep(screen);
-    EXPECT_EQ(opened().size(), 2);
-    EXPECT_TRUE(toastShows("网址无效"));
+}
+
+// Where the desktop has no browser (or its browser fails), the address opens in the app's own web page
+// screen, and a step not done is reported once it has opened.
+TEST_F(TaskDetailTest, WithoutABrowserTheStepPageOpensInTheApp)
+{
+    ASSERT_TRUE(storeLogin(kPhone, kPassword));
+    const QString api = stepsSandbox().apiBase();
+    const struct
+    {
+        qint64 task;
+        bool hasBrowser;
+        int reports; // of the task's step
+    } cases[] = {
+        {2032, false, 1}, // not done
+        {2021, true, 0},  // rejected, and the desktop's browser fails
+    };
+    for (const auto &entry : cases) {
+        urlOpener().setHasWebHandler(entry.hasBrowser);
+        urlOpener().setOpenSucceeds(false);
+        TaskDetailVC *screen = openTask(entry.task);
+        runFirstStep(screen);
+        advance(400);
+        auto *page = qobject_cast<kit::KQWebViewVC *>(topScreen());
+        ASSERT_TRUE(page) << entry.task;
+        const QString address = QStringLiteral("%1/pages/register/%2").arg(api).arg(entry.task);
+        EXPECT_EQ(page->urlStr(), address);
+        EXPECT_TRUE(page->isSHowBack());
+        EXPECT_FALSE(toastShows("网址无效")) << entry.task;
+        const QString stepId = QStringLiteral("%1").arg(entry.task * 10 + 1);
+        const auto reports = [&stepId] {
+            int count = 0;
+            for (const QJsonObject &report : stepsSandbox().requests("/Task/Openurl"))
+                count += report.value("fields").toObject().value("stepId").toString() == stepId;
+            return count;
+        };
+        if (entry.reports > 0) {
+            ASSERT_TRUE(waitFor([&] { return reports() == entry.reports; }, kReplyWait)) << entry.task;
+            ASSERT_TRUE(waitFor([&] { return screen->stepModels().value(0).status() == 2; }, kReplyWait));
+            // The picture is taken once the page has drawn something.
+            EXPECT_TRUE(waitFor(
+                [page] {
+                    const QImage shown = page->webView()->grab().toImage();
+                    for (int y = 4; y < qMin(shown.height(), 120); y += 2) {
+                        for (int x = 4; x < shown.width(); x += 2) {
+                            if (shown.pixelColor(x, y) != QColor(Qt::white))
+                                return true;
+                        }
+                    }
+                    return false;
+                },
+                kReplyWait));
+            screenshot("step_page_in_app");
+        }
+        ASSERT_TRUE(waitFor([&] { return !screen->hasOperationWithUrl("/Task/"); }, kReplyWait));
+        EXPECT_EQ(reports(), entry.reports) << entry.task;
+        page->navigationController()->popViewControllerAnimated(false);
+    }
 }
 
 TEST_F(TaskDetailTest, DownloadStepsProbeTheAppThenReportAndOpenTheDownloadPage)
@@ -248,19 +318,20 @@ TEST_F(TaskDetailTest, DownloadStepsProbeTheAppThenReportAndOpenTheDownloadPage)
     ASSERT_TRUE(storeLogin(kPhone, kPassword));
     const QString api = stepsSandbox().apiBase();
 
+    countFromNow({"/Task/Dowload"});
     // An installed app: said so, nothing reported.
     urlOpener().setInstalledSchemes({"bubuji"});
     TaskDetailVC *screen = openTask(2023);
     runFirstStep(screen);
     EXPECT_TRUE(toastShows("您已经安装该软件"));
-    EXPECT_TRUE(stepsSandbox().requests("/Task/Dowload").isEmpty());
+    EXPECT_EQ(sent("/Task/Dowload"), 0);
 
     // Not installed and the download page does not open.
     urlOpener().setInstalledSchemes({});
     urlOpener().setOpenSucceeds(false);
     runFirstStep(screen);
     ASSERT_TRUE(waitFor([this] { return toastShows("下载链接无效"); }, kReplyWait));
-    EXPECT_EQ(stepsSandbox().requests("/Task/Dowload").size(), 1);
+    EXPECT_EQ(sent("/Task/Dowload"), 1);
 
     // A package name already holding "://"; the page opens and the task is asked again.
     urlOpener().clear();
@@ -279,6 +350,7 @@ TEST_F(TaskDetailTest, DownloadStepsProbeTheAppThenReportAndOpenTheDownloadPage)
 TEST_F(TaskDetailTest, StepsThatCannotGoOnSendNothingAndAReportGoesOnceAtATime)
 {
     ASSERT_TRUE(storeLogin(kPhone, kPassword));
+    countFromNow({"/Task/Openurl", "/Task/Dowload"});
     const struct
     {
         qint64 task;
@@ -298,19 +370,19 @@ TEST_F(TaskDetailTest, StepsThatCannotGoOnSendNothingAndAReportGoesOnceAtATime)
         }
         EXPECT_FALSE(toastShows("网址无效")) << entry.task;
     }
-    EXPECT_TRUE(stepsSandbox().requests("/Task/Openurl").isEmpty());
-    EXPECT_TRUE(stepsSandbox().requests("/Task/Dowload").isEmpty());
+    EXPECT_EQ(sent("/Task/Openurl"), 0);
+    EXPECT_EQ(sent("/Task/Dowload"), 0);
 
     // The step is chosen again while its report is held back: it is not reported twice.
     stepsSandbox().setFault("/Task/Openurl", {{"hold", true}, {"times", 1}});
     TaskDetailVC *screen = openTask(2031);
     runFirstStep(screen);
-    ASSERT_TRUE(waitFor([] { return stepsSandbox().requests("/Task/Openurl").size() == 1; }, kReplyWait));
+    ASSERT_TRUE(waitFor([this] { return sent("/Task/Openurl") == 1; }, kReplyWait));
     runFirstStep(screen);
     EXPECT_EQ(stepsSandbox().release("/Task/Openurl"), 1);
     ASSERT_TRUE(waitFor([&] { return !screen->hasOperationWithUrl("/Task/Openurl"); }, kReplyWait));
     EXPECT_EQ(opened(), QStringList{stepsSandbox().apiBase() + "/pages/register/2031"});
-    EXPECT_EQ(stepsSandbox().requests("/Task/Openurl").size(), 1);
+    EXPECT_EQ(sent("/Task/Openurl"), 1);
 }
 
 TEST_F(TaskDetailTest, ShareAndProofStepsOpenTheirScreens)

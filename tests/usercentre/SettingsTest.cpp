@@ -12,6 +12,7 @@
 #include "platform/foundation/BundleInfo.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/net/ImageLoader.h"
 #include "platform/services/RecordingUrlOpener.h"
 #include "platform/services/UrlOpener.h"
 #include "platform/ui/scrolling/TableView.h"
@@ -24,7 +25,9 @@
 #include "usercentre/QqChat.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QImage>
 #include <QJsonArray>
 #include <QUrlQuery>
 
@@ -91,6 +94,20 @@ protected:
         return titleLabel ? findView<ui::Label>(titleLabel->parentWidget(), "rightLabel")->text() : QString();
     }
 
+    // The files and links under `folder`, followed into no link.
+    static QStringList filesAndLinksUnder(const QString &folder)
+    {
+        QStringList found;
+        QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            it.next();
+            if (it.fileInfo().isSymLink() || !it.fileInfo().isDir())
+                found << it.filePath();
+        }
+        return found;
+    }
+
     bool qqInstalled = true;
     QList<QUrl> opened;
 };
@@ -142,8 +159,43 @@ TEST_F(SettingsTest, ClearingTheCache)
     ASSERT_TRUE(waitForText("确认清除缓存？"));
     tap(findByText(&window(), "确定"));
     ASSERT_TRUE(waitFor([&] { return cacheRowText() == "0B"; }));
-    EXPECT_TRUE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).isEmpty());
+    EXPECT_EQ(filesAndLinksUnder(folder), QStringList());
     EXPECT_TRUE(QFile::exists(outside + "/precious"));
+}
+
+// The cache goes on keeping pictures after it was cleared.
+TEST_F(SettingsTest, PicturesAreKeptAgainAfterClearing)
+{
+    net::ImageLoader &loader = net::ImageLoader::shared();
+    // The loader outlives the test's data folder: it keeps this one's.
+    loader.setDiskCacheDirectory(usercentre::ImageCacheFolder::path());
+    const QUrl picture(sandbox().cdnBase() + "/seed_banner_1.jpg");
+    const auto loadPicture = [&] {
+        QObject target;
+        QImage image;
+        bool done = false;
+        loader.load(
+            picture, &target, QImage(), [](const QImage &) {},
+            [&](const QImage &loaded, const QUrl &) {
+                image = loaded;
+                done = true;
+            });
+        EXPECT_TRUE(waitFor([&] { return done; }));
+        return image;
+    };
+    EXPECT_FALSE(loadPicture().isNull());
+    EXPECT_GT(loader.diskCacheSize(), 0);
+
+    openSettings();
+    tap(findByText(&window(), "清除缓存"));
+    ASSERT_TRUE(waitForText("确认清除缓存？"));
+    tap(findByText(&window(), "确定"));
+    ASSERT_TRUE(waitFor([&] { return cacheRowText() == "0B"; }));
+    EXPECT_EQ(loader.diskCacheSize(), 0);
+
+    EXPECT_FALSE(loadPicture().isNull());
+    EXPECT_GT(loader.diskCacheSize(), 0) << "the picture is kept on disk again";
+    EXPECT_NE(filesAndLinksUnder(usercentre::ImageCacheFolder::path()), QStringList());
 }
 
 TEST_F(SettingsTest, LogoutRemovesTheLiveTokensAndAskForALogin)
@@ -207,23 +259,54 @@ TEST_F(SettingsTest, AboutPageDefaultsAndServerValues)
     EXPECT_TRUE(showsText(kit::setting(kit::config::kLegalNotice)));
     EXPECT_TRUE(showsText("V " + foundation::BundleInfo::version()));
 
+    replyOnce("/Setup/GetVeluntoInfo",
+              json({{"status", true},
+                    {"data", QJsonArray{QJsonObject{{"customer_qq", "800054321"},
+                                                    {"qq_group", "27182818"},
+                                                    {"join_us", "hr@x.example"}}}}}));
     MRVSettingVC *settings = openSettings();
     ASSERT_TRUE(waitFor([&] { return !settings->reggustDict().isEmpty(); }));
     tap(findByText(&window(), "关于我们"));
     advance(kTransitionMs);
     EXPECT_EQ(rightTextOfRow("客服服务QQ"), "800054321");
     EXPECT_EQ(rightTextOfRow("官方讨论QQ群"), "27182818");
-    EXPECT_EQ(rightTextOfRow("加入我们"), "hr@velunto.example");
-    screenshot("about");
+    EXPECT_EQ(rightTextOfRow("加入我们"), "hr@x.example");
     tap(findByText(&window(), "客服服务QQ"));
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(QUrlQuery(opened.first()).queryItemValue("uin"), "800054321");
     EXPECT_EQ(opened.first().toString(QUrl::RemoveQuery), "mqq://im/chat");
+}
+
+// The sandbox's about record names the contacts the shipped settings name, so the about page (the record's
+// values) and the feedback form (the settings') show one set; the web site row opens the sandbox's own
+// site, wherever it listens.
+TEST_F(SettingsTest, AboutPageAgreesWithTheShippedContactsAndOpensTheSandboxSite)
+{
+    foundation::Config shipped;
+    shipped.load(QStringLiteral(VELUNTO_SOURCE_DIR "/resources/velunto.conf"), {QStringLiteral("velunto")});
+    MRVSettingVC *settings = openSettings();
+    ASSERT_TRUE(waitFor([&] { return !settings->reggustDict().isEmpty(); }));
+    for (const QString &key : {kit::config::kCustomerQq, kit::config::kQqGroup, kit::config::kJoinUs}) {
+        SCOPED_TRACE(key.toStdString());
+        EXPECT_EQ(settings->reggustDict().value(key).toString(), shipped.value(key));
+    }
+    tap(findByText(&window(), "关于我们"));
+    advance(kTransitionMs);
+    EXPECT_EQ(rightTextOfRow("客服服务QQ"), shipped.value(kit::config::kCustomerQq));
+    EXPECT_EQ(rightTextOfRow("官方讨论QQ群"), shipped.value(kit::config::kQqGroup));
+    EXPECT_EQ(rightTextOfRow("官方网站"), sandbox().siteUrl());
+    screenshot("about");
 
     tap(findByText(&window(), "官方网站"));
     advance(kTransitionMs);
-    ASSERT_TRUE(topAs<kit::KQWebViewVC>());
-    EXPECT_EQ(topAs<kit::KQWebViewVC>()->urlStr(), kit::setting(kit::config::kOfficialSite));
+    auto *page = topAs<kit::KQWebViewVC>();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->urlStr(), sandbox().siteUrl());
+    net::HttpClient client;
+    int status = -1;
+    client.get(page->urlStr(), &client, [&](const net::HttpResult &result) { status = result.statusCode; });
+    ASSERT_TRUE(waitFor([&] { return status >= 0; }));
+    EXPECT_EQ(status, 200) << "the sandbox serves the site there";
 }
 
 TEST_F(SettingsTest, AServerQqNumberThatIsNotDigitsFallsBack)

@@ -133,6 +133,36 @@ TEST_F(SignInTest, RunAcrossMonthsAndSigningIn)
     EXPECT_EQ(coins(), coinsBefore + reward);
 }
 
+// The screen takes one sign-in a day: after signing in at 23:59 China time, a tap after midnight signs in
+// for the new day without reopening the screen.
+TEST_F(SignInTest, ASignInJustBeforeMidnightLeavesTheNextDayOpen)
+{
+    const auto setBothClocks = [&](const char *utc) {
+        setClock(utc);
+        clock().setCurrentDateTime(QDateTime::fromString(utc, Qt::ISODate));
+    };
+    setBothClocks("2024-03-31T15:59:00Z");
+    ASSERT_TRUE(storeLogin("13800138002", "wanghao88"));
+    QianDaoVC *screen = open();
+    EXPECT_EQ(circleDay(screen), "31号");
+    tap(screen->qiaoDaoBtn());
+    ASSERT_TRUE(waitFor([&] { return screen->qiaoDaoBtn()->currentTitle() == "已签到"; }));
+    settle();
+    const int sent = logged("/User/Registration");
+    tap(screen->qiaoDaoBtn());
+    EXPECT_FALSE(screen->hasOperationWithUrl("/User/Registration")) << "the same day: nothing is sent";
+
+    setBothClocks("2024-03-31T16:00:30Z");
+    tap(screen->qiaoDaoBtn());
+    EXPECT_TRUE(screen->hasOperationWithUrl("/User/Registration"));
+    ASSERT_TRUE(waitFor([&] { return screen->model()->today == 1; }));
+    EXPECT_EQ(logged("/User/Registration"), sent + 1);
+    EXPECT_TRUE(screen->model()->registration);
+    settle();
+    EXPECT_EQ(circleDay(screen), "1号");
+    EXPECT_EQ(screen->qiaoDaoBtn()->currentTitle(), "已签到");
+}
+
 // The strip rests on the day whose cell holds the middle: exactly half a cell rounds down.
 TEST_F(SignInTest, DraggedStripSnapsToTheNearestDay)
 {

@@ -35,7 +35,6 @@ protected:
         auto &config = foundation::Config::shared();
         config.setValue(kit::config::kCustomerQq, QStringLiteral("800012345"));
         config.setValue(kit::config::kQqGroup, QStringLiteral("31415926"));
-        config.setValue(kit::config::kOfficialSite, sandbox().apiBase() + QStringLiteral("/site/"));
         config.setValue(kit::config::kWeiboAccount, QStringLiteral("@Velunto兼职"));
         config.setValue(kit::config::kJoinUs, QStringLiteral("jobs@velunto.example"));
         config.setValue(kit::config::kLegalNotice,

@@ -302,6 +302,29 @@ TEST_F(WalletTest, WithdrawOutcomes)
     }
 }
 
+// A refused withdrawal asks for the balance again: the figure that was refused is not left standing.
+TEST_F(WalletTest, ARefusedWithdrawalShowsTheServersBalance)
+{
+    ASSERT_TRUE(sandbox().setBalance(SandboxProcess::kDemoPhone, "36.50"));
+    foundation::UserDefaults::standard().setObject(kit::keys::kAlipayUser, "xiaowei@example.com");
+    foundation::UserDefaults::standard().setObject(
+        kit::keys::kAlipayOwner, foundation::UserDefaults::standard().stringForKey(kit::keys::kId));
+    openWallet();
+    auto *withdraw = new DepostVC;
+    push(withdraw);
+    ASSERT_TRUE(waitFor([&] { return withdraw->moneyCountLabel()->text() == "36.50元"; }));
+    // Withdrawn meanwhile from another device.
+    ASSERT_TRUE(sandbox().setBalance(SandboxProcess::kDemoPhone, "0"));
+    const int asked = logged("/User/GetUserBonus");
+    tap(findView<ui::Button>(withdraw->view(), "getMoneyBtn"));
+    ASSERT_TRUE(waitForText("余额不足"));
+    EXPECT_TRUE(waitFor([&] { return withdraw->moneyCountLabel()->text() == "0.00元"; }));
+    EXPECT_EQ(logged("/User/GetUserBonus"), asked + 1);
+    EXPECT_EQ(top(), withdraw);
+    screenshot("withdraw_refused");
+    ASSERT_TRUE(sandbox().setBalance(SandboxProcess::kDemoPhone, "36.50"));
+}
+
 // After a withdrawal the figure shown is gone until a newer reply: a failed refetch leaves it empty.
 TEST_F(WalletTest, AFailedRefetchAfterAWithdrawalLeavesTheBalanceEmpty)
 {

@@ -54,7 +54,8 @@ const QStringList &Config::knownKeys()
                                   QStringLiteral("cdn_base"),      QStringLiteral("upload_url"),
                                   QStringLiteral("push_url"),      QStringLiteral("ca_file"),
                                   QStringLiteral("client_id"),     QStringLiteral("client_secret"),
-                                  QStringLiteral("share_app_key"), QStringLiteral("analytics_app_key")};
+                                  QStringLiteral("share_app_key"), QStringLiteral("analytics_app_key"),
+                                  QStringLiteral("official_site")};
     return keys;
 }
 

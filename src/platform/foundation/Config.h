@@ -7,7 +7,8 @@
 namespace velunto::foundation {
 
 // The app's settings: flat keys (api_base, secure_api_base, cdn_base, upload_url, push_url, ca_file,
-// client_id, client_secret, share_app_key, analytics_app_key). Each layer overrides the ones before it:
+// client_id, client_secret, share_app_key, analytics_app_key, official_site). Each layer overrides the ones
+// before it:
 //   1. the defaults file (INI: "key=value" lines, ';' or '#' comments, [sections] ignored),
 //   2. the file given with --config FILE,
 //   3. environment variables VELUNTO_<KEY> (e.g. VELUNTO_API_BASE),

@@ -112,6 +112,11 @@ void ImageLoader::clearDisk()
     m_disk->clear();
 }
 
+void ImageLoader::setDiskCacheDirectory(const QString &dir)
+{
+    m_disk->setCacheDirectory(dir);
+}
+
 void ImageLoader::fetchFinished(ImageFetch *fetch, const QImage &image)
 {
     const QUrl url = fetch->url();

@@ -52,9 +52,14 @@ public:
     // The memory warning: every load is cancelled and the memory cache emptied.
     void cancelAllAndClearMemory();
 
+    // True when no picture is being downloaded or decoded.
+    bool isIdle() const { return m_fetches.isEmpty(); }
+
     // Bytes on disk.
     qint64 diskCacheSize() const;
     void clearDisk();
+    // Where the disk cache keeps its files (the app's data folder changed).
+    void setDiskCacheDirectory(const QString &dir);
 
 private:
     struct Load

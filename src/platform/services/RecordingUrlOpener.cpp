@@ -4,7 +4,7 @@ namespace velunto::services {
 
 bool RecordingUrlOpener::openUrl(const QUrl &url)
 {
-    if (!isWebAddress(url))
+    if (!isWebAddress(url) || !m_hasWebHandler)
         return false;
     m_opened << url;
     return m_openSucceeds;

@@ -8,8 +8,8 @@
 namespace velunto::services {
 
 // The opener of tests and demos: nothing reaches the desktop. openUrl applies the real opener's rule (http
-// and https with a host) and records every address it accepted; canOpen answers from a settable set of
-// installed schemes (none at first).
+// and https with a host, and a browser to hand them to) and records every address it accepted; canOpen
+// answers from a settable set of installed schemes (none at first).
 //
 //     RecordingUrlOpener opener;
 //     UrlOpener::setShared(&opener);   // and setShared(nullptr) before it goes
@@ -23,6 +23,9 @@ public:
     void setInstalledSchemes(const QStringList &schemes);
     // What openUrl answers for an address it accepted (true at first): false plays a desktop that failed.
     void setOpenSucceeds(bool succeeds) { m_openSucceeds = succeeds; }
+    // Whether the desktop has a browser (true at first): without one, openUrl takes no web address,
+    // records nothing and answers false.
+    void setHasWebHandler(bool has) { m_hasWebHandler = has; }
 
     // Accepted addresses, oldest first.
     const QList<QUrl> &openedUrls() const { return m_opened; }
@@ -32,6 +35,7 @@ private:
     QSet<QString> m_installed;
     QList<QUrl> m_opened;
     bool m_openSucceeds = true;
+    bool m_hasWebHandler = true;
 };
 
 } // namespace velunto::services

@@ -66,7 +66,7 @@ bool UrlOpener::isValidScheme(const QString &scheme)
 
 bool UrlOpener::openUrl(const QUrl &url)
 {
-    if (!isWebAddress(url))
+    if (!isWebAddress(url) || !canOpen(url))
         return false;
     return QDesktopServices::openUrl(url);
 }

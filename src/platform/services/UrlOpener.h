@@ -18,7 +18,8 @@ public:
     static void setShared(UrlOpener *opener);
 
     // Hands `url` to the desktop's browser; true when it opened. Only http and https addresses with a host
-    // are opened: any other one answers false and nothing happens.
+    // are opened: any other one answers false and nothing happens, and so does a web address where the
+    // desktop has no handler for its scheme (no browser: the app shows such an address itself).
     virtual bool openUrl(const QUrl &url);
     // True when the desktop has a handler registered for the scheme of `url` (an "installed" app). It only
     // looks the scheme up (XDG mimeapps.list and mimeinfo.cache, x-scheme-handler/<scheme>); nothing is

@@ -39,6 +39,7 @@ TEST(AppCommandLine, HelpAndVersionNeedNoDisplay)
     EXPECT_EQ(help.exitCode, 0) << help.err.toStdString();
     EXPECT_TRUE(help.out.contains("--data-dir")) << help.out.toStdString();
     EXPECT_TRUE(help.out.contains("--exit-screenshot"));
+    EXPECT_TRUE(help.out.contains("--official-site")) << "the site address is passed as the others are";
 
     const ProcessRun version = runApp({"--version"});
     EXPECT_EQ(version.exitCode, 0) << version.err.toStdString();

@@ -80,6 +80,10 @@ private:
 
 TEST(UrlOpener, OpensOnlyWebAddressesWithAHost)
 {
+    XdgFolders xdg;
+    xdg.write("share/applications/mimeinfo.cache", "[MIME Cache]\n"
+                                                   "x-scheme-handler/http=browser.desktop;\n"
+                                                   "x-scheme-handler/https=browser.desktop;\n");
     BrowserRecorder browser;
     UrlOpener opener;
     const std::vector<std::pair<const char *, bool>> cases = {
@@ -98,6 +102,19 @@ TEST(UrlOpener, OpensOnlyWebAddressesWithAHost)
         EXPECT_EQ(opener.openUrl(url), opens) << text;
         EXPECT_EQ(browser.opened, opens ? QList<QUrl>{url} : QList<QUrl>{}) << text;
     }
+}
+
+// A desktop without a browser: no web address is handed on (the app shows it itself).
+TEST(UrlOpener, WithoutABrowserNothingIsHandedOn)
+{
+    XdgFolders xdg;
+    xdg.write("config/mimeapps.list", "[Default Applications]\nx-scheme-handler/mailto=mail.desktop\n");
+    BrowserRecorder browser;
+    UrlOpener opener;
+    for (const char *text : {"http://127.0.0.1:8780/pages/guide", "https://example.com/a"}) {
+        EXPECT_FALSE(opener.openUrl(QUrl(QString::fromLatin1(text)))) << text;
+    }
+    EXPECT_TRUE(browser.opened.isEmpty());
 }
 
 TEST(UrlOpener, SchemeIsInstalledOnlyWithARegisteredHandler)
@@ -137,6 +154,11 @@ TEST(UrlOpener, SharedInstanceIsReplaceableByTheRecordingFake)
     EXPECT_FALSE(opener.openUrl(QUrl("http://example.com/second")));
     EXPECT_EQ(fake.openedUrls(),
               (QList<QUrl>{QUrl("https://example.com/task"), QUrl("http://example.com/second")}));
+    // A desktop without a browser takes no web address at all.
+    fake.setOpenSucceeds(true);
+    fake.setHasWebHandler(false);
+    EXPECT_FALSE(opener.openUrl(QUrl("http://example.com/third")));
+    EXPECT_EQ(fake.openedUrls().size(), 2);
 
     UrlOpener::setShared(nullptr);
     EXPECT_NE(&UrlOpener::shared(), &fake);

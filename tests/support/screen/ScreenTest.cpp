@@ -60,6 +60,7 @@ void ScreenTest::SetUp()
     config.setValue(kit::config::kSecureApiBase, server.secureApiBase());
     config.setValue(kit::config::kCdnBase, server.cdnBase());
     config.setValue(kit::config::kUploadUrl, server.uploadUrl());
+    config.setValue(kit::config::kOfficialSite, server.siteUrl());
     config.setValue(kit::config::kPushUrl, server.pushUrl());
     config.setValue(kit::config::kCaFile, server.caFile());
     config.setValue(kit::config::kClientId, QStringLiteral("ios"));
@@ -162,6 +163,7 @@ void ScreenTest::useSandbox(SandboxProcess &server)
     config.setValue(kit::config::kSecureApiBase, server.secureApiBase());
     config.setValue(kit::config::kCdnBase, server.cdnBase());
     config.setValue(kit::config::kUploadUrl, server.uploadUrl());
+    config.setValue(kit::config::kOfficialSite, server.siteUrl());
     config.setValue(kit::config::kPushUrl, server.pushUrl());
     config.setValue(kit::config::kCaFile, server.caFile());
     net::TrustStore::setAppCaFile(server.caFile());

@@ -5,8 +5,10 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Timer.h"
 
+#include <QApplication>
 #include <QEasingCurve>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <cmath>
 
 namespace velunto::ui {
@@ -21,6 +23,8 @@ constexpr int kIndicatorFadeMs = 500;
 constexpr qreal kIndicatorThickness = 2.5;
 constexpr qreal kIndicatorMargin = 3;
 constexpr qreal kIndicatorMinimumLength = 36;
+// One line of a wheel's notch, in points (a notch turns QApplication::wheelScrollLines() lines).
+constexpr qreal kWheelLineStep = 20;
 
 qint64 nowMs()
 {
@@ -275,6 +279,62 @@ void ScrollView::mouseReleaseEvent(QMouseEvent *event)
     event->accept();
     if (event->button() == Qt::LeftButton)
         touchReleased(event->globalPosition());
+}
+
+// The wheel and the touchpad --------------------------------------------------------------------------
+
+void ScrollView::wheelEvent(QWheelEvent *event)
+{
+    // How far the content moves: a touchpad says it in points, a wheel in eighths of a degree.
+    QPointF distance = -QPointF(event->pixelDelta());
+    if (distance.isNull())
+        distance = -QPointF(event->angleDelta()) / QWheelEvent::DefaultDeltasPerStep *
+                   QApplication::wheelScrollLines() * kWheelLineStep;
+    if (event->inverted())
+        distance = -distance;
+    if (m_touchActive || distance.isNull() || !scrollByWheel(distance)) {
+        // Nothing to move here: an outer scroll view may take it.
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+bool ScrollView::scrollByWheel(const QPointF &distance)
+{
+    if (!m_scrollEnabled || !isEnabled() || !isUserInteractionEnabled() || m_zoomAnimating)
+        return false;
+    // Content that bounces back or turns a page finishes doing so first.
+    if (m_offsetAnimation || (m_deceleration && !isWithinRange(m_contentOffset)))
+        return true;
+    // Along the main direction of the movement, as a drag.
+    const Qt::Orientation orientation =
+        std::abs(distance.x()) > std::abs(distance.y()) ? Qt::Horizontal : Qt::Vertical;
+    const qreal moved = axis(distance, orientation);
+    const QRectF range = offsetRange();
+    const qreal low = axis(range.topLeft(), orientation);
+    const qreal high = axis(range.bottomRight(), orientation);
+    if (high <= low)
+        return false;
+    // A pager turns one page a time; anything else moves within its bounds, never pulling beyond them.
+    const qreal page = orientation == Qt::Horizontal ? width() : height();
+    qreal value = axis(m_contentOffset, orientation) + moved;
+    if (m_pagingEnabled && page > 0)
+        value = (std::round(axis(m_contentOffset, orientation) / page) + (moved > 0 ? 1 : -1)) * page;
+    QPointF target = m_contentOffset;
+    axis(target, orientation) = qBound(low, value, high);
+    if (nearlyEqual(target, m_contentOffset))
+        return false;
+    if (m_deceleration)
+        finishDeceleration();
+    if (m_pagingEnabled) {
+        m_decelerating = true;
+        startOffsetAnimation(target, kAnimationMs, true);
+    } else {
+        applyContentOffset(target);
+        flashIndicators();
+    }
+    return true;
 }
 
 QPointF ScrollView::contentPoint(const QPointF &globalPosition) const

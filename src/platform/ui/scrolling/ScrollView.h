@@ -111,6 +111,8 @@ public:
 
     bool isDragging() const { return m_dragging; }
     bool isDecelerating() const { return m_decelerating; }
+    // True while the content moves by itself: an animated offset, inset or zoom, or a deceleration.
+    bool isAnimating() const { return m_offsetAnimation || m_zoomAnimation || m_deceleration; }
     bool isTracking() const { return m_touchActive; }
 
     // Zooming scales the delegate's viewForZoomingInScrollView (its size; it is placed at the content's
@@ -149,6 +151,9 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    // The wheel and the touchpad scroll the innermost scroll view that can move that way, within its
+    // bounds (no bounce, no pull beyond an edge); a pager turns a page.
+    void wheelEvent(QWheelEvent *event) override;
 
 private:
     friend class ScrollViewContentView;
@@ -165,6 +170,9 @@ private:
     void touchMoved(const QPointF &globalPosition);
     void touchReleased(const QPointF &globalPosition);
     bool canDragAlong(Qt::Orientation orientation) const;
+    // Moves the content by `distance` (points, towards larger offsets) as far as its bounds let it;
+    // false when it cannot move that way at all.
+    bool scrollByWheel(const QPointF &distance);
     ScrollView *dragHandlerFor(const QPointF &movement);
     void beginDrag(const QPointF &globalPosition, const QPointF &touchStart);
     void dragTo(const QPointF &globalPosition);

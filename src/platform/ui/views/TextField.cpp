@@ -3,6 +3,7 @@
 #include "EditVetoValidator.h"
 #include "Font.h"
 
+#include <QEvent>
 #include <QLineEdit>
 #include <QPalette>
 
@@ -29,6 +30,7 @@ TextField::TextField(QWidget *parent) : View(parent), m_lineEdit(new QLineEdit(t
     m_lineEdit->setFont(Font::systemFont(Font::kDefaultSize));
     m_lineEdit->setTextMargins(0, 0, 0, 0);
     setFocusProxy(m_lineEdit);
+    m_lineEdit->installEventFilter(this);
 
     m_lineEdit->setValidator(
         new EditVetoValidator([this](const QString &proposed) { return accepts(proposed); }, m_lineEdit));
@@ -149,14 +151,26 @@ void TextField::setKeyboardType(KeyboardType type)
     m_lineEdit->setInputMethodHints(hints);
 }
 
-TextField::ClearButtonMode TextField::clearButtonMode() const
-{
-    return m_lineEdit->isClearButtonEnabled() ? ClearButtonMode::WhileEditing : ClearButtonMode::Never;
-}
-
 void TextField::setClearButtonMode(ClearButtonMode mode)
 {
-    m_lineEdit->setClearButtonEnabled(mode == ClearButtonMode::WhileEditing);
+    m_clearButtonMode = mode;
+    updateClearButton();
+}
+
+void TextField::updateClearButton()
+{
+    // The clear button shows only while the text is being edited, not on a field that merely holds text.
+    const bool editing = m_lineEdit->hasFocus();
+    m_lineEdit->setClearButtonEnabled(m_clearButtonMode == ClearButtonMode::WhileEditing && editing);
+}
+
+bool TextField::eventFilter(QObject *watched, QEvent *event)
+{
+    // Turning the button off deletes it: not while the focus is still moving (whoever moves it may be
+    // walking the field's children), but once it has arrived.
+    if (watched == m_lineEdit && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+        QMetaObject::invokeMethod(this, &TextField::updateClearButton, Qt::QueuedConnection);
+    return View::eventFilter(watched, event);
 }
 
 void TextField::setLeftView(QWidget *view)

@@ -41,7 +41,7 @@ public:
     void setSecureTextEntry(bool secure);
     KeyboardType keyboardType() const { return m_keyboardType; }
     void setKeyboardType(KeyboardType type);
-    ClearButtonMode clearButtonMode() const;
+    ClearButtonMode clearButtonMode() const { return m_clearButtonMode; }
     void setClearButtonMode(ClearButtonMode mode);
     // A view at the left edge, centred vertically (the field takes ownership); the text starts after it.
     QWidget *leftView() const { return m_leftView; }
@@ -63,13 +63,16 @@ signals:
 
 protected:
     void layoutSubviews() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     bool accepts(const QString &proposed) const;
+    void updateClearButton();
 
     QLineEdit *m_lineEdit;
     QWidget *m_leftView = nullptr;
     KeyboardType m_keyboardType = KeyboardType::Default;
+    ClearButtonMode m_clearButtonMode = ClearButtonMode::Never;
     ChangeVeto m_veto;
     // The text as last accepted: while the line edit asks about an edit, it already holds the new text.
     QString m_text;

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegion>
+#include <QtMath>
 
 namespace velunto::ui {
 
@@ -40,9 +41,19 @@ void View::setFrame(const QRectF &frame)
                             qMax<qreal>(0, frame.height()));
     const bool sizeChanged = normalized.size() != m_frame.size();
     m_frame = normalized;
-    // Edges are rounded, not the size, so that views laid side by side never leave a gap.
-    const QPoint topLeft(qRound(normalized.left()), qRound(normalized.top()));
-    const QPoint bottomRight(qRound(normalized.right()), qRound(normalized.bottom()));
+    // Edges are rounded, not the size, so that views laid side by side never leave a gap. A view with a
+    // size that rounds to nothing keeps the one pixel its middle lies in: a half-point line at 44.5 at the
+    // bottom of a 45-point row draws on the row's last pixel.
+    QPoint topLeft(qRound(normalized.left()), qRound(normalized.top()));
+    QPoint bottomRight(qRound(normalized.right()), qRound(normalized.bottom()));
+    if (normalized.width() > 0 && bottomRight.x() == topLeft.x()) {
+        topLeft.setX(qFloor(normalized.center().x()));
+        bottomRight.setX(topLeft.x() + 1);
+    }
+    if (normalized.height() > 0 && bottomRight.y() == topLeft.y()) {
+        topLeft.setY(qFloor(normalized.center().y()));
+        bottomRight.setY(topLeft.y() + 1);
+    }
     const QRect pixels(topLeft, QSize(bottomRight.x() - topLeft.x(), bottomRight.y() - topLeft.y()));
     m_pixelRect = pixels;
     if (pixels != geometry())

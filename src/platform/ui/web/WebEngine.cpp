@@ -1,5 +1,7 @@
 #include "WebEngine.h"
 
+#include "WebEngineSandbox.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -41,6 +43,7 @@ WebEngine *loadEngine(const WebEngine::Setup &setup)
         candidates << QDir(QCoreApplication::applicationDirPath()).filePath(name)
                    << QStringLiteral(VELUNTO_WEB_ENGINE_MODULE);
     ensureSharedGlContext();
+    WebEngineSandbox::applyBeforeLoading();
     QString problems;
     for (const QString &path : candidates) {
         if (!QFileInfo::exists(path))

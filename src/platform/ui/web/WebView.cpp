@@ -1,6 +1,7 @@
 #include "WebView.h"
 
 #include "WebEngine.h"
+#include "WebPageDrag.h"
 #include "WebViewDelegate.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/Timer.h"
@@ -64,6 +65,7 @@ void WebView::setUp()
     events.consoleMessage = [this](const QString &message) { return consoleMessage(message); };
     events.scrollPositionChanged = [this](const QPointF &position) { scrollPositionChanged(position); };
     m_content = WebEngine::shared(engineSetup())->createContent(this, std::move(events));
+    new WebPageDrag(m_content->widget(), this);
     // The engine makes a document once the page's own request is answered: a script run at that moment
     // tells the view, through the console, under a word no page can know.
     m_documentToken =
@@ -91,6 +93,7 @@ void WebView::loadUrl(const QUrl &url, int timeoutMs)
     if (!isAllowedInside(url))
         return;
     m_hasDocument = false;
+    m_loadPending = true;
     m_loadingUrl = url;
     if (timeoutMs > 0)
         m_timeout->start(timeoutMs);
@@ -100,6 +103,7 @@ void WebView::loadUrl(const QUrl &url, int timeoutMs)
 void WebView::loadHtml(const QString &html, const QUrl &baseUrl)
 {
     m_timeout->stop();
+    m_loadPending = true;
     m_content->setHtml(html, baseUrl);
 }
 
@@ -107,6 +111,7 @@ void WebView::stop()
 {
     m_timeout->stop();
     m_loading = false;
+    m_loadPending = false;
     m_content->stop();
 }
 
@@ -168,6 +173,7 @@ void WebView::loadEnded(bool succeeded, const QString &error)
 {
     m_timeout->stop();
     m_loading = false;
+    m_loadPending = false;
     WebViewDelegate *listener = delegate();
     if (!listener)
         return;

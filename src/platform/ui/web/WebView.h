@@ -55,6 +55,9 @@ public:
     void loadHtml(const QString &html, const QUrl &baseUrl);
     void stop();
     bool isLoading() const { return m_loading; }
+    // True from loadUrl or loadHtml until that load has ended or was stopped (isLoading holds only once
+    // the engine has begun it).
+    bool isLoadPending() const { return m_loadPending; }
     QUrl url() const;
     // Where the page is scrolled to (its top left corner in the page), as last reported by the engine.
     QPointF scrollPosition() const { return m_scrollPosition; }
@@ -80,6 +83,7 @@ private:
     WeakDelegate<WebViewDelegate> m_delegate;
     QUrl m_refusedUrl;
     bool m_loading = false;
+    bool m_loadPending = false;
     bool m_hasDocument = false;
     // What the script run as each main-frame document is made says, followed by the document's address.
     QString m_documentToken;

@@ -4,6 +4,8 @@
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 using namespace velunto::ui;
@@ -77,6 +79,45 @@ TEST(TextFieldTest, ReturnKeyAndFirstResponder)
     EXPECT_FALSE(field.isFirstResponder());
     field.setEnabled(false);
     EXPECT_FALSE(field.becomeFirstResponder());
+}
+
+// The clear button as the user sees it: a button inside the field.
+bool clearButtonShows(const TextField &field)
+{
+    const auto buttons = field.lineEdit()->findChildren<QToolButton *>();
+    return std::any_of(buttons.begin(), buttons.end(),
+                       [](QToolButton *button) { return button->isVisible(); });
+}
+
+TEST(TextFieldTest, ClearButtonShowsWhileTheFieldIsEditedOnly)
+{
+    View window(QRectF(0, 0, 300, 100));
+    auto *phone = new TextField(QRectF(0, 0, 200, 30), &window);
+    auto *other = new TextField(QRectF(0, 40, 200, 30), &window);
+    phone->setClearButtonMode(TextField::ClearButtonMode::WhileEditing);
+    phone->setText(QStringLiteral("13800138000"));
+    // The window keeps the focus itself, as the app's does, until a field is tapped.
+    window.setFocusPolicy(Qt::StrongFocus);
+    window.setFocus();
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    EXPECT_FALSE(clearButtonShows(*phone)) << "a prefilled field that is not edited";
+    phone->becomeFirstResponder();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(clearButtonShows(*phone));
+    typeText(phone, QStringLiteral("1"));
+    EXPECT_TRUE(clearButtonShows(*phone));
+    other->becomeFirstResponder();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(clearButtonShows(*phone));
+    EXPECT_EQ(phone->clearButtonMode(), TextField::ClearButtonMode::WhileEditing);
+
+    phone->setClearButtonMode(TextField::ClearButtonMode::Never);
+    phone->becomeFirstResponder();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(clearButtonShows(*phone));
 }
 
 TEST(TextViewTest, VetoKeepsTypedAndPastedTextWithinMaximumLength)

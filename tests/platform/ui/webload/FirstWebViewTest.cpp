@@ -1,5 +1,6 @@
 // This program links no part of the web engine: the first web view it makes loads the engine's module,
-// which still loads a page and hands the page's bridge addresses to the view's veto.
+// which still loads a page and hands the page's bridge addresses to the view's veto. It starts the engine as
+// the app does, with nothing in the environment about the engine's sandbox.
 #include "platform/foundation/Paths.h"
 #include "platform/ui/web/WebView.h"
 #include "platform/ui/web/WebViewDelegate.h"
@@ -9,6 +10,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 using velunto::testing::waitFor;
 using velunto::ui::WebView;
@@ -22,6 +25,15 @@ QByteArray loadedLibraries()
 {
     QFile maps(QStringLiteral("/proc/self/maps"));
     return maps.open(QIODevice::ReadOnly) ? maps.readAll() : QByteArray();
+}
+
+// The warnings logged while the test runs.
+QStringList g_warnings;
+
+void recordWarning(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type == QtWarningMsg)
+        g_warnings << message;
 }
 
 struct Veto : velunto::ui::WebViewDelegate
@@ -43,6 +55,10 @@ TEST(FirstWebView, LoadsTheEngineThenAPageWhoseBridgeAddressReachesTheVeto)
 {
     QTemporaryDir dataDir;
     velunto::foundation::Paths::setDataDir(dataDir.path());
+    // Started as root, the engine ends the process unless its sandbox is off: the app sees to it itself.
+    qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
+    const QtMessageHandler previousHandler = qInstallMessageHandler(recordWarning);
     ASSERT_TRUE(loadedLibraries().contains("libQt6Widgets")) << "the maps were not this process's";
     EXPECT_FALSE(loadedLibraries().contains("libQt6WebEngineCore"));
     EXPECT_FALSE(loadedLibraries().contains("libvelunto_webengine"));
@@ -64,4 +80,10 @@ TEST(FirstWebView, LoadsTheEngineThenAPageWhoseBridgeAddressReachesTheVeto)
     ASSERT_TRUE(
         waitFor([&] { return veto.asked.contains(QUrl(QStringLiteral("myweb:touch:1"))); }, kEngineWait));
     EXPECT_EQ(view.url(), server.url(QStringLiteral("/page.html")));
+
+    qInstallMessageHandler(previousHandler);
+    const bool root = geteuid() == 0;
+    EXPECT_EQ(qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"), root);
+    EXPECT_EQ(g_warnings.filter(QStringLiteral("sandbox")).size(), root ? 1 : 0)
+        << g_warnings.join('\n').toStdString();
 }

@@ -13,6 +13,13 @@ namespace velunto::ui {
 
 EngineBackend::EngineBackend(const Setup &setup) : m_setup(setup)
 {
+    // Pages of one site share one renderer process: a page of a site already shown (the sandbox's step
+    // pages, one task after another) starts without waiting for a new process.
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (!flags.contains("--process-per-site")) {
+        flags += flags.isEmpty() ? "--process-per-site" : " --process-per-site";
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
+    }
     // Schemes must be known before the engine's first profile starts it.
     QWebEngineUrlScheme bridge(m_setup.bridgeScheme);
     bridge.setSyntax(QWebEngineUrlScheme::Syntax::Path);

@@ -1,0 +1,7 @@
+#include "TraceLog.h"
+
+namespace velunto::kit {
+
+Q_LOGGING_CATEGORY(traceLog, "velunto.trace", QtWarningMsg)
+
+} // namespace velunto::kit
