@@ -27,8 +27,15 @@ bool KQUser::isLogin()
 void KQUser::setIsLogin(bool isLogin)
 {
     m_isLogin = isLogin;
-    if (isLogin)
+    // What was picked or shown belongs to the session before.
+    m_logoImg = QImage();
+    auto &defaults = foundation::UserDefaults::standard();
+    defaults.removeObjectForKey(keys::kRenmibi);
+    defaults.removeObjectForKey(keys::kVeluntobi);
+    if (isLogin) {
+        foundation::NotificationCenter::defaultCenter().post(kUserSignedInNotification);
         return;
+    }
     // Nothing new is waiting for a user who is not there.
     taskPromptModel()->setFromReplyData({});
     foundation::NotificationCenter::defaultCenter().post(kUserSignedOutNotification);
