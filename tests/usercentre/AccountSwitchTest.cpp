@@ -2,9 +2,11 @@
 #include "app/KQTabBarViewController.h"
 #include "kit/KQNavigationController.h"
 #include "kit/KQUser.h"
+#include "kit/PullDownNormalHeader.h"
 #include "platform/ui/containers/TabBar.h"
 #include "platform/ui/containers/ViewControllerTransition.h"
 #include "platform/ui/containers/Window.h"
+#include "platform/ui/scrolling/RefreshControl.h"
 #include "platform/ui/scrolling/TableView.h"
 #include "platform/ui/views/ImageView.h"
 #include "platform/ui/views/TextField.h"
@@ -122,7 +124,11 @@ TEST_F(AccountSwitchTest, NothingOfTheLastAccountShowsAfterAnotherSignsIn)
     select(2);
     auto *secondTasks = tabRoot<tasks::TaskInforVC>(2);
     ASSERT_TRUE(secondTasks);
-    ASSERT_TRUE(waitFor([&] { return !secondTasks->hasOperationWithUrl("/Task/ManagerList"); }));
+    ASSERT_TRUE(waitFor([&] {
+        return !secondTasks->hasOperationWithUrl("/Task/ManagerList") &&
+               !secondTasks->listAt(0)->header()->isRefreshing();
+    }));
+    advance(ui::RefreshControl::kBeginAnimationMs + kTransitionMs);
     screenshot("second_user_tasks");
     const QStringList shown = textsOfEveryTab();
     for (const QString &first : firstAccount)
