@@ -24,19 +24,21 @@ public:
     // `access_token`, `username` and `password` are all present. Signing out therefore removes `password`.
     bool isLogin();
     // Setting it is what a login does: kUserSignedInNotification is posted. Clearing it signs the user out:
-    // the task-prompt flags, the picked avatar and the figures last shown go too, and
-    // kUserSignedOutNotification is posted. Either way nothing of an earlier session is kept here.
+    // the task-prompt flags go too, and kUserSignedOutNotification is posted. Either way the figures last
+    // shown on the Mine tab are forgotten.
     void setIsLogin(bool isLogin);
 
-    // The avatar picked in the profile editor since launch (null when none).
-    QImage logoImg() const { return m_logoImg; }
-    void setLogoImg(const QImage &image) { m_logoImg = image; }
+    // The avatar picked in the profile editor since launch (null when none), kept with the `id` of the user
+    // who picked it: null while another user is stored.
+    QImage logoImg() const;
+    void setLogoImg(const QImage &image);
 
     MyTaskPromptModel *taskPromptModel();
 
 private:
     bool m_isLogin = false;
     QImage m_logoImg;
+    QString m_logoOwner;
     std::unique_ptr<MyTaskPromptModel> m_taskPromptModel;
 };
 

@@ -69,6 +69,10 @@ protected:
 TEST_F(AccountSwitchTest, NothingOfTheLastAccountShowsAfterAnotherSignsIn)
 {
     ASSERT_TRUE(storeLogin());
+    // The first user picked a new picture in the profile editor this session.
+    QImage picked(65, 65, QImage::Format_RGB32);
+    picked.fill(Qt::darkRed);
+    kit::KQUser::share()->setLogoImg(picked);
     tabs = new app::KQTabBarViewController;
     showRoot(tabs);
     advance(kTransitionMs);
