@@ -1,9 +1,12 @@
 #include "KQTabBarViewController.h"
 
 #include "account/LoginVC.h"
+#include "kit/DefaultsKeys.h"
 #include "kit/KQNavigationController.h"
 #include "kit/KQUser.h"
 #include "kit/Palette.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/ui/containers/TabBar.h"
 #include "platform/ui/containers/TabBarItem.h"
 #include "platform/ui/containers/Window.h"
@@ -32,7 +35,28 @@ bool needsLogin(int index)
 
 } // namespace
 
-KQTabBarViewController::KQTabBarViewController(QObject *parent) : ui::TabBarController(parent) {}
+KQTabBarViewController::KQTabBarViewController(QObject *parent) : ui::TabBarController(parent)
+{
+    auto &center = foundation::NotificationCenter::defaultCenter();
+    center.addObserver(this, kit::kUserSignedOutNotification,
+                       [this](const QVariantMap &) { m_signedOutSince = true; });
+    // After the login screen has answered its delegate and is on its way out.
+    center.addObserver(this, kit::kUserSignedInNotification, [this](const QVariantMap &) {
+        QMetaObject::invokeMethod(
+            this, [this] { rebuildForAnotherAccount(); }, Qt::QueuedConnection);
+    });
+}
+
+void KQTabBarViewController::rebuildForAnotherAccount()
+{
+    const QString user = foundation::UserDefaults::standard().stringForKey(kit::keys::kId);
+    if (!m_signedOutSince && (m_builtForUser.isEmpty() || m_builtForUser == user))
+        return;
+    const int selected = selectedIndex();
+    initViewControllers();
+    if (selected > 0 && selected < viewControllers().size())
+        setSelectedIndex(selected);
+}
 
 void KQTabBarViewController::viewDidLoad()
 {
@@ -59,6 +83,10 @@ void KQTabBarViewController::initViewControllers()
         [] { return new tasks::TaskInforVC; },
         [] { return new usercentre::MineNewVc; },
     };
+    m_builtForUser = kit::KQUser::share()->isLogin()
+                         ? foundation::UserDefaults::standard().stringForKey(kit::keys::kId)
+                         : QString();
+    m_signedOutSince = false;
     const QList<QVariantMap> tabs = getTitleAndImageArray();
     const QFont titleFont = ui::Font::fontWithName(QStringLiteral("HelveticaNeue-Bold"), 10);
     QList<ui::ViewController *> controllers;

@@ -17,6 +17,8 @@ namespace velunto::app {
 // The four-tab frame of the app: "首页", "发现", "任务", "我的", each tab a kit::KQNavigationController
 // around a new root screen. "任务" and "我的" need a signed-in user: tapped while logged out, they bring up
 // the login screen and are selected once the user has signed in. A red dot over "任务" tells of news there.
+// The tabs show one account at most: when someone signs in after a sign-out, or another user signs in, the
+// tabs are built anew once the login has ended (the same tab stays selected).
 class KQTabBarViewController : public ui::TabBarController,
                                public ui::TabBarControllerDelegate,
                                public kit::LoginVCDelegate
@@ -47,7 +49,12 @@ protected:
     void viewDidLoad() override;
 
 private:
+    void rebuildForAnotherAccount();
+
     QPointer<ui::ViewController> m_nextVC;
+    // The `id` of the user the tabs were built for (empty: nobody), and whether a sign-out came since.
+    QString m_builtForUser;
+    bool m_signedOutSince = false;
     QPointer<ui::View> m_taskRedView;
 };
 

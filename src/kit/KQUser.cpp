@@ -27,11 +27,30 @@ bool KQUser::isLogin()
 void KQUser::setIsLogin(bool isLogin)
 {
     m_isLogin = isLogin;
-    if (isLogin)
+    // The figures shown belong to the session before.
+    auto &defaults = foundation::UserDefaults::standard();
+    defaults.removeObjectForKey(keys::kRenmibi);
+    defaults.removeObjectForKey(keys::kVeluntobi);
+    if (isLogin) {
+        foundation::NotificationCenter::defaultCenter().post(kUserSignedInNotification);
         return;
+    }
     // Nothing new is waiting for a user who is not there.
     taskPromptModel()->setFromReplyData({});
     foundation::NotificationCenter::defaultCenter().post(kUserSignedOutNotification);
+}
+
+QImage KQUser::logoImg() const
+{
+    if (m_logoImg.isNull() || foundation::UserDefaults::standard().stringForKey(keys::kId) != m_logoOwner)
+        return QImage();
+    return m_logoImg;
+}
+
+void KQUser::setLogoImg(const QImage &image)
+{
+    m_logoImg = image;
+    m_logoOwner = foundation::UserDefaults::standard().stringForKey(keys::kId);
 }
 
 MyTaskPromptModel *KQUser::taskPromptModel()

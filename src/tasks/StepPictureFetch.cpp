@@ -2,6 +2,7 @@
 
 #include "kit/ConfigKeys.h"
 #include "kit/Settings.h"
+#include "platform/net/GuardedNetworkAccessManager.h"
 #include "platform/net/TrustStore.h"
 
 #include <QBuffer>
@@ -12,7 +13,7 @@
 namespace velunto::tasks {
 
 StepPictureFetch::StepPictureFetch(QObject *parent)
-    : QObject(parent), m_network(new QNetworkAccessManager(this))
+    : QObject(parent), m_network(new net::GuardedNetworkAccessManager(this))
 {
 }
 

@@ -171,6 +171,10 @@ void MineNewVc::viewWillAppear(bool animated)
         ui::ImageViewLoading::setImageWithUrl(
             m_iconImgView, foundation::ImageAddress::url(kit::setting(kit::config::kCdnBase), avatar),
             ui::Image::named(QStringLiteral("usericon")));
+    } else {
+        // A user without a picture never shows the one shown before.
+        ui::ImageViewLoading::cancel(m_iconImgView);
+        m_iconImgView->setImage(ui::Image::named(QStringLiteral("usericon")));
     }
 
     // A withdrawal since the figures were fetched makes them stale.

@@ -48,11 +48,12 @@ public:
     };
 
     // A self-signed certificate for 127.0.0.1, made with the openssl tool in a temporary folder: the server's
-    // TLS configuration and the PEM file a client may trust.
+    // TLS configuration and the PEM file a client may trust. `altNames` are its subject alternative names,
+    // as openssl spells them.
     class Certificate
     {
     public:
-        Certificate();
+        explicit Certificate(const QString &altNames = QStringLiteral("IP:127.0.0.1"));
         bool isValid() const { return !m_server.localCertificate().isNull(); }
         QString error() const { return m_error; }
         QSslConfiguration serverConfiguration() const { return m_server; }

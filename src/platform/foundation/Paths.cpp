@@ -1,7 +1,10 @@
 #include "Paths.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
+#include <sys/stat.h>
 
 namespace velunto::foundation {
 
@@ -15,11 +18,22 @@ QString &chosenDataDir()
 
 QString createdPath(const QString &path)
 {
-    QDir().mkpath(path);
+    Paths::makePrivatePath(path);
     return path;
 }
 
 } // namespace
+
+bool Paths::makePrivatePath(const QString &path)
+{
+    const QString clean = QDir::cleanPath(QDir().absoluteFilePath(path));
+    if (QFileInfo(clean).isDir())
+        return true;
+    const QString parent = QFileInfo(clean).path();
+    if (parent != clean && !makePrivatePath(parent))
+        return false;
+    return ::mkdir(QFile::encodeName(clean).constData(), 0700) == 0 || QFileInfo(clean).isDir();
+}
 
 QString Paths::dataDir()
 {

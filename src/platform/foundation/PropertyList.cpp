@@ -1,5 +1,8 @@
 #include "PropertyList.h"
 
+#include "Paths.h"
+#include "PropertyListScan.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -377,6 +380,12 @@ std::optional<QVariant> PropertyList::fromXml(const QByteArray &xml)
 {
     if (xml.isEmpty() || xml.size() > std::numeric_limits<qint32>::max())
         return std::nullopt;
+    // Refused before libplist builds the tree: it frees a tree recursively, and a deep enough one overflows
+    // the stack. The `plist` element and the root value come on top of the value's own depth.
+    if (!PropertyListScan::nestsWithin(xml, maxDepth + 2)) {
+        qCWarning(plistLog) << "property list nested deeper than" << maxDepth << "levels refused";
+        return std::nullopt;
+    }
     plist_t root = nullptr;
     plist_from_xml(xml.constData(), uint32_t(xml.size()), &root);
     if (!root)
@@ -394,6 +403,21 @@ std::optional<QVariant> PropertyList::fromXml(const QByteArray &xml)
     if (!value.isValid())
         return std::nullopt;
     return value;
+}
+
+QVariantMap PropertyList::readableEntries(const QByteArray &xml)
+{
+    QVariantMap entries;
+    const QList<PropertyListScan::Entry> found = PropertyListScan::dictionaryEntries(xml);
+    for (const PropertyListScan::Entry &entry : found) {
+        const std::optional<QVariant> one =
+            fromXml(documentHeader() + "<dict>" + entry.key + entry.value + "</dict></plist>\n");
+        if (!one || one->typeId() != QMetaType::QVariantMap || one->toMap().size() != 1)
+            continue;
+        const QVariantMap single = one->toMap();
+        entries.insert(single.firstKey(), single.first());
+    }
+    return entries;
 }
 
 QByteArray PropertyList::toXml(const QVariant &value)
@@ -417,7 +441,7 @@ bool PropertyList::writeFile(const QString &path, const QVariant &value, QFileDe
     const QByteArray xml = toXml(value);
     if (xml.isEmpty())
         return false;
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+    if (!Paths::makePrivatePath(QFileInfo(path).absolutePath()))
         return false;
     // A temporary beside the file, renamed over it: the rename replaces a symbolic link itself rather than
     // writing through it (as QSaveFile would). An unfinished temporary is removed with the object.

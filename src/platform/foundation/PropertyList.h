@@ -4,6 +4,7 @@
 #include <QFileDevice>
 #include <QString>
 #include <QVariant>
+#include <QVariantMap>
 #include <optional>
 
 namespace velunto::foundation {
@@ -25,6 +26,9 @@ public:
 
     // Nothing when the bytes are not a property list.
     static std::optional<QVariant> fromXml(const QByteArray &xml);
+    // The entries of a document's top-level dictionary that read on their own, for a document that does not
+    // read whole (one value too deep or holding a character XML forbids). Empty when none does.
+    static QVariantMap readableEntries(const QByteArray &xml);
     // Empty when the value itself cannot be written.
     static QByteArray toXml(const QVariant &value);
 
@@ -32,12 +36,12 @@ public:
     static std::optional<QVariant> readFile(const QString &path);
     // Replaces the file atomically: readers see the old file or the new one, never a part. A symbolic link
     // at the path is replaced, never written through. The temporary is `<path>.XXXXXX`. Creates the
-    // folder when missing. False when the value cannot be written or the file cannot be replaced.
+    // folder when missing (owner only, as Paths::makePrivatePath). The file is readable by its owner only
+    // unless `permissions` say otherwise. False when the value cannot be written or the file cannot be
+    // replaced.
     static bool writeFile(const QString &path, const QVariant &value,
                           QFileDevice::Permissions permissions = QFileDevice::ReadOwner |
-                                                                 QFileDevice::WriteOwner |
-                                                                 QFileDevice::ReadGroup |
-                                                                 QFileDevice::ReadOther);
+                                                                 QFileDevice::WriteOwner);
 };
 
 } // namespace velunto::foundation

@@ -30,11 +30,13 @@ UserDefaults::UserDefaults(const QString &filePath, QObject *parent) : QObject(p
 {
     removeStrayTemporaries();
     if (QFileInfo::exists(m_filePath)) {
-        const std::optional<QVariant> stored = PropertyList::readFile(m_filePath);
+        QFile file(m_filePath);
+        const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        const std::optional<QVariant> stored = PropertyList::fromXml(bytes);
         if (stored && stored->typeId() == QMetaType::QVariantMap)
             m_values = stored->toMap();
         else
-            moveUnreadableAside();
+            carryOverReadableEntries(bytes);
     }
     if (QCoreApplication *application = QCoreApplication::instance())
         connect(application, &QCoreApplication::aboutToQuit, this, &UserDefaults::synchronize);
@@ -75,7 +77,24 @@ void UserDefaults::removeStrayTemporaries() const
     }
 }
 
-void UserDefaults::moveUnreadableAside() const
+void UserDefaults::carryOverReadableEntries(const QByteArray &bytes)
+{
+    // One unreadable value costs that value only: the file is kept aside whole and what reads goes on.
+    const QVariantMap readable = PropertyList::readableEntries(bytes);
+    if (!moveUnreadableAside())
+        return;
+    if (readable.isEmpty()) {
+        qCWarning(defaultsLog) << "nothing of the unreadable user defaults could be read - starting empty";
+        return;
+    }
+    qCWarning(defaultsLog) << "carrying over" << readable.size()
+                           << "readable keys of the unreadable user defaults";
+    m_values = readable;
+    m_dirty = true;
+    synchronize();
+}
+
+bool UserDefaults::moveUnreadableAside() const
 {
     // Kept for whoever wants to recover from it; the next write would otherwise replace it.
     const QString stamp = m_filePath + QStringLiteral(".corrupt-") +
@@ -86,15 +105,16 @@ void UserDefaults::moveUnreadableAside() const
     if (!QFile::rename(m_filePath, aside)) {
         qCWarning(defaultsLog) << "unreadable user defaults could not be moved aside, starting empty:"
                                << m_filePath;
-        return;
+        return false;
     }
-    qCWarning(defaultsLog) << "unreadable user defaults moved aside to" << aside << "- starting empty";
+    qCWarning(defaultsLog) << "unreadable user defaults moved aside to" << aside;
     const QFileInfo info(m_filePath);
     const QDir folder = info.absoluteDir();
     const QStringList kept = folder.entryList({info.fileName() + QStringLiteral(".corrupt-*")},
                                               QDir::Files | QDir::System, QDir::Name);
     for (qsizetype index = 0; index + keptCorruptFiles < kept.size(); ++index)
         QFile::remove(folder.filePath(kept.at(index)));
+    return true;
 }
 
 QString UserDefaults::stringForKey(const QString &key) const

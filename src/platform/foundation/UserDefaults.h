@@ -15,7 +15,8 @@ namespace velunto::foundation {
 // and again on destruction and when the application quits. The file is replaced atomically and readable by
 // its owner only, so a crash mid-write leaves the previous file whole (a temporary left by a hard kill is
 // removed at the next open). A missing file is an empty store; an unreadable one is moved aside to
-// `<file>.corrupt-<time>` (the last few kept) and the store starts empty. Main thread only.
+// `<file>.corrupt-<time>` (the last few kept) and the store starts with the entries of it that still read
+// one by one (none when the file is no dictionary at all). Main thread only.
 class UserDefaults : public QObject
 {
     Q_OBJECT
@@ -52,7 +53,8 @@ public:
 private:
     void scheduleWrite();
     void removeStrayTemporaries() const;
-    void moveUnreadableAside() const;
+    void carryOverReadableEntries(const QByteArray &bytes);
+    bool moveUnreadableAside() const;
 
     QString m_filePath;
     QVariantMap m_values;

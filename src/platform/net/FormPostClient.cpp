@@ -1,13 +1,15 @@
 #include "FormPostClient.h"
 
 #include "FormRequest.h"
+#include "GuardedNetworkAccessManager.h"
 #include "TrustStore.h"
 
 #include <QNetworkAccessManager>
 
 namespace velunto::net {
 
-FormPostClient::FormPostClient(QObject *parent) : QObject(parent), m_manager(new QNetworkAccessManager(this))
+FormPostClient::FormPostClient(QObject *parent)
+    : QObject(parent), m_manager(new GuardedNetworkAccessManager(this))
 {
 }
 

@@ -1,6 +1,7 @@
 #include "FormRequest.h"
 
 #include "FormPostClientDelegate.h"
+#include "GuardedNetworkAccessManager.h"
 #include "ReplySizeLimit.h"
 #include "TrustStore.h"
 #include "platform/foundation/Timer.h"
@@ -130,6 +131,7 @@ void FormRequest::cancel()
 
 void FormRequest::finish()
 {
+    m_tooLarge = m_tooLarge || GuardedNetworkAccessManager::tooLarge(m_reply);
     if (m_reply->isOpen() && !m_tooLarge)
         m_responseData += m_reply->readAll();
     m_statusCode = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -139,6 +141,9 @@ void FormRequest::finish()
     } else if (m_timedOut) {
         m_error = Error::Timeout;
         m_errorString = QStringLiteral("No data for %1 s").arg(kInactivityTimeoutMs / 1000);
+    } else if (GuardedNetworkAccessManager::wrongHost(m_reply)) {
+        m_error = Error::Transport;
+        m_errorString = QStringLiteral("The server's certificate is not for %1").arg(m_url.host());
     } else if (m_statusCode == 0) {
         m_error = Error::Transport;
         m_errorString = m_reply->errorString();

@@ -1,5 +1,6 @@
 #include "HttpClient.h"
 
+#include "GuardedNetworkAccessManager.h"
 #include "ReplyBody.h"
 #include "ReplySizeLimit.h"
 #include "TrustStore.h"
@@ -25,7 +26,7 @@ QByteArray mediaType(const QByteArray &contentType)
 } // namespace
 
 HttpClient::HttpClient(QObject *parent)
-    : QObject(parent), m_manager(new QNetworkAccessManager(this)),
+    : QObject(parent), m_manager(new GuardedNetworkAccessManager(this)),
       m_acceptableContentTypes(defaultAcceptableContentTypes())
 {
     liveClients().insert(this);
@@ -178,7 +179,8 @@ HttpResult HttpClient::resultOf(const Pending &pending) const
     result.method = pending.info.method;
     result.url = pending.info.url;
     result.statusCode = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    result.body = reply->isOpen() && !pending.tooLarge ? reply->readAll() : QByteArray();
+    const bool tooLarge = pending.tooLarge || GuardedNetworkAccessManager::tooLarge(reply);
+    result.body = reply->isOpen() && !tooLarge ? reply->readAll() : QByteArray();
     const QByteArray contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
     result.contentType = contentType;
     ReplyBody read = ReplyBody::read(result.body, contentType);
@@ -187,13 +189,16 @@ HttpResult HttpClient::resultOf(const Pending &pending) const
     if (json)
         result.json = *json;
 
-    if (pending.tooLarge) {
+    if (tooLarge) {
         result.error = HttpError::TooLarge;
         result.errorString =
             QStringLiteral("The reply is larger than %1 bytes").arg(ReplySizeLimit::maxBytes());
     } else if (pending.timedOut) {
         result.error = HttpError::Timeout;
         result.errorString = QStringLiteral("The request timed out");
+    } else if (GuardedNetworkAccessManager::wrongHost(reply)) {
+        result.error = HttpError::Transport;
+        result.errorString = QStringLiteral("The server's certificate is not for %1").arg(result.url.host());
     } else if (result.statusCode == 0) {
         result.error = HttpError::Transport;
         result.errorString = reply->errorString();

@@ -1,5 +1,6 @@
 #include "ImageLoader.h"
 
+#include "GuardedNetworkAccessManager.h"
 #include "ImageFetch.h"
 #include "TrustStore.h"
 #include "platform/foundation/Paths.h"
@@ -17,7 +18,7 @@ constexpr qint64 kDiskLimit = 200 * 1024 * 1024;
 } // namespace
 
 ImageLoader::ImageLoader(const QString &diskCacheDir, QObject *parent)
-    : QObject(parent), m_network(new QNetworkAccessManager(this)), m_disk(new QNetworkDiskCache(this)),
+    : QObject(parent), m_network(new GuardedNetworkAccessManager(this)), m_disk(new QNetworkDiskCache(this)),
       m_memory(kDefaultMemoryLimit)
 {
     m_disk->setCacheDirectory(diskCacheDir);

@@ -1,5 +1,7 @@
 #include "ObjectStoreClient.h"
 
+#include "GuardedNetworkAccessManager.h"
+#include "ReplySizeLimit.h"
 #include "TrustStore.h"
 #include "platform/foundation/Config.h"
 #include "platform/foundation/Timer.h"
@@ -98,7 +100,7 @@ void ObjectStoreClient::put(const QByteArray &bytes, const QString &key, const Q
     request.setRawHeader("Accept", "application/json");
     if (scheme == u"https")
         request.setSslConfiguration(TrustStore::configuration(m_caFile));
-    m_manager = new QNetworkAccessManager(this);
+    m_manager = new GuardedNetworkAccessManager(this);
     m_reply = m_manager->post(request, multipart);
     multipart->setParent(m_reply);
     connect(m_reply, &QNetworkReply::uploadProgress, this, &ObjectStoreClient::progressed);
@@ -142,7 +144,11 @@ void ObjectStoreClient::finished()
     const QJsonObject body = QJsonDocument::fromJson(reply->readAll()).object();
     result.key = body.value(QStringLiteral("key")).toString();
     result.hash = body.value(QStringLiteral("hash")).toString();
-    if (reply->error() != QNetworkReply::NoError && result.status == 0) {
+    if (GuardedNetworkAccessManager::tooLarge(reply)) {
+        result.error = QStringLiteral("the reply is larger than %1 bytes").arg(ReplySizeLimit::maxBytes());
+    } else if (GuardedNetworkAccessManager::wrongHost(reply)) {
+        result.error = QStringLiteral("the store's certificate is not for %1").arg(m_uploadUrl.host());
+    } else if (reply->error() != QNetworkReply::NoError && result.status == 0) {
         result.error = reply->errorString();
     } else if (result.status != 200) {
         result.error = body.value(QStringLiteral("error")).toString();

@@ -61,8 +61,16 @@ void Analytics::write(const QVariantMap &fields)
     line.insert("version", m_appVersion);
     const QByteArray json = QJsonDocument(QJsonObject::fromVariantMap(line)).toJson(QJsonDocument::Compact);
     QFile file(logFilePath());
-    if (file.open(QIODevice::WriteOnly | QIODevice::Append))
+    // What the user did is theirs alone; a file an older version left open to others is closed up too.
+    const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    if (file.open(QIODevice::WriteOnly | QIODevice::Append, ownerOnly)) {
+        const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                                QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                                QFileDevice::WriteOther | QFileDevice::ExeOther;
+        if (file.permissions() & others)
+            file.setPermissions(ownerOnly);
         file.write(json + '\n');
+    }
     if (m_logEnabled)
         qInfo().noquote() << "Analytics:" << QString::fromUtf8(json);
 }

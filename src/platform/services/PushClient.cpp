@@ -1,5 +1,7 @@
 #include "PushClient.h"
 
+#include "platform/net/GuardedNetworkAccessManager.h"
+
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/Timer.h"
 
@@ -68,6 +70,9 @@ QWebSocket *PushClient::socket()
     // launch needs.
     if (!m_socket) {
         m_socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
+        // Notices are small: a larger frame or message ends the connection as its header arrives.
+        m_socket->setMaxAllowedIncomingFrameSize(kMaxMessageBytes);
+        m_socket->setMaxAllowedIncomingMessageSize(kMaxMessageBytes);
         connect(m_socket, &QWebSocket::connected, this, &PushClient::onConnected);
         connect(m_socket, &QWebSocket::disconnected, this, &PushClient::scheduleRetry);
         // A connection that never opened reports only its error.
@@ -168,6 +173,15 @@ void PushClient::connectToChannel()
 
 void PushClient::onConnected()
 {
+    // A certificate that names its hosts must name this one (the TLS library would accept its subject's
+    // name instead); nothing of the device is sent otherwise.
+    if (m_pushUrl.scheme() == QLatin1String("wss") &&
+        !net::GuardedNetworkAccessManager::certificateNamesHost(
+            m_socket->sslConfiguration().peerCertificate(), m_pushUrl.host())) {
+        qWarning() << "push channel certificate is not for" << m_pushUrl.host();
+        m_socket->abort();
+        return;
+    }
     m_connected = true;
     m_retryDelayMs = kFirstRetryDelayMs;
     sendRegistration();

@@ -32,6 +32,8 @@ public:
 
     static constexpr int kFirstRetryDelayMs = 1000;
     static constexpr int kMaxRetryDelayMs = 60000;
+    // The largest notice frame or message read; a larger one closes the connection (and it is retried).
+    static constexpr quint64 kMaxMessageBytes = 1024 * 1024;
 
     explicit PushClient(QObject *parent = nullptr);
     ~PushClient() override;

@@ -9,6 +9,7 @@
 #include <QTimeZone>
 #include <gtest/gtest.h>
 #include <limits>
+#include <sys/stat.h>
 
 using namespace velunto::foundation;
 
@@ -134,6 +135,12 @@ TEST(PropertyList, NestingDeeperThanTheLimitIsUnreadable)
                "<true/>" + QByteArray("</array>").repeated(depth) + "</plist>";
     };
     EXPECT_FALSE(PropertyList::fromXml(nested(10000)).has_value());
+    // Refused before a tree is built: freeing one this deep would overflow the stack.
+    EXPECT_FALSE(PropertyList::fromXml(nested(1000000)).has_value());
+    const QByteArray deepDictionaries = "<?xml version=\"1.0\"?><plist version=\"1.0\">" +
+                                        QByteArray("<dict><key>k</key>").repeated(300000) + "<true/>" +
+                                        QByteArray("</dict>").repeated(300000) + "</plist>";
+    EXPECT_FALSE(PropertyList::fromXml(deepDictionaries).has_value());
     EXPECT_FALSE(PropertyList::fromXml(nested(PropertyList::maxDepth + 1)).has_value());
     EXPECT_TRUE(PropertyList::fromXml(nested(PropertyList::maxDepth)).has_value());
 }
@@ -189,4 +196,44 @@ print(json.dumps({k: plain(v) for k, v in value.items()}))
         {"unsigned", "18446744073709551615"},  {"negative", "-1"},
     };
     EXPECT_EQ(parseJson(printed), QVariant(seenByPlistlib)) << printed.constData();
+}
+
+TEST(PropertyList, EntriesThatReadOnTheirOwnAreRecoveredFromAnUnreadableDictionary)
+{
+    const QByteArray head = "<?xml version=\"1.0\"?>\n<plist version=\"1.0\">\n<dict>\n";
+    const QByteArray deep = QByteArray("<array>").repeated(200000) + QByteArray("</array>").repeated(200000);
+    const QByteArray xml =
+        head + "<key>access_token</key><string>tok &amp; more</string>\n" + "<key>deep</key>" + deep +
+        "\n<!-- a comment <dict> -->\n" + "<key>nul</key><string>a&#0;b</string>\n" +
+        "<key>when</key><date>2026-12-31T23:59:58Z</date>\n" +
+        "<key>rows</key><array><dict><key>idKey</key><integer>18446744073709551615</integer></dict>"
+        "<array/></array>\n" +
+        "<key>on</key><true/>\n<key>cut</key></dict>\n</plist>\n";
+    EXPECT_FALSE(PropertyList::fromXml(xml).has_value());
+    const QVariantMap expected{
+        {"access_token", "tok & more"},
+        {"when", QDateTime(QDate(2026, 12, 31), QTime(23, 59, 58), QTimeZone::utc()).toLocalTime()},
+        {"rows",
+         QVariantList{QVariantMap{{"idKey", std::numeric_limits<qulonglong>::max()}}, QVariantList{}}},
+        {"on", true},
+    };
+    EXPECT_EQ(PropertyList::readableEntries(xml), expected);
+    EXPECT_TRUE(PropertyList::readableEntries(PropertyList::toXml(QVariantList{"a", "b"})).isEmpty());
+    EXPECT_TRUE(PropertyList::readableEntries("<plist><dict><key>a</key><string>cut off").isEmpty());
+}
+
+TEST(PropertyList, WrittenFilesAndTheFoldersMadeForThemAreTheOwnersOnly)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Caches/lists/page.plist");
+    ASSERT_TRUE(PropertyList::writeFile(path, QVariantList{"row"}));
+    const auto mode = [](const QString &file) {
+        struct stat status
+        {
+        };
+        return stat(QFile::encodeName(file).constData(), &status) == 0 ? status.st_mode & 0777 : 0777u;
+    };
+    EXPECT_EQ(mode(path), 0600u);
+    EXPECT_EQ(mode(dir.filePath("Caches/lists")), 0700u);
+    EXPECT_EQ(mode(dir.filePath("Caches")), 0700u);
 }

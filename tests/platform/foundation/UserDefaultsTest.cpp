@@ -127,6 +127,34 @@ TEST_F(UserDefaultsTest, UnreadableFileIsMovedAsideAndTheStoreStartsEmpty)
               UserDefaults::keptCorruptFiles);
 }
 
+TEST_F(UserDefaultsTest, AnUnreadableValueCostsThatValueOnly)
+{
+    const QByteArray whole =
+        PropertyList::toXml(QVariantMap{{"access_token", "tok"}, {"id", 7}, {"z", "last"}});
+    const QByteArray deepValue =
+        QByteArray("<array>").repeated(250000) + QByteArray("</array>").repeated(250000);
+    const QList<QByteArray> broken{
+        QByteArray(whole).replace("<key>id</key>", "<key>deep</key>" + deepValue + "<key>id</key>"),
+        QByteArray(whole).replace("<key>id</key>", "<key>nul</key><string>&#0;</string><key>id</key>"),
+    };
+    for (const QByteArray &corrupt : broken) {
+        writeRaw(corrupt);
+        {
+            UserDefaults defaults(path());
+            EXPECT_EQ(defaults.dictionaryRepresentation(),
+                      QVariantMap({{"access_token", "tok"}, {"id", 7}, {"z", "last"}}));
+        }
+        const QStringList aside =
+            QDir(m_dir.path()).entryList({"UserDefaults.plist.corrupt-*"}, QDir::Files, QDir::Name);
+        ASSERT_FALSE(aside.isEmpty());
+        QFile kept(m_dir.filePath(aside.last()));
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), corrupt);
+        EXPECT_EQ(onDisk(), QVariant(QVariantMap({{"access_token", "tok"}, {"id", 7}, {"z", "last"}})));
+        QFile::remove(m_dir.filePath(aside.last()));
+    }
+}
+
 TEST_F(UserDefaultsTest, WritingReplacesASymbolicLinkInsteadOfWritingThroughIt)
 {
     const QString other = m_dir.filePath("precious.txt");

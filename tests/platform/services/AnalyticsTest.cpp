@@ -7,6 +7,7 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace velunto;
 using velunto::services::Analytics;
@@ -39,5 +40,32 @@ TEST(Analytics, WritesOneJsonLinePerEventWithoutSecrets)
     EXPECT_EQ(event.value("time"), clock.currentDateTime().toString(Qt::ISODateWithMs));
     EXPECT_EQ(event.value("attributes"),
               (QVariantMap{{"channel", "qq"}, {"access_token", "***"}, {"password", "***"}}));
+    foundation::Paths::setDataDir(QString());
+}
+
+// What the user did is readable by the user alone, in a data folder of theirs alone.
+TEST(Analytics, TheLogAndTheDataFolderItMakesAreTheOwnersOnly)
+{
+    foundation::VirtualClock clock;
+    QTemporaryDir parent;
+    const QString dataDir = parent.filePath("made/by/the/app");
+    foundation::Paths::setDataDir(dataDir);
+    const auto mode = [](const QString &path) {
+        struct stat status
+        {
+        };
+        return stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & 0777 : 0777u;
+    };
+
+    Analytics analytics;
+    analytics.start("key", 6, "1.0.0");
+    EXPECT_EQ(mode(Analytics::logFilePath()), 0600u);
+    for (const QString &folder : {dataDir, parent.filePath("made/by"), parent.filePath("made")})
+        EXPECT_EQ(mode(folder), 0700u) << folder.toStdString();
+
+    // A log an older version left open to others is closed up at its next line.
+    ASSERT_EQ(chmod(QFile::encodeName(Analytics::logFilePath()).constData(), 0644), 0);
+    analytics.event("share");
+    EXPECT_EQ(mode(Analytics::logFilePath()), 0600u);
     foundation::Paths::setDataDir(QString());
 }

@@ -42,6 +42,7 @@ public:
         m_socket->sendTextMessage(QString::fromUtf8(QJsonDocument::fromVariant(message).toJson()));
     }
     void dropConnection() { m_socket->abort(); }
+    bool isConnected() const { return m_socket && m_socket->state() == QAbstractSocket::ConnectedState; }
 
     QList<QVariantMap> messages;
     int connections = 0;
@@ -127,6 +128,21 @@ TEST_F(PushClientTest, DeliversNotificationPayloads)
     client.handleRemoteNotification(payload);
     EXPECT_EQ(client.lastHandledNotification(), payload);
     EXPECT_EQ(signalled.size(), 1);
+}
+
+TEST_F(PushClientTest, AnOversizedNoticeClosesTheConnectionUnread)
+{
+    PushClient client;
+    QList<QVariantMap> signalled;
+    QObject::connect(&client, &PushClient::notificationReceived,
+                     [&](const QVariantMap &payload) { signalled << payload; });
+    client.setUp(channel.url());
+    ASSERT_TRUE(waitFor([&] { return channel.messages.size() == 1; }));
+    const QString huge(int(PushClient::kMaxMessageBytes) + 1024, QLatin1Char('x'));
+    channel.send({{"type", "notification"}, {"payload", QVariantMap{{"aps", QVariantMap{{"alert", huge}}}}}});
+    ASSERT_TRUE(waitFor([&] { return !channel.isConnected() || !signalled.isEmpty(); }));
+    EXPECT_TRUE(signalled.isEmpty());
+    EXPECT_FALSE(channel.isConnected());
 }
 
 TEST_F(PushClientTest, ReconnectsWithBackOffAndRegistersAgain)

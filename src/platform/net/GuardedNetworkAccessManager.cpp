@@ -1,0 +1,103 @@
+#include "GuardedNetworkAccessManager.h"
+
+#include "ReplySizeLimit.h"
+
+#include <QHostAddress>
+#include <QNetworkReply>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+
+namespace velunto::net {
+
+namespace {
+
+constexpr char kTooLarge[] = "velunto.tooLarge";
+constexpr char kWrongHost[] = "velunto.wrongHost";
+constexpr qint64 kReadSlackBytes = 1024 * 1024;
+
+// From the event loop: the client's own handlers of the signal being sent still find their reply whole. Until
+// then the full read buffer holds the network thread back.
+void abortSoon(QNetworkReply *reply)
+{
+    QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
+}
+
+void refuseIfTooLarge(QNetworkReply *reply, qint64 received)
+{
+    if (reply->property(kTooLarge).toBool() || !reply->isRunning())
+        return;
+    const QVariant declared = reply->header(QNetworkRequest::ContentLengthHeader);
+    if (!ReplySizeLimit::exceeded(declared.isValid() ? declared.toLongLong() : -1,
+                                  std::max(received, reply->bytesAvailable())))
+        return;
+    reply->setProperty(kTooLarge, true);
+    abortSoon(reply);
+}
+
+bool dnsNameMatches(const QString &pattern, const QString &host)
+{
+    const QString name = pattern.toLower();
+    if (name == host)
+        return true;
+    // "*.example.com" stands for one label, never for an address.
+    if (!name.startsWith(QLatin1String("*.")) || name.indexOf(QLatin1Char('*'), 1) >= 0 ||
+        !QHostAddress(host).isNull())
+        return false;
+    const qsizetype dot = host.indexOf(QLatin1Char('.'));
+    return dot > 0 && host.mid(dot) == name.mid(1) && name.count(QLatin1Char('.')) >= 2;
+}
+
+} // namespace
+
+GuardedNetworkAccessManager::GuardedNetworkAccessManager(QObject *parent) : QNetworkAccessManager(parent) {}
+
+bool GuardedNetworkAccessManager::tooLarge(const QNetworkReply *reply)
+{
+    return reply && reply->property(kTooLarge).toBool();
+}
+
+bool GuardedNetworkAccessManager::wrongHost(const QNetworkReply *reply)
+{
+    return reply && reply->property(kWrongHost).toBool();
+}
+
+bool GuardedNetworkAccessManager::certificateNamesHost(const QSslCertificate &certificate,
+                                                       const QString &host)
+{
+    const auto names = certificate.subjectAlternativeNames();
+    if (names.isEmpty())
+        return true;
+    const QString wanted = host.toLower();
+    const QHostAddress address(host);
+    for (auto name = names.cbegin(); name != names.cend(); ++name) {
+        if (name.key() == QSsl::IpAddressEntry && !address.isNull() && QHostAddress(name.value()) == address)
+            return true;
+        if (name.key() == QSsl::DnsEntry && dnsNameMatches(name.value(), wanted))
+            return true;
+    }
+    return false;
+}
+
+QNetworkReply *GuardedNetworkAccessManager::createRequest(Operation operation, const QNetworkRequest &request,
+                                                          QIODevice *outgoingData)
+{
+    QNetworkReply *reply = QNetworkAccessManager::createRequest(operation, request, outgoingData);
+    // A reply within the limit fits the buffer whole, so a client that reads only at the end still gets all
+    // of it; a larger one passes the limit before the buffer is full (the network thread fills it in pieces
+    // of up to 64 KiB and may stop a piece short of the end) and is aborted.
+    reply->setReadBufferSize(ReplySizeLimit::maxBytes() + kReadSlackBytes);
+    connect(reply, &QNetworkReply::metaDataChanged, reply, [reply] { refuseIfTooLarge(reply, 0); });
+    connect(reply, &QNetworkReply::readyRead, reply, [reply] { refuseIfTooLarge(reply, 0); });
+    connect(reply, &QNetworkReply::downloadProgress, reply,
+            [reply](qint64 received, qint64) { refuseIfTooLarge(reply, received); });
+    // Emitted while the network thread waits, before the request goes out.
+    connect(reply, &QNetworkReply::encrypted, reply, [reply] {
+        if (certificateNamesHost(reply->sslConfiguration().peerCertificate(), reply->url().host()))
+            return;
+        reply->setProperty(kWrongHost, true);
+        reply->abort();
+    });
+    return reply;
+}
+
+} // namespace velunto::net

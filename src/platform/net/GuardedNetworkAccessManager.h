@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QNetworkAccessManager>
+
+class QNetworkReply;
+class QSslCertificate;
+
+namespace velunto::net {
+
+// The connection manager of every client of the app, so that what follows holds for every request:
+//
+// - A reply body above ReplySizeLimit is dropped as it arrives: the reply is aborted as soon as its
+//   announced length or the bytes received pass the limit, and never buffers more than the limit (the
+//   network thread stops reading until the bytes are taken). Such a reply reports tooLarge().
+// - A server whose certificate names its hosts (subject alternative names) must be one of them: the name
+//   in the certificate's subject is not looked at then (the TLS library falls back to it). A reply from
+//   another host is aborted before the request is sent and reports wrongHost().
+class GuardedNetworkAccessManager : public QNetworkAccessManager
+{
+    Q_OBJECT
+public:
+    explicit GuardedNetworkAccessManager(QObject *parent = nullptr);
+
+    static bool tooLarge(const QNetworkReply *reply);
+    static bool wrongHost(const QNetworkReply *reply);
+    // Whether `certificate` may speak for `host`: one of its alternative names matches, or it has none.
+    static bool certificateNamesHost(const QSslCertificate &certificate, const QString &host);
+
+protected:
+    QNetworkReply *createRequest(Operation operation, const QNetworkRequest &request,
+                                 QIODevice *outgoingData) override;
+};
+
+} // namespace velunto::net
