@@ -72,6 +72,7 @@ protected:
         ScreenTest::SetUp();
         ASSERT_TRUE(stepsSandbox().isReady()) << stepsSandbox().errorText().toStdString();
         stepsSandbox().clearFaults();
+        stepsSandbox().markRequests();
         useSandbox(stepsSandbox());
     }
 
