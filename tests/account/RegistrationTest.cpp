@@ -16,6 +16,7 @@
 #include "platform/ui/containers/NavigationController.h"
 #include "platform/ui/containers/Window.h"
 #include "platform/ui/views/Button.h"
+#include "platform/ui/views/Label.h"
 #include "support/EventWait.h"
 #include "support/UserInput.h"
 #include "support/ViewQuery.h"
@@ -316,16 +317,58 @@ TEST_F(RegistrationTest, TheAutomaticLoginTellsARefusalOrAMissingToken)
     }
 }
 
+// What a questionnaire page shows, as placed in the window: each label and button with its text, its
+// centre's distance from the middle of the window, its top and its height.
+QStringList pageLayout(ui::ViewController *page, QWidget *window)
+{
+    QStringList placed;
+    QList<QWidget *> shown;
+    for (ui::Label *label : visibleViews<ui::Label>(page->view()))
+        shown << label;
+    for (ui::Button *button : visibleViews<ui::Button>(page->view()))
+        shown << button;
+    for (QWidget *view : std::as_const(shown)) {
+        const QRectF frame(view->mapTo(window, QPoint(0, 0)), view->size());
+        if (visibleText(view).isEmpty())
+            continue;
+        EXPECT_TRUE(QRectF(window->rect()).contains(frame))
+            << visibleText(view).toStdString() << " leaves the window";
+        placed << QStringLiteral("%1 %2 %3 %4")
+                      .arg(visibleText(view))
+                      .arg(frame.center().x() * 2 - window->width())
+                      .arg(frame.top())
+                      .arg(frame.height());
+    }
+    placed.sort();
+    return placed;
+}
+
 TEST_F(RegistrationTest, TheQuestionnairePagesLookTheSameOnBothScreenSizes)
 {
-    for (const QSizeF size : {QSizeF(375, 667), QSizeF(320, 568)}) {
-        setScreenSize(size);
-        show(new account::SexVC);
-        screenshot("questionnaire_sex");
-        show(new account::BirthTimeVC);
-        screenshot("questionnaire_age");
-        show(new account::JobVC);
-        screenshot("questionnaire_identity");
+    const auto pages = [this] {
+        QList<QStringList> layouts;
+        window(); // at the size of this round, before any page reads it
+        const std::pair<std::function<ui::ViewController *()>, QString> shown[] = {
+            {[] { return new account::SexVC; }, "questionnaire_sex"},
+            {[] { return new account::BirthTimeVC; }, "questionnaire_age"},
+            {[] { return new account::JobVC; }, "questionnaire_identity"}};
+        for (const auto &[make, name] : shown) {
+            ui::ViewController *page = make();
+            show(page);
+            layouts << pageLayout(page, &window());
+            screenshot(name);
+        }
+        return layouts;
+    };
+    const QList<QStringList> large = pages();
+    setScreenSize(QSizeF(320, 568));
+    const QList<QStringList> small = pages();
+    ASSERT_EQ(large.size(), 3);
+    for (int page = 0; page < 3; ++page) {
+        SCOPED_TRACE(page);
+        EXPECT_GE(large[page].size(), 3) << "a question and its answers";
+        // Centred the same way, at the same heights, with the same texts.
+        EXPECT_EQ(large[page], small[page]);
     }
 }
 
