@@ -317,11 +317,19 @@ TEST_F(RegistrationTest, TheAutomaticLoginTellsARefusalOrAMissingToken)
     }
 }
 
-// What a questionnaire page shows, as placed in the window: each label and button with its text, its
-// centre's distance from the middle of the window, its top and its height.
-QStringList pageLayout(ui::ViewController *page, QWidget *window)
+// Where a questionnaire page puts a text: its centre's distance from the middle of the window, its top and
+// its height.
+struct Placed
 {
-    QStringList placed;
+    qreal offset;
+    qreal top;
+    qreal height;
+};
+
+// Each label and button of the page with text, by its text, as placed in the window.
+QMap<QString, Placed> pageLayout(ui::ViewController *page, QWidget *window)
+{
+    QMap<QString, Placed> placed;
     QList<QWidget *> shown;
     for (ui::Label *label : visibleViews<ui::Label>(page->view()))
         shown << label;
@@ -333,20 +341,16 @@ QStringList pageLayout(ui::ViewController *page, QWidget *window)
             continue;
         EXPECT_TRUE(QRectF(window->rect()).contains(frame))
             << visibleText(view).toStdString() << " leaves the window";
-        placed << QStringLiteral("%1 %2 %3 %4")
-                      .arg(visibleText(view))
-                      .arg(frame.center().x() * 2 - window->width())
-                      .arg(frame.top())
-                      .arg(frame.height());
+        placed.insert(visibleText(view),
+                      {frame.center().x() - window->width() / 2.0, frame.top(), frame.height()});
     }
-    placed.sort();
     return placed;
 }
 
 TEST_F(RegistrationTest, TheQuestionnairePagesLookTheSameOnBothScreenSizes)
 {
     const auto pages = [this] {
-        QList<QStringList> layouts;
+        QList<QMap<QString, Placed>> layouts;
         window(); // at the size of this round, before any page reads it
         const std::pair<std::function<ui::ViewController *()>, QString> shown[] = {
             {[] { return new account::SexVC; }, "questionnaire_sex"},
@@ -360,15 +364,22 @@ TEST_F(RegistrationTest, TheQuestionnairePagesLookTheSameOnBothScreenSizes)
         }
         return layouts;
     };
-    const QList<QStringList> large = pages();
+    const QList<QMap<QString, Placed>> large = pages();
     setScreenSize(QSizeF(320, 568));
-    const QList<QStringList> small = pages();
+    const QList<QMap<QString, Placed>> small = pages();
     ASSERT_EQ(large.size(), 3);
     for (int page = 0; page < 3; ++page) {
         SCOPED_TRACE(page);
         EXPECT_GE(large[page].size(), 3) << "a question and its answers";
-        // Centred the same way, at the same heights, with the same texts.
-        EXPECT_EQ(large[page], small[page]);
+        EXPECT_EQ(large[page].keys(), small[page].keys());
+        for (auto text = large[page].cbegin(); text != large[page].cend(); ++text) {
+            SCOPED_TRACE(text.key().toStdString());
+            const Placed other = small[page].value(text.key(), {1000, 0, 0});
+            // Centred the same way (half a point apart on the odd width), at the same height.
+            EXPECT_LE(qAbs(text->offset - other.offset), 0.5);
+            EXPECT_EQ(text->top, other.top);
+            EXPECT_EQ(text->height, other.height);
+        }
     }
 }
 
