@@ -112,7 +112,7 @@ void LoginExchange::start(const QString &phone, const QString &password, Complet
             if (run == m_run)
                 finish(Outcome::Failed, kNetworkError);
         },
-        this);
+        *this);
 }
 
 void LoginExchange::cancel()
@@ -154,7 +154,7 @@ void LoginExchange::loginReplied(const QVariant &reply)
             if (run == m_run)
                 finish(Outcome::Failed, kNetworkError);
         },
-        this);
+        *this);
 }
 
 void LoginExchange::tokenReplied(const QVariant &reply)

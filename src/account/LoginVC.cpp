@@ -35,6 +35,16 @@ foundation::UserDefaults &defaults()
 
 } // namespace
 
+void LoginVC::installAsKitLogin()
+{
+    kit::ShellHooks::shared().makeLoginVC = [](kit::LoginVCDelegate *delegate) {
+        auto *login = new LoginVC;
+        login->setIsSHowBack(true);
+        login->setLoginDelegate(delegate);
+        return login;
+    };
+}
+
 LoginVC::LoginVC(QObject *parent) : kit::KQBaseViewContrller(parent)
 {
     setTitle(QStringLiteral("登录"));

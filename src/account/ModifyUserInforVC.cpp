@@ -216,7 +216,7 @@ void ModifyUserInforVC::loadUserData()
             reloadTable();
         },
         [this](quint64, const net::HttpResult &) { kit::HeaderRereshView::share()->stopIfInView(view()); },
-        this);
+        *this);
     kit::HeaderRereshView::share()->showInView(viewContent());
 }
 
@@ -482,7 +482,7 @@ void ModifyUserInforVC::postDataToNet()
             kit::KQToastView::showText(kNetworkFailed);
             settle(false);
         },
-        tools);
+        *tools);
 }
 
 void ModifyUserInforVC::actionSheetClickedButtonAtIndex(ui::ActionSheet *actionSheet, int buttonIndex)
@@ -570,7 +570,7 @@ void ModifyUserInforVC::didFinishPickingImage(const QImage &image)
                             row.postValue = key;
                             self->postDataToNet();
                         },
-                        [revert](quint64, const net::HttpResult &) { revert(kNetworkFailed); }, tools);
+                        [revert](quint64, const net::HttpResult &) { revert(kNetworkFailed); }, *tools);
                 },
                 false);
         },

@@ -79,7 +79,7 @@ void RegistrationLogin::postAnswers()
             else
                 self->deleteLater();
         },
-        this);
+        *this);
 }
 
 } // namespace velunto::account

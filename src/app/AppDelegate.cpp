@@ -75,13 +75,8 @@ KQTabBarViewController *AppDelegate::tabBarVC() const
 
 void AppDelegate::installShellHooks()
 {
+    account::LoginVC::installAsKitLogin();
     auto &hooks = kit::ShellHooks::shared();
-    hooks.makeLoginVC = [](kit::LoginVCDelegate *delegate) {
-        auto *login = new account::LoginVC;
-        login->setIsSHowBack(true);
-        login->setLoginDelegate(delegate);
-        return login;
-    };
     hooks.rebuildTabs = [] {
         AppDelegate *app = AppDelegate::shared();
         if (app && app->tabBarVC())
@@ -328,7 +323,7 @@ void AppDelegate::loadMyTaskModelInfor()
             }
             setTabBarInforData();
         },
-        nullptr, this);
+        nullptr, *this);
 }
 
 } // namespace velunto::app

@@ -23,7 +23,7 @@ void CircleRequest::post(kit::DownLoadTools *tool, const QString &path, const QV
 {
     // Without a screen to bind them to, the blocks live as long as the tool.
     tool->postJsonDataWithUrlStr(url(path), fields, std::move(succeed), std::move(failed),
-                                 context ? context : tool);
+                                 context ? *context : static_cast<QObject &>(*tool));
 }
 
 } // namespace velunto::circles

@@ -9,6 +9,7 @@
 #include "kit/DownLoadTools.h"
 #include "kit/Settings.h"
 #include "kit/ShowBigView.h"
+#include "platform/foundation/ProcessReset.h"
 #include "platform/ui/containers/Application.h"
 #include "platform/ui/containers/NavigationController.h"
 
@@ -24,6 +25,10 @@ QSet<const CircleTopicItemModel *> &runningLikes()
     static QSet<const CircleTopicItemModel *> running;
     return running;
 }
+
+// A like whose answer never came (its request was cancelled) no longer blocks a topic at the same address.
+const foundation::ProcessReset::Entry kReset(foundation::ProcessReset::Stage::Features,
+                                             [] { runningLikes().clear(); });
 
 } // namespace
 

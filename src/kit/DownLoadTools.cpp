@@ -4,6 +4,7 @@
 #include "ReLoginAlertView.h"
 #include "platform/foundation/BundleInfo.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/ProcessReset.h"
 #include "platform/net/HttpClient.h"
 
 namespace velunto::kit {
@@ -30,6 +31,12 @@ DownLoadTools *DownLoadTools::share()
     return tools;
 }
 
+namespace {
+// No request of an earlier use is still in flight.
+const foundation::ProcessReset::Entry kReset(foundation::ProcessReset::Stage::Kit,
+                                             [] { DownLoadTools::share()->manager()->cancelAll(); });
+} // namespace
+
 net::HttpClient *DownLoadTools::manager()
 {
     if (!m_manager) {
@@ -42,24 +49,23 @@ net::HttpClient *DownLoadTools::manager()
 }
 
 void DownLoadTools::postJsonDataWithUrlStr(const QString &urlStr, const QVariantMap &postDict,
-                                           SucceedBlock succeedBD, FailedBlock failedBD, QObject *context)
+                                           SucceedBlock succeedBD, FailedBlock failedBD, QObject &context)
 {
     manager()->post(urlStr, formFields(postDict), this,
                     completion(context, std::move(succeedBD), std::move(failedBD)));
 }
 
 void DownLoadTools::getJsonDataWithUrlStr(const QString &urlStr, SucceedBlock succeedBD, FailedBlock failedBD,
-                                          QObject *context)
+                                          QObject &context)
 {
     manager()->get(urlStr, this, completion(context, std::move(succeedBD), std::move(failedBD)));
 }
 
 std::function<void(const net::HttpResult &)>
-DownLoadTools::completion(QObject *context, SucceedBlock succeedBD, FailedBlock failedBD)
+DownLoadTools::completion(QObject &context, SucceedBlock succeedBD, FailedBlock failedBD)
 {
     // The client drops the completion with the tool; the guard drops it with the caller's context too.
-    Q_ASSERT_X(context, "DownLoadTools", "a request needs the context its blocks act on");
-    QPointer<QObject> guard(context);
+    QPointer<QObject> guard(&context);
     return [this, guard, succeedBD = std::move(succeedBD),
             failedBD = std::move(failedBD)](const net::HttpResult &result) {
         if (!guard)

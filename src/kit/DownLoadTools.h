@@ -36,14 +36,14 @@ public:
     // The tool's HTTP client, configured on first use.
     net::HttpClient *manager();
 
-    // A form POST of `postDict` (values sent as text) to the full, unescaped `urlStr`. `context` (never
-    // null) is what the blocks act on: they never run once it is gone. Pass the screen, model or delegate the
-    // blocks touch; a block that touches nothing but the app's singletons may pass the tool itself.
+    // A form POST of `postDict` (values sent as text) to the full, unescaped `urlStr`. `context` is what the
+    // blocks act on: they never run once it is gone. Pass the screen, model or delegate the blocks touch; a
+    // block that touches nothing but the app's singletons may pass the tool itself.
     void postJsonDataWithUrlStr(const QString &urlStr, const QVariantMap &postDict, SucceedBlock succeedBD,
-                                FailedBlock failedBD, QObject *context);
+                                FailedBlock failedBD, QObject &context);
     // A GET of the full, unescaped `urlStr`, query included; `context` as for the POST.
     void getJsonDataWithUrlStr(const QString &urlStr, SucceedBlock succeedBD, FailedBlock failedBD,
-                               QObject *context);
+                               QObject &context);
 
     // True when `error` is a token-expiry reply ("invalid_token", "expired_token", "malformed_token",
     // compared exactly with the `error` of a JSON object body).
@@ -55,7 +55,7 @@ public:
     static QByteArray acceptHeader();
 
 private:
-    std::function<void(const net::HttpResult &)> completion(QObject *context, SucceedBlock succeedBD,
+    std::function<void(const net::HttpResult &)> completion(QObject &context, SucceedBlock succeedBD,
                                                             FailedBlock failedBD);
     void deliver(const net::HttpResult &result, const SucceedBlock &succeedBD, const FailedBlock &failedBD);
 

@@ -1,5 +1,6 @@
 #include "HeaderRereshView.h"
 
+#include "platform/foundation/ProcessReset.h"
 #include "platform/foundation/Timer.h"
 #include "platform/ui/containers/Window.h"
 #include "platform/ui/views/Image.h"
@@ -8,6 +9,12 @@
 namespace velunto::kit {
 
 QPointer<HeaderRereshView> HeaderRereshView::s_shared;
+
+namespace {
+// The bar goes, wherever it is; the next share() makes a new one.
+const foundation::ProcessReset::Entry kReset(foundation::ProcessReset::Stage::Kit,
+                                             [] { HeaderRereshView::dropShared(); });
+} // namespace
 
 HeaderRereshView *HeaderRereshView::share()
 {

@@ -26,6 +26,8 @@ public:
     static constexpr qreal kStepIncrease = 0.6;
 
     static HeaderRereshView *share();
+    // Destroys the shared bar, if there is one.
+    static void dropShared() { delete s_shared.data(); }
 
     // Moves the bar to the top of `view` and starts a sweep from the left (nothing for nullptr).
     void showInView(ui::View *view);

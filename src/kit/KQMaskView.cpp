@@ -1,5 +1,6 @@
 #include "KQMaskView.h"
 
+#include "platform/foundation/ProcessReset.h"
 #include "platform/ui/views/ActivityIndicator.h"
 
 #include <QMouseEvent>
@@ -7,9 +8,23 @@
 
 namespace velunto::kit {
 
-KQMaskView *KQMaskView::share()
+namespace {
+
+QPointer<KQMaskView> &sharedMask()
 {
     static QPointer<KQMaskView> mask;
+    return mask;
+}
+
+// A mask kept out of any view goes; the next share() makes a new one.
+const foundation::ProcessReset::Entry kReset(foundation::ProcessReset::Stage::Kit,
+                                             [] { delete sharedMask().data(); });
+
+} // namespace
+
+KQMaskView *KQMaskView::share()
+{
+    QPointer<KQMaskView> &mask = sharedMask();
     if (!mask)
         mask = new KQMaskView;
     return mask;

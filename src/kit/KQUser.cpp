@@ -2,6 +2,7 @@
 
 #include "DefaultsKeys.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/ProcessReset.h"
 #include "platform/foundation/UserDefaults.h"
 
 namespace velunto::kit {
@@ -11,6 +12,16 @@ KQUser *KQUser::share()
     static KQUser user;
     return &user;
 }
+
+namespace {
+// Signed out, with no avatar picked and no task-prompt flags.
+const foundation::ProcessReset::Entry kReset(foundation::ProcessReset::Stage::Kit, [] {
+    KQUser *user = KQUser::share();
+    user->setIsLogin(false);
+    user->setLogoImg(QImage());
+    user->taskPromptModel()->setFromReplyData({});
+});
+} // namespace
 
 bool KQUser::isLogin()
 {

@@ -1,6 +1,7 @@
 #include "ReLoginAlert.h"
 
 #include "KQBaseViewContrller.h"
+#include "platform/foundation/ProcessReset.h"
 
 namespace velunto::kit {
 
@@ -9,6 +10,14 @@ ReLoginAlert *ReLoginAlert::share()
     static ReLoginAlert *prompt = new ReLoginAlert;
     return prompt;
 }
+
+namespace {
+const foundation::ProcessReset::Entry kReset(foundation::ProcessReset::Stage::Kit, [] {
+    ReLoginAlert *prompt = ReLoginAlert::share();
+    prompt->dropAlert();
+    prompt->setDelegateVC(nullptr);
+});
+} // namespace
 
 bool ReLoginAlert::rebuildsTabsWhenLoginLeft() const
 {

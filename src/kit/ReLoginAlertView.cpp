@@ -1,6 +1,7 @@
 #include "ReLoginAlertView.h"
 
 #include "KQUser.h"
+#include "platform/foundation/ProcessReset.h"
 
 namespace velunto::kit {
 
@@ -9,6 +10,11 @@ ReLoginAlertView *ReLoginAlertView::share()
     static ReLoginAlertView *prompt = new ReLoginAlertView;
     return prompt;
 }
+
+namespace {
+const foundation::ProcessReset::Entry kReset(foundation::ProcessReset::Stage::Kit,
+                                             [] { ReLoginAlertView::share()->dropAlert(); });
+} // namespace
 
 void ReLoginAlertView::show()
 {

@@ -33,6 +33,14 @@ ui::AlertView *ReLoginPrompt::alertView()
     return m_alertView;
 }
 
+void ReLoginPrompt::dropAlert()
+{
+    if (!m_alertView)
+        return;
+    m_alertView->dismiss();
+    delete m_alertView.data();
+}
+
 void ReLoginPrompt::showAndSignOut()
 {
     ui::AlertView *alert = alertView();

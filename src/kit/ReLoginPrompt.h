@@ -29,6 +29,9 @@ public:
     // on the first tab, when rebuildsTabsWhenLoginLeft() says so and a tab bar is up.
     void isLoginSucceed(bool succeeded, KQBaseViewContrller *loginVC) override;
 
+    // Takes a showing alert away and forgets it: the next prompt is a new one.
+    void dropAlert();
+
 protected:
     explicit ReLoginPrompt(const QString &alertName) : m_alertName(alertName) {}
 

@@ -1,4 +1,5 @@
 #include "ShellHooks.h"
+#include "platform/foundation/ProcessReset.h"
 
 namespace velunto::kit {
 
@@ -7,5 +8,11 @@ ShellHooks &ShellHooks::shared()
     static ShellHooks hooks;
     return hooks;
 }
+
+namespace {
+// None installed, as before the launch.
+const foundation::ProcessReset::Entry kReset(foundation::ProcessReset::Stage::Kit,
+                                             [] { ShellHooks::shared() = ShellHooks(); });
+} // namespace
 
 } // namespace velunto::kit

@@ -314,7 +314,7 @@ void HomeNewVc::getheaderScrollViewData()
                 QRectF(screenWidth() - pagerWidth - 5, pager.y(), pagerWidth, pager.height()));
             startPlayImage();
         },
-        [](quint64, const net::HttpResult &) {}, this);
+        [](quint64, const net::HttpResult &) {}, *this);
 }
 
 void HomeNewVc::startPlayImage()

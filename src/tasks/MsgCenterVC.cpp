@@ -115,7 +115,7 @@ void MsgCenterVC::beginRefreshNextPageData()
             if (error.error == net::HttpError::MalformedJson)
                 dealNetData(QVariant());
         },
-        this);
+        *this);
 }
 
 void MsgCenterVC::endRefreshing()

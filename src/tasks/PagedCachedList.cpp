@@ -116,7 +116,7 @@ void PagedCachedList::send(int page, const QVariantMap &fields,
     m_screen->downLoadTools()->postJsonDataWithUrlStr(
         kit::setting(kit::config::kApiBase) + m_configuration.path, form,
         [succeeded](quint64, const QVariant &reply) { succeeded(reply); },
-        [failed](quint64, const net::HttpResult &) { failed(); }, this);
+        [failed](quint64, const net::HttpResult &) { failed(); }, *this);
 }
 
 void PagedCachedList::headerRefresh()

@@ -63,7 +63,7 @@ void ProofSubmission::postDataToNet()
             finish(Outcome::Accepted, foundation::stringValue(first, QStringLiteral("result")));
         },
         [this](quint64, const net::HttpResult &) { finish(Outcome::Failed, QStringLiteral("网络连接失败")); },
-        this);
+        *this);
 }
 
 void ProofSubmission::finish(Outcome outcome, const QString &toast)

@@ -314,7 +314,7 @@ void TaskDetailVC::getTaskDetail()
             if (serial == m_detailSerial)
                 applyDetailReply(reply);
         },
-        [this](quint64, const net::HttpResult &) { stopLoadingBar(); }, this);
+        [this](quint64, const net::HttpResult &) { stopLoadingBar(); }, *this);
 }
 
 QVariantMap TaskDetailVC::detailFields(const QString &id) const
@@ -526,7 +526,7 @@ void TaskDetailVC::reportStep(const QString &path, const TaskActionSHeetModel &m
             m_reportingSteps.remove(stepId);
             stopLoadingBar();
         },
-        this);
+        *this);
 }
 
 void TaskDetailVC::openShare(const TaskActionSHeetModel &model)

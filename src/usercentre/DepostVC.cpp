@@ -84,7 +84,7 @@ void DepostVC::loadBalance()
             if (const std::optional<BalanceRecord> record = BalanceRecord::fromReply(reply))
                 self->m_moneyCountLabel->setText(BalanceRecord::yuanText(record->bonus));
         },
-        [](quint64, const net::HttpResult &) {}, this);
+        [](quint64, const net::HttpResult &) {}, *this);
 }
 
 void DepostVC::modifyAliPayBtn()
@@ -139,7 +139,7 @@ void DepostVC::getMoneyBtnClick()
             kit::KQToastView::showText(QStringLiteral("网络出错"));
             self->loadBalance();
         },
-        this);
+        *this);
 }
 
 void DepostVC::beginDealloc()

@@ -112,7 +112,7 @@ void FixAliPay::submitBtnClick()
             self->removeMaskView();
             kit::KQToastView::showText(QStringLiteral("网络连接失败"));
         },
-        this);
+        *this);
 }
 
 } // namespace velunto::usercentre

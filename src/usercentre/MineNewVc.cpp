@@ -205,7 +205,7 @@ void MineNewVc::getUserData()
             self->m_shownGeneration = generation;
         },
         [](quint64, const net::HttpResult &) { kit::KQToastView::showText(QStringLiteral("网络连接失败")); },
-        this);
+        *this);
 }
 
 void MineNewVc::pushScreen(kit::KQBaseViewContrller *screen)

@@ -101,7 +101,7 @@ void MyPurseVC::loadUserData()
             kit::HeaderRereshView::share()->stopIfInView(self->view());
             kit::KQToastView::showText(QStringLiteral("网络连接失败"));
         },
-        this);
+        *this);
 }
 
 void MyPurseVC::getMoneyBtnClick()

@@ -92,7 +92,7 @@ void PurseHistoryVC::loadListData()
             self->m_loading = false;
             self->endFooter();
         },
-        this);
+        *this);
 }
 
 ui::View *PurseHistoryVC::emptyView()

@@ -224,7 +224,7 @@ void QianDaoVC::post(const QString &path, bool isSignIn)
             kit::HeaderRereshView::share()->stopIfInView(self->view());
             kit::KQToastView::showText(QStringLiteral("网络连接失败"));
         },
-        this);
+        *this);
 }
 
 bool QianDaoVC::handleReply(const QVariant &reply)

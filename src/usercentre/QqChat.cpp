@@ -3,6 +3,7 @@
 #include "kit/ConfigKeys.h"
 #include "kit/KQToastView.h"
 #include "kit/Settings.h"
+#include "platform/foundation/ProcessReset.h"
 #include "platform/services/UrlOpener.h"
 
 #include <QRegularExpression>
@@ -40,19 +41,35 @@ void QqChat::open(const QString &number)
         kit::KQToastView::showText(QStringLiteral("您未安装qq程序"));
 }
 
+namespace {
+
+bool canOpenOnDesktop(const QUrl &url)
+{
+    return services::UrlOpener::shared().canOpen(url);
+}
+
+bool openOnDesktop(const QUrl &url)
+{
+    return services::UrlOpener::shared().openUrl(url);
+}
+
+// The shared URL opener again.
+const foundation::ProcessReset::Entry kReset(foundation::ProcessReset::Stage::Features, [] {
+    QqChat::canOpen() = canOpenOnDesktop;
+    QqChat::openUrl() = openOnDesktop;
+});
+
+} // namespace
+
 std::function<bool(const QUrl &)> &QqChat::canOpen()
 {
-    static std::function<bool(const QUrl &)> hook = [](const QUrl &url) {
-        return services::UrlOpener::shared().canOpen(url);
-    };
+    static std::function<bool(const QUrl &)> hook = canOpenOnDesktop;
     return hook;
 }
 
 std::function<bool(const QUrl &)> &QqChat::openUrl()
 {
-    static std::function<bool(const QUrl &)> hook = [](const QUrl &url) {
-        return services::UrlOpener::shared().openUrl(url);
-    };
+    static std::function<bool(const QUrl &)> hook = openOnDesktop;
     return hook;
 }
 

@@ -16,6 +16,7 @@
 #include "platform/ui/containers/NavigationController.h"
 #include "platform/ui/containers/Window.h"
 #include "platform/ui/views/Button.h"
+#include "platform/ui/views/Label.h"
 #include "support/EventWait.h"
 #include "support/UserInput.h"
 #include "support/ViewQuery.h"
@@ -316,16 +317,69 @@ TEST_F(RegistrationTest, TheAutomaticLoginTellsARefusalOrAMissingToken)
     }
 }
 
+// Where a questionnaire page puts a text: its centre's distance from the middle of the window, its top and
+// its height.
+struct Placed
+{
+    qreal offset;
+    qreal top;
+    qreal height;
+};
+
+// Each label and button of the page with text, by its text, as placed in the window.
+QMap<QString, Placed> pageLayout(ui::ViewController *page, QWidget *window)
+{
+    QMap<QString, Placed> placed;
+    QList<QWidget *> shown;
+    for (ui::Label *label : visibleViews<ui::Label>(page->view()))
+        shown << label;
+    for (ui::Button *button : visibleViews<ui::Button>(page->view()))
+        shown << button;
+    for (QWidget *view : std::as_const(shown)) {
+        const QRectF frame(view->mapTo(window, QPoint(0, 0)), view->size());
+        if (visibleText(view).isEmpty())
+            continue;
+        EXPECT_TRUE(QRectF(window->rect()).contains(frame))
+            << visibleText(view).toStdString() << " leaves the window";
+        placed.insert(visibleText(view),
+                      {frame.center().x() - window->width() / 2.0, frame.top(), frame.height()});
+    }
+    return placed;
+}
+
 TEST_F(RegistrationTest, TheQuestionnairePagesLookTheSameOnBothScreenSizes)
 {
-    for (const QSizeF size : {QSizeF(375, 667), QSizeF(320, 568)}) {
-        setScreenSize(size);
-        show(new account::SexVC);
-        screenshot("questionnaire_sex");
-        show(new account::BirthTimeVC);
-        screenshot("questionnaire_age");
-        show(new account::JobVC);
-        screenshot("questionnaire_identity");
+    const auto pages = [this] {
+        QList<QMap<QString, Placed>> layouts;
+        window(); // at the size of this round, before any page reads it
+        const std::pair<std::function<ui::ViewController *()>, QString> shown[] = {
+            {[] { return new account::SexVC; }, "questionnaire_sex"},
+            {[] { return new account::BirthTimeVC; }, "questionnaire_age"},
+            {[] { return new account::JobVC; }, "questionnaire_identity"}};
+        for (const auto &[make, name] : shown) {
+            ui::ViewController *page = make();
+            show(page);
+            layouts << pageLayout(page, &window());
+            screenshot(name);
+        }
+        return layouts;
+    };
+    const QList<QMap<QString, Placed>> large = pages();
+    setScreenSize(QSizeF(320, 568));
+    const QList<QMap<QString, Placed>> small = pages();
+    ASSERT_EQ(large.size(), 3);
+    for (int page = 0; page < 3; ++page) {
+        SCOPED_TRACE(page);
+        EXPECT_GE(large[page].size(), 3) << "a question and its answers";
+        EXPECT_EQ(large[page].keys(), small[page].keys());
+        for (auto text = large[page].cbegin(); text != large[page].cend(); ++text) {
+            SCOPED_TRACE(text.key().toStdString());
+            const Placed other = small[page].value(text.key(), {1000, 0, 0});
+            // Centred the same way (half a point apart on the odd width), at the same height.
+            EXPECT_LE(qAbs(text->offset - other.offset), 0.5);
+            EXPECT_EQ(text->top, other.top);
+            EXPECT_EQ(text->height, other.height);
+        }
     }
 }
 

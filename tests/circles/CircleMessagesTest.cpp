@@ -119,7 +119,7 @@ TEST_F(CircleMessagesTest, ListsLikesAndCommentsAndOpensTheirTopic)
             tip = reply;
             done = true;
         },
-        [&](quint64, const net::HttpResult &) { done = true; }, root);
+        [&](quint64, const net::HttpResult &) { done = true; }, *root);
     ASSERT_TRUE(waitFor([&] { return done; }));
     EXPECT_EQ(tip.toMap().value("data").toList().value(0).toInt(), 0);
 }

@@ -16,6 +16,7 @@
 #include "platform/ui/views/AlertView.h"
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/TextField.h"
+#include "support/SandboxProcess.h"
 #include "support/UserInput.h"
 #include "support/ViewQuery.h"
 
@@ -165,6 +166,10 @@ TEST_F(CirclesFeedTest, ARefusedReloadKeepsTheRowsAndThePage)
 
 TEST_F(CirclesFeedTest, APictureTapOpensTheBrowserThereOverAllTheTopicsPictures)
 {
+    // The newest topic is the seeded one only until a test posts one: a sandbox of this test's own.
+    SandboxProcess server;
+    ASSERT_TRUE(server.isReady());
+    useSandbox(server);
     CircleTopicListVc *feed = openFeed();
     auto *cell = qobject_cast<circles::CircleTopicCell *>(
         feed->bodyListView()->cellForRowAtIndexPath(ui::IndexPath::indexPathForRow(0, 0)));

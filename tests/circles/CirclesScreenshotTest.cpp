@@ -33,17 +33,17 @@ protected:
         ASSERT_TRUE(storeLogin());
     }
     // Lets pictures arrive from the CDN.
-    void settle()
-    {
-        for (int i = 0; i < 20; ++i) {
-            advance(50);
-            waitFor([] { return false; }, 20);
-        }
-    }
+    void settle() { ASSERT_TRUE(settlePictures()); }
 };
 
 TEST_P(CirclesScreenshotTest, FeedWithBannerAndPictures)
 {
+    // The banner counts the demo user's unread messages, which other tests read: a sandbox of this test's
+    // own.
+    SandboxProcess server;
+    ASSERT_TRUE(server.isReady());
+    useSandbox(server);
+    ASSERT_TRUE(storeLogin());
     auto *feed = new circles::CircleTopicListVc;
     show(feed);
     advance(kSettleMs);

@@ -36,7 +36,7 @@ QVariant callApi(const QString &path, const QVariantMap &fields)
             answer = reply;
             done = true;
         },
-        [&](quint64, const net::HttpResult &) { done = true; }, kit::DownLoadTools::share());
+        [&](quint64, const net::HttpResult &) { done = true; }, *kit::DownLoadTools::share());
     EXPECT_TRUE(waitFor([&] { return done; }));
     return answer;
 }

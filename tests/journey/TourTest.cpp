@@ -4,6 +4,7 @@
 #include "account/BirthTimeVC.h"
 #include "account/FindOldPwSecondVC.h"
 #include "account/JobVC.h"
+#include "account/PerfectInforVC.h"
 #include "account/SexVC.h"
 #include "circles/CircleTapImageView.h"
 #include "circles/JoinedCircles.h"
@@ -37,7 +38,9 @@
 #include "usercentre/AlipayAccount.h"
 #include "usercentre/DepostVC.h"
 #include "usercentre/FrameAnimation.h"
+#include "usercentre/KQShopVC.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -86,6 +89,7 @@ public:
     using JourneyFixture::tapNamed;
     using JourneyFixture::tapText;
     using JourneyFixture::top;
+    using JourneyFixture::topAs;
     using JourneyFixture::topNavigation;
     using JourneyFixture::until;
 
@@ -410,6 +414,17 @@ template <typename Page> Step questionnaire()
     return push([] { return new Page; });
 }
 
+// The profile form, filled in as a user does: 女, an area and a birthday as their sheets report them, 上班族.
+const QList<Step> kToProfile{push([] { return new account::PerfectInforVC; }), tapNamed("sexBtn"),
+                             tapText("上班族"), [](TourTest &tour) {
+                                 auto *form = tour.topAs<account::PerfectInforVC>();
+                                 if (!form)
+                                     return false;
+                                 form->bottomSelectViewHadSelectNums({3, 1, 1}, nullptr);
+                                 form->singleDatePickerViewSelectData(QDate(1990, 5, 17), nullptr);
+                                 return true;
+                             }};
+
 const QList<Step> kToWallet{tab("我的"), tapText("我的钱包")};
 const QList<Step> kToSettings{tab("我的"), tapNamed("setBtn")};
 const QList<Step> kToFeed{tab("发现"), tapText("Velunto友圈")};
@@ -454,6 +469,9 @@ const QList<Shot> &shots()
         {"ModifyUserInforVC", "content", Who::Demo, {tab("我的"), tapNamed("topBtn")}},
         {"ModifyNickNameVc", "content", Who::Demo, {tab("我的"), tapNamed("topBtn"), tapText("昵称")}},
         {"SelectInforVC", "content", Who::Demo, {tab("我的"), tapNamed("topBtn"), tapText("职业")}},
+        {"PerfectInforVC", "content", Who::Demo, kToProfile},
+        {"BottomSelectView", "sheet", Who::Demo, kToProfile + QList<Step>{tapNamed("areaRow")}},
+        {"SingleDatePickerView", "sheet", Who::Demo, kToProfile + QList<Step>{tapNamed("birthdayRow")}},
         {"ReLoginAlert", "alert", Who::Demo,
          kToSettings.mid(0, 1) +
              QList<Step>{fault("/Setup/GetVeluntoInfo", kTokenExpired), tapNamed("setBtn")}},
@@ -523,6 +541,11 @@ const QList<Shot> &shots()
         {"FixAliPay", "content", Who::Demo, kToWallet + QList<Step>{tapNamed("getMoneyBtn")}},
         {"PurseHistoryVC", "content", Who::Demo, kToWallet + QList<Step>{tapNamed("getMoneyHistoryBtn")}},
         {"PurseHistoryVC", "empty", Who::NoProgress, kToWallet + QList<Step>{tapNamed("getMoneyHistoryBtn")}},
+        {"KQShopVC", "content", Who::Demo, {push([] {
+             auto *shop = new usercentre::KQShopVC;
+             shop->setIsSHowBack(true);
+             return shop;
+         })}},
         {"QianDaoVC", "content", Who::Demo, {tapNamed("signInButton")}},
         {"MRVSettingVC", "content", Who::Demo, kToSettings},
         {"KQTalkFieldController", "content", Who::Demo, kToSettings + QList<Step>{tapText("关于我们")}},

@@ -4,11 +4,14 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QTcpSocket>
+
+#include <gtest/gtest.h>
 
 #include <csignal>
 #include <sys/prctl.h>
@@ -19,6 +22,7 @@ namespace {
 
 constexpr int kStartTimeoutMs = 60000;
 constexpr int kAdminTimeoutMs = 15000;
+constexpr int kStopTimeoutMs = 10000;
 
 QJsonObject postAdmin(const QString &apiBase, const QByteArray &adminToken, const QString &action,
                       const QJsonObject &body)
@@ -40,7 +44,7 @@ QJsonObject postAdmin(const QString &apiBase, const QByteArray &adminToken, cons
 
 // Asks the sandbox to write out its request log and waits for the answer without running an event loop:
 // requests() is called from wait conditions, where the test's own events must not run again.
-void flushLog(const QUrl &api, const QByteArray &adminToken)
+void postFlush(const QUrl &api, const QByteArray &adminToken)
 {
     QTcpSocket socket;
     socket.connectToHost(api.host(), quint16(api.port()));
@@ -83,13 +87,25 @@ SandboxProcess::SandboxProcess(const QStringList &extraArguments)
 
 SandboxProcess::~SandboxProcess()
 {
-    if (m_process.state() == QProcess::NotRunning)
-        return;
-    m_process.terminate();
-    if (!m_process.waitForFinished(5000)) {
+    if (!m_ready) {
+        // It never started, or said why not when it failed to.
         m_process.kill();
-        m_process.waitForFinished(5000);
+        m_process.waitForFinished(kStopTimeoutMs);
+        return;
     }
+    bool stopped = true;
+    if (m_process.state() != QProcess::NotRunning) {
+        m_process.terminate();
+        if (!m_process.waitForFinished(kStopTimeoutMs)) {
+            stopped = false;
+            m_process.kill();
+            m_process.waitForFinished(kStopTimeoutMs);
+        }
+    }
+    // A crash or a sanitizer report of the sandbox shows only in how it ended.
+    EXPECT_TRUE(stopped) << "the sandbox did not stop when told to";
+    EXPECT_EQ(m_process.exitStatus(), QProcess::NormalExit) << "the sandbox crashed";
+    EXPECT_EQ(m_process.exitCode(), 0) << "the sandbox exited with an error (see its output above)";
 }
 
 bool SandboxProcess::waitForReadyLine()
@@ -131,21 +147,48 @@ QString SandboxProcess::clientSecret()
     return {};
 }
 
-QList<QJsonObject> SandboxProcess::requests() const
+void SandboxProcess::flushLog() const
 {
-    QList<QJsonObject> entries;
     // The sandbox keeps the newest lines in memory for a moment; any admin action writes them out.
     if (m_ready)
-        flushLog(QUrl(apiBase()), m_adminToken);
-    QFile file(m_info.value("request_log").toString());
-    if (!file.open(QIODevice::ReadOnly))
-        return entries;
+        postFlush(QUrl(apiBase()), m_adminToken);
+}
+
+namespace {
+
+void readLog(const QString &path, qint64 from, QList<QJsonObject> &entries)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(from))
+        return;
     while (!file.atEnd()) {
         const QJsonDocument document = QJsonDocument::fromJson(file.readLine());
         if (document.isObject())
             entries.append(document.object());
     }
+}
+
+} // namespace
+
+QList<QJsonObject> SandboxProcess::requests() const
+{
+    QList<QJsonObject> entries;
+    flushLog();
+    const QString path = logPath();
+    if (QFileInfo(path).size() >= m_mark) {
+        readLog(path, m_mark, entries);
+    } else {
+        // The log was full and moved aside after the mark: its end is in the older file.
+        readLog(path + QStringLiteral(".1"), m_mark, entries);
+        readLog(path, 0, entries);
+    }
     return entries;
+}
+
+void SandboxProcess::markRequests()
+{
+    flushLog();
+    m_mark = QFileInfo(logPath()).size();
 }
 
 QList<QJsonObject> SandboxProcess::requests(const QString &path) const

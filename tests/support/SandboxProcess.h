@@ -11,7 +11,8 @@ namespace velunto::testing {
 
 // Runs the sandbox server for a test: a fresh data dir, free ports, and the addresses from its ready
 // line. Operator actions and fault switches go through its admin path. The process stops when this object
-// is destroyed. Waits are bounded and run a local event loop, so the test's own objects keep working.
+// is destroyed, and a sandbox that then exits other than cleanly with 0 (a crash, a sanitizer report) fails
+// the running test. Waits are bounded and run a local event loop, so the test's own objects keep working.
 class SandboxProcess
 {
 public:
@@ -40,10 +41,14 @@ public:
     // The client secret the sandbox checks: the one in the project's settings file.
     static QString clientSecret();
 
-    // Every request so far, oldest first, as the sandbox logged it.
+    // Every request since the last markRequests() (since the start when there was none), oldest first, as
+    // the sandbox logged it.
     QList<QJsonObject> requests() const;
-    // The logged requests of one path (without the trailing "?").
+    // The logged requests of one path (without the trailing "?") since the mark.
     QList<QJsonObject> requests(const QString &path) const;
+    // From here on, requests() leaves out what was logged before: a test that shares the sandbox with
+    // earlier tests counts only its own requests.
+    void markRequests();
 
     // {"status": 500, "body": "garbage"|"empty"|"<literal>", "content_type": "...", "delay_ms": N,
     //  "drop": true, "hang": true, "hold": true, "times": N}
@@ -73,6 +78,9 @@ public:
 
 private:
     bool waitForReadyLine();
+    // Asks the sandbox to write out the requests it still holds in memory.
+    void flushLog() const;
+    QString logPath() const { return m_info.value("request_log").toString(); }
 
     QTemporaryDir m_dataDir;
     QProcess m_process;
@@ -80,6 +88,8 @@ private:
     QByteArray m_adminToken;
     bool m_ready = false;
     QString m_error;
+    // Where requests() starts reading the log.
+    qint64 m_mark = 0;
 };
 
 } // namespace velunto::testing

@@ -133,12 +133,16 @@ TEST_F(FindVcTest, AFilterShowsItsLastFirstPageAtOnceThenTheServersPage)
 
     // The server does not answer: the cached rows show meanwhile.
     sandbox().setFault(kPath, {{"hang", true}, {"times", 1}});
+    const qsizetype asked = sandbox().requests(kPath).size();
     tapRow(1, 0);
     list = qobject_cast<FindNewTaskListVc *>(top());
     ASSERT_TRUE(list);
     advance(kControlMs);
     EXPECT_EQ(rows(list), 10);
     EXPECT_TRUE(testing::findByText(&window(), firstTitle));
+    // The page's request has taken the hang before the next fault is set: otherwise that fault would answer
+    // it, and the refresh below would get the seeded page.
+    ASSERT_TRUE(waitFor([&] { return sandbox().requests(kPath).size() > asked; }));
     // The server's first page replaces them.
     sandbox().setFault(
         kPath, {{"body", R"({"status":true,"data":[{"id":999,"title":"服务器的新页"}]})"}, {"times", 1}});

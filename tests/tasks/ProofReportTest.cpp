@@ -62,6 +62,17 @@ QImage picture(const QColor &colour, QSize size = QSize(400, 300))
 class ProofReportTest : public ScreenTest
 {
 protected:
+    // The reports these tests post and the steps they pass change the demo user's steps, which other suites
+    // read as seeded: each test has a sandbox of its own.
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        m_server = std::make_unique<SandboxProcess>();
+        ASSERT_TRUE(m_server->isReady()) << m_server->errorText().toStdString();
+        useSandbox(*m_server);
+    }
+    SandboxProcess &sandbox() { return *m_server; }
+
     // Shows a screen under the form (the one it goes back to) and pushes the form on it.
     template <typename Form>
     Form *open(int minCount, const QVariantList &infos, const QVariantMap &userData,
@@ -133,6 +144,8 @@ protected:
     {
         return !form->imageViewArray().at(index)->image().isNull();
     }
+
+    std::unique_ptr<SandboxProcess> m_server;
 };
 
 // What the step asks for becomes rows, a picture section and the list of pictures.
@@ -519,13 +532,7 @@ TEST_F(ProofReportTest, TheTaskDetailOpensTheFormAndLaterTheReport)
 class ProofReportScreenshotTest : public ProofReportTest, public ::testing::WithParamInterface<QSizeF>
 {
 protected:
-    void settle()
-    {
-        for (int i = 0; i < 20; ++i) {
-            advance(50);
-            waitFor([] { return false; }, 20);
-        }
-    }
+    void settle() { ASSERT_TRUE(settlePictures()); }
 };
 
 TEST_P(ProofReportScreenshotTest, FormAndReport)
@@ -550,6 +557,8 @@ TEST_P(ProofReportScreenshotTest, FormAndReport)
     }));
     settle();
     screenshot("form_uploading");
+    EXPECT_GT(pixelsNear(QColor(0x6A, 0x7B, 0xE6), 24), 200) << "the earlier picture, from the CDN";
+    EXPECT_GT(pixelsNear(QColor(250, 200, 60)), 200) << "a picture just added";
     ASSERT_TRUE(untilUploadFails());
     advance(3000);
 
@@ -559,6 +568,8 @@ TEST_P(ProofReportScreenshotTest, FormAndReport)
                               {"imagePath", "seed_topic_4_1.jpg|seed_topic_1_1.jpg"}});
     settle();
     screenshot("passed_report");
+    EXPECT_GT(pixelsNear(QColor(0x6A, 0x7B, 0xE6), 24), 200) << "the first picture of the report";
+    EXPECT_GT(pixelsNear(QColor(0x4D, 0xB6, 0x7A), 24), 200) << "the second picture of the report";
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ProofReportScreenshotTest,

@@ -194,10 +194,7 @@ TEST_P(ShareTaskScreenshotTest, PageAndSheet)
     ASSERT_TRUE(storeLogin());
     ShareTaskDetailVC *screen = openShare(true, "悦读新人礼包", sandbox().cdnBase() + "/seed_task_1001.png");
     ASSERT_TRUE(pageSettled(screen));
-    for (int i = 0; i < 20; ++i) {
-        advance(50);
-        waitFor([] { return false; }, 20);
-    }
+    ASSERT_TRUE(settlePictures());
     screenshot("share_page");
     tap(screen->shareButton());
     advance(400);

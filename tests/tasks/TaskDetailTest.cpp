@@ -74,6 +74,7 @@ protected:
         ScreenTest::SetUp();
         ASSERT_TRUE(stepsSandbox().isReady()) << stepsSandbox().errorText().toStdString();
         stepsSandbox().clearFaults();
+        stepsSandbox().markRequests();
         useSandbox(stepsSandbox());
     }
 

@@ -53,12 +53,12 @@ protected:
     // The next reply of `path` is `body` (a JSON text) with HTTP 200.
     void replyOnce(const QString &path, const QString &body)
     {
-        ASSERT_TRUE(sandbox().setFault(path, QJsonObject{{"body", body}, {"times", 1}}));
+        ASSERT_TRUE(server().setFault(path, QJsonObject{{"body", body}, {"times", 1}}));
     }
     void faultOnce(const QString &path, QJsonObject spec)
     {
         spec.insert("times", 1);
-        ASSERT_TRUE(sandbox().setFault(path, spec));
+        ASSERT_TRUE(server().setFault(path, spec));
     }
 
     // Waits until `screen` has no request of `path` left in flight.
@@ -88,11 +88,14 @@ protected:
         advance(kTransitionMs);
     }
 
-    int logged(const QString &path) { return int(sandbox().requests(path).size()); }
+    // The sandbox the screens talk to: the binary's shared one unless a fixture has its own.
+    virtual SandboxProcess &server() { return sandbox(); }
+
+    int logged(const QString &path) { return int(server().requests(path).size()); }
 
     void setClock(const QString &utc)
     {
-        ASSERT_TRUE(sandbox().admin("clock/set", {{"time", utc}}).value("ok").toBool());
+        ASSERT_TRUE(server().admin("clock/set", {{"time", utc}}).value("ok").toBool());
     }
 
     // Signs the stored user in for the sandbox's today over the wire.
@@ -100,7 +103,7 @@ protected:
     {
         net::HttpClient client;
         bool done = false;
-        client.post(sandbox().apiBase() + "/User/Registration?", {{"access_token", kit::storedAccessToken()}},
+        client.post(server().apiBase() + "/User/Registration?", {{"access_token", kit::storedAccessToken()}},
                     &client, [&](const net::HttpResult &) { done = true; });
         ASSERT_TRUE(waitFor([&] { return done; }));
     }

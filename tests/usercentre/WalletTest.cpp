@@ -32,11 +32,19 @@ QString balanceReply(const QJsonValue &bonus, bool bound = true)
 class WalletTest : public UserCentreTest
 {
 protected:
+    // The wallet shows the demo user's figures, which other tests change (a sign-in adds coins, a
+    // withdrawal takes from the balance): each test has a sandbox of its own.
     void SetUp() override
     {
         UserCentreTest::SetUp();
+        m_server = std::make_unique<SandboxProcess>();
+        ASSERT_TRUE(m_server->isReady()) << m_server->errorText().toStdString();
+        useSandbox(*m_server);
         ASSERT_TRUE(storeLogin());
     }
+    SandboxProcess &server() override { return *m_server; }
+    SandboxProcess &sandbox() { return *m_server; }
+    std::unique_ptr<SandboxProcess> m_server;
 
     // A fresh Mine tab with the wallet pushed on it, after the wallet's balance reply.
     MyPurseVC *openWallet()

@@ -1,4 +1,5 @@
 #include "Config.h"
+#include "ProcessReset.h"
 
 #include <QFile>
 #include <QLoggingCategory>
@@ -47,6 +48,11 @@ Config &Config::shared()
     static Config config;
     return config;
 }
+
+namespace {
+// Nothing is set before the launch loads the settings.
+const ProcessReset::Entry kReset(ProcessReset::Stage::Platform, [] { Config::shared() = Config(); });
+} // namespace
 
 const QStringList &Config::knownKeys()
 {

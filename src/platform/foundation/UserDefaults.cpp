@@ -2,6 +2,7 @@
 
 #include "Json.h"
 #include "Paths.h"
+#include "ProcessReset.h"
 #include "PropertyList.h"
 
 #include <QCoreApplication>
@@ -23,6 +24,9 @@ std::unique_ptr<UserDefaults> &standardInstance()
     static std::unique_ptr<UserDefaults> instance;
     return instance;
 }
+
+// The next standard() reads the data folder of that moment.
+const ProcessReset::Entry kReset(ProcessReset::Stage::Platform, [] { UserDefaults::resetStandard(); });
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "ImageFetch.h"
 #include "TrustStore.h"
 #include "platform/foundation/Paths.h"
+#include "platform/foundation/ProcessReset.h"
 
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
@@ -34,9 +35,27 @@ ImageLoader::~ImageLoader()
     qDeleteAll(std::exchange(m_fetches, {}));
 }
 
-ImageLoader &ImageLoader::shared()
+namespace {
+
+QPointer<ImageLoader> &sharedInstance()
 {
     static QPointer<ImageLoader> instance;
+    return instance;
+}
+
+// The loads stop, and the next shared() starts with empty caches in the data folder of that moment.
+const foundation::ProcessReset::Entry kReset(foundation::ProcessReset::Stage::Platform, [] {
+    if (QPointer<ImageLoader> &instance = sharedInstance()) {
+        instance->cancelAllAndClearMemory();
+        delete instance.data();
+    }
+});
+
+} // namespace
+
+ImageLoader &ImageLoader::shared()
+{
+    QPointer<ImageLoader> &instance = sharedInstance();
     if (!instance)
         instance = new ImageLoader(foundation::Paths::cachesDir() + QStringLiteral("/images"),
                                    QCoreApplication::instance());

@@ -51,6 +51,8 @@ public:
     void cancel(QObject *target);
     // The memory warning: every load is cancelled and the memory cache emptied.
     void cancelAllAndClearMemory();
+    // The loads still waiting for their picture (downloading or decoding); 0 when the loader is idle.
+    int pendingLoadCount() const { return int(m_loads.size()); }
 
     // True when no picture is being downloaded or decoded.
     bool isIdle() const { return m_fetches.isEmpty(); }

@@ -1,4 +1,5 @@
 #include "ReplySizeLimit.h"
+#include "platform/foundation/ProcessReset.h"
 
 #include <atomic>
 
@@ -11,6 +12,9 @@ std::atomic<qint64> &limit()
     static std::atomic<qint64> bytes{ReplySizeLimit::kDefaultBytes};
     return bytes;
 }
+
+const foundation::ProcessReset::Entry kReset(foundation::ProcessReset::Stage::Platform,
+                                             [] { limit().store(ReplySizeLimit::kDefaultBytes); });
 
 } // namespace
 

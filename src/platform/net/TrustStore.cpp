@@ -1,4 +1,5 @@
 #include "TrustStore.h"
+#include "platform/foundation/ProcessReset.h"
 
 #include <QDebug>
 #include <QNetworkRequest>
@@ -34,6 +35,10 @@ AppTrust &appTrust()
     static AppTrust trust;
     return trust;
 }
+
+// The system roots only, until the launch names the app's CA file.
+const foundation::ProcessReset::Entry kReset(foundation::ProcessReset::Stage::Platform,
+                                             [] { appTrust() = AppTrust{}; });
 } // namespace
 
 void TrustStore::setAppCaFile(const QString &caFile)

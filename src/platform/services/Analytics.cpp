@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Paths.h"
+#include "platform/foundation/ProcessReset.h"
 
 #include <QDebug>
 #include <QDir>
@@ -27,6 +28,12 @@ Analytics &Analytics::shared()
     static Analytics analytics;
     return analytics;
 }
+
+namespace {
+// Not started, so events are dropped until the launch starts it.
+const foundation::ProcessReset::Entry kReset(foundation::ProcessReset::Stage::Platform,
+                                             [] { Analytics::shared() = Analytics(); });
+} // namespace
 
 QString Analytics::logFilePath()
 {

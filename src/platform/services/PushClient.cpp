@@ -3,6 +3,7 @@
 #include "platform/net/GuardedNetworkAccessManager.h"
 
 #include "platform/foundation/Paths.h"
+#include "platform/foundation/ProcessReset.h"
 #include "platform/foundation/Timer.h"
 
 #include <QCoreApplication>
@@ -83,9 +84,24 @@ QWebSocket *PushClient::socket()
     return m_socket;
 }
 
-PushClient &PushClient::shared()
+namespace {
+
+QPointer<PushClient> &sharedClient()
 {
     static QPointer<PushClient> client;
+    return client;
+}
+
+const foundation::ProcessReset::Entry kReset(foundation::ProcessReset::Stage::Platform, [] {
+    if (QPointer<PushClient> &client = sharedClient())
+        client->reset();
+});
+
+} // namespace
+
+PushClient &PushClient::shared()
+{
+    QPointer<PushClient> &client = sharedClient();
     if (!client)
         client = new PushClient(QCoreApplication::instance());
     return *client;

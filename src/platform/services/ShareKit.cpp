@@ -1,5 +1,6 @@
 #include "ShareKit.h"
 
+#include "platform/foundation/ProcessReset.h"
 #include "platform/ui/views/ActionSheet.h"
 
 #include <QClipboard>
@@ -12,6 +13,11 @@ ShareKit &ShareKit::shared()
     static ShareKit kit;
     return kit;
 }
+
+namespace {
+const foundation::ProcessReset::Entry kReset(foundation::ProcessReset::Stage::Platform,
+                                             [] { ShareKit::shared() = ShareKit(); });
+} // namespace
 
 QString ShareKit::channelTitle(const QString &channel)
 {

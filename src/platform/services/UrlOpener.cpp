@@ -1,4 +1,5 @@
 #include "UrlOpener.h"
+#include "platform/foundation/ProcessReset.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -11,6 +12,10 @@ namespace velunto::services {
 namespace {
 
 UrlOpener *g_shared = nullptr;
+
+// The desktop's opener again.
+const foundation::ProcessReset::Entry kReset(foundation::ProcessReset::Stage::Platform,
+                                             [] { g_shared = nullptr; });
 
 // True when one of the `sections` of the desktop file `path` maps `mimeType` to at least one handler.
 bool listsHandler(const QString &path, const QStringList &sections, const QString &mimeType)

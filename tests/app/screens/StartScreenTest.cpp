@@ -7,6 +7,7 @@
 #include "kit/KQUser.h"
 #include "platform/foundation/Config.h"
 #include "platform/foundation/Paths.h"
+#include "platform/foundation/ProcessReset.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/VirtualClock.h"
 #include "platform/ui/containers/ViewControllerTransition.h"
@@ -40,8 +41,8 @@ public:
     explicit StartScreen(const QSizeF &size = QSizeF(375, 667))
     {
         foundation::Paths::setDataDir(dataDir.path());
-        foundation::UserDefaults::resetStandard();
-        kit::KQUser::share()->setIsLogin(false);
+        // The app's shared objects as at launch, whatever an earlier test of this binary left in them.
+        foundation::ProcessReset::resetAll();
         // Nothing listens there: the push channel stays down.
         foundation::Config::shared().setValue(QStringLiteral("push_url"),
                                               QStringLiteral("ws://127.0.0.1:9/push"));

@@ -1,6 +1,7 @@
 #include "app/KQTabBarViewController.h"
 #include "kit/KQUser.h"
 #include "platform/foundation/Paths.h"
+#include "platform/foundation/ProcessReset.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/VirtualClock.h"
 #include "platform/ui/containers/TabBar.h"
@@ -27,8 +28,8 @@ TEST(TabFrameTest, LooksRightAtEachScreenSize)
 {
     QTemporaryDir dataDir;
     foundation::Paths::setDataDir(dataDir.path());
-    foundation::UserDefaults::resetStandard();
-    kit::KQUser::share()->setIsLogin(false);
+    // The app's shared objects as at launch, whatever an earlier test of this binary left in them.
+    foundation::ProcessReset::resetAll();
     for (const QSizeF size : {QSizeF(375, 667), QSizeF(320, 568)}) {
         SCOPED_TRACE(size.width());
         ui::Window::setScreenSize(size);

@@ -3,6 +3,7 @@
 #include "kit/KQNavigationController.h"
 #include "kit/KQUser.h"
 #include "platform/foundation/Paths.h"
+#include "platform/foundation/ProcessReset.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/VirtualClock.h"
 #include "platform/ui/containers/TabBar.h"
@@ -33,8 +34,8 @@ protected:
     {
         ASSERT_TRUE(dataDir.isValid());
         foundation::Paths::setDataDir(dataDir.path());
-        foundation::UserDefaults::resetStandard();
-        kit::KQUser::share()->setIsLogin(false);
+        // The app's shared objects as at launch, whatever an earlier test of this binary left in them.
+        foundation::ProcessReset::resetAll();
         window = std::make_unique<ui::Window>();
         tabs = new KQTabBarViewController;
         window->setRootViewController(tabs);

@@ -7,11 +7,22 @@
 #include "support/EventWait.h"
 
 #include <QJsonObject>
+#include <type_traits>
 
 using namespace velunto;
 using namespace velunto::testing;
 
 namespace {
+// A request's blocks always have a context to be dropped with: there is no way to leave it out.
+using Succeed = kit::DownLoadTools::SucceedBlock;
+using Failed = kit::DownLoadTools::FailedBlock;
+static_assert(!std::is_invocable_v<decltype(&kit::DownLoadTools::getJsonDataWithUrlStr), kit::DownLoadTools &,
+                                   QString, Succeed, Failed, std::nullptr_t>);
+static_assert(!std::is_invocable_v<decltype(&kit::DownLoadTools::postJsonDataWithUrlStr),
+                                   kit::DownLoadTools &, QString, QVariantMap, Succeed, Failed, QObject *>);
+static_assert(std::is_invocable_v<decltype(&kit::DownLoadTools::getJsonDataWithUrlStr), kit::DownLoadTools &,
+                                  QString, Succeed, Failed, QObject &>);
+
 enum class Outcome { SuccessWithObject, SuccessWithNil, Failure };
 
 struct ReplyCase
@@ -50,7 +61,7 @@ TEST_F(StartupFixture, RepliesAreClassedAsTheRequestToolPromises)
                 ++successes;
                 reply = value;
             },
-            [&](quint64, const net::HttpResult &) { ++failures; }, tools);
+            [&](quint64, const net::HttpResult &) { ++failures; }, *tools);
         const auto answered = [&] { return successes + failures > 0; };
         if (c.fault.contains("hang")) {
             ASSERT_TRUE(waitFor([&] { return !sandbox->requests("/Prompt/TaskPrompt").isEmpty(); }, 15000));
@@ -86,7 +97,7 @@ TEST_F(StartupFixture, ATokenWordInASuccessfulReplyIsJustData)
     bool succeeded = false;
     kit::DownLoadTools::share()->postJsonDataWithUrlStr(
         sandbox->apiBase() + "/Prompt/TaskPrompt", {}, [&](quint64, const QVariant &) { succeeded = true; },
-        nullptr, kit::DownLoadTools::share());
+        nullptr, *kit::DownLoadTools::share());
     ASSERT_TRUE(waitFor([&] { return succeeded; }, 15000));
     EXPECT_TRUE(foundation::UserDefaults::standard().hasKey("password"));
 }
@@ -101,7 +112,7 @@ TEST_F(StartupFixture, AClosedScreensRequestRunsNoBlock)
         kit::DownLoadTools screenTools;
         screenTools.postJsonDataWithUrlStr(
             sandbox->apiBase() + "/Prompt/TaskPrompt", {}, [&](quint64, const QVariant &) { ++blocksRun; },
-            [&](quint64, const net::HttpResult &) { ++blocksRun; }, &screenTools);
+            [&](quint64, const net::HttpResult &) { ++blocksRun; }, screenTools);
         // The sandbox logs a held request as it arrives: from here on it is with the server.
         ASSERT_TRUE(waitFor([&] { return !sandbox->requests("/Prompt/TaskPrompt").isEmpty(); }, 15000));
     }

@@ -50,7 +50,7 @@ TEST_F(StartupFixture, TwoTokenFailuresInARowKeepOnePrompt)
         foundation::UserDefaults::standard().setObject("password", "1");
         kit::DownLoadTools::share()->postJsonDataWithUrlStr(sandbox->apiBase() + "/Prompt/TaskPrompt",
                                                             {{"access_token", "no-such-token"}}, nullptr,
-                                                            nullptr, kit::DownLoadTools::share());
+                                                            nullptr, *kit::DownLoadTools::share());
         ASSERT_TRUE(waitFor(idle, 15000));
         EXPECT_FALSE(foundation::UserDefaults::standard().hasKey("password"));
     }

@@ -295,7 +295,7 @@ TEST_F(BaseScreenFormPathTest, AClosedScreenHearsNoLateReplyOfEitherPath)
     closing->getDataWithUrl(kPromptPath, {}, {}, 1);
     closing->downLoadTools()->getJsonDataWithUrlStr(
         sandbox.apiBase() + kPromptPath, [&](quint64, const QVariant &) { log.append("block succeeded"); },
-        [&](quint64, const net::HttpResult &) { log.append("block failed"); }, closing);
+        [&](quint64, const net::HttpResult &) { log.append("block failed"); }, *closing);
     EXPECT_TRUE(closing->hasOperationWithUrl(kPromptPath));
     EXPECT_FALSE(closing->hasOperationWithUrl("/Task/List"));
 

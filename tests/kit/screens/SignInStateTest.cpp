@@ -104,7 +104,7 @@ TEST_F(SignInStateTest, TheBlockPathPromptOpensTheLoginOnTopAndActsOnItsAnswer)
         tools->postJsonDataWithUrlStr(
             kit::setting(kit::config::kApiBase) + "/Prompt/TaskPrompt",
             {{kit::keys::kAccessToken, kit::storedAccessToken()}}, nullptr,
-            [&](quint64, const net::HttpResult &) { failed = true; }, tools);
+            [&](quint64, const net::HttpResult &) { failed = true; }, *tools);
         ASSERT_TRUE(waitFor([&] { return failed; }, 15000));
         EXPECT_FALSE(kit::KQUser::share()->isLogin());
         EXPECT_FALSE(foundation::UserDefaults::standard().hasKey(kit::keys::kPassword));

@@ -1,28 +1,39 @@
 #include "ScreenTest.h"
 
 #include "account/LoginExchange.h"
-#include "app/AppDelegate.h"
+#include "account/LoginVC.h"
 #include "kit/ConfigKeys.h"
 #include "kit/DownLoadTools.h"
 #include "kit/KQNavigationController.h"
-#include "kit/KQUser.h"
 #include "platform/foundation/Config.h"
 #include "platform/foundation/Paths.h"
+#include "platform/foundation/ProcessReset.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/ImageLoader.h"
 #include "platform/net/TrustStore.h"
-#include "platform/services/PushClient.h"
 #include "platform/services/RecordingUrlOpener.h"
+#include "platform/ui/containers/ViewControllerTransition.h"
 #include "platform/ui/containers/Window.h"
 #include "support/EventWait.h"
 #include "support/Screenshot.h"
+
+#include <QImage>
+#include <QPixmap>
+
+#include <vector>
 
 namespace velunto::testing {
 
 namespace {
 
 SandboxProcess *g_sandbox = nullptr;
+
+std::vector<std::function<void()>> &setUpSteps()
+{
+    static std::vector<std::function<void()>> steps;
+    return steps;
+}
 
 // Stops the shared sandbox after the last test.
 class SandboxEnvironment : public ::testing::Environment
@@ -54,7 +65,8 @@ void ScreenTest::SetUp()
     server.clearFaults();
 
     foundation::Paths::setDataDir(m_dataDir.path());
-    foundation::UserDefaults::resetStandard();
+    // Every shared object of the app as at launch: nothing an earlier test left reaches this one.
+    foundation::ProcessReset::resetAll();
     auto &config = foundation::Config::shared();
     config.setValue(kit::config::kApiBase, server.apiBase());
     config.setValue(kit::config::kSecureApiBase, server.secureApiBase());
@@ -69,16 +81,17 @@ void ScreenTest::SetUp()
     m_clock = std::make_unique<foundation::VirtualClock>();
     m_urlOpener = std::make_unique<services::RecordingUrlOpener>();
     services::UrlOpener::setShared(m_urlOpener.get());
-
-    auto *user = kit::KQUser::share();
-    user->setIsLogin(false);
-    user->setLogoImg(QImage());
-    user->taskPromptModel()->setFromReplyData({});
-    kit::DownLoadTools::share()->manager()->cancelAll();
     net::TrustStore::setAppCaFile(server.caFile());
-    net::ImageLoader::shared().cancelAllAndClearMemory();
-    services::PushClient::shared().reset();
-    app::AppDelegate::installShellHooks();
+    account::LoginVC::installAsKitLogin();
+    for (const std::function<void()> &step : setUpSteps())
+        step();
+    // What the test counts starts here.
+    server.markRequests();
+}
+
+void ScreenTest::addSetUpStep(std::function<void()> step)
+{
+    setUpSteps().push_back(std::move(step));
 }
 
 void ScreenTest::TearDown()
@@ -125,6 +138,24 @@ void ScreenTest::advance(int ms)
     testing::advance(*m_clock, ms);
 }
 
+bool ScreenTest::settlePictures()
+{
+    constexpr int kRounds = 10;
+    for (int round = 0; round < kRounds; ++round) {
+        if (ui::ViewControllerTransition::runningCount() > 0) {
+            advance(ui::ViewControllerTransition::kDurationMs);
+            continue;
+        }
+        if (net::ImageLoader::shared().pendingLoadCount() == 0)
+            return true;
+        if (!waitFor([] { return net::ImageLoader::shared().pendingLoadCount() == 0; }))
+            return false;
+        // What the pictures change is laid out, and may ask for more.
+        advance(0);
+    }
+    return false;
+}
+
 bool ScreenTest::storeLogin(const QString &phone, const QString &password)
 {
     // The app's own exchange, so that a test stores exactly what a login through the login screen does.
@@ -150,6 +181,21 @@ QString ScreenTest::screenshot(const QString &name)
                                          .arg(suite, name)
                                          .arg(int(m_screenSize.width()))
                                          .arg(int(m_screenSize.height())));
+}
+
+int ScreenTest::pixelsNear(const QColor &colour, int tolerance)
+{
+    const QImage grabbed = window().grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int count = 0;
+    for (int y = 0; y < grabbed.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(grabbed.constScanLine(y));
+        for (int x = 0; x < grabbed.width(); ++x) {
+            count += qAbs(qRed(line[x]) - colour.red()) <= tolerance &&
+                     qAbs(qGreen(line[x]) - colour.green()) <= tolerance &&
+                     qAbs(qBlue(line[x]) - colour.blue()) <= tolerance;
+        }
+    }
+    return count;
 }
 
 } // namespace velunto::testing

@@ -4,10 +4,12 @@
 #include "platform/services/RecordingUrlOpener.h"
 #include "support/SandboxProcess.h"
 
+#include <QColor>
 #include <QSizeF>
 #include <QString>
 #include <QTemporaryDir>
 #include <QVariantMap>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -19,8 +21,10 @@ class Window;
 namespace velunto::testing {
 
 // The base of screen tests. Each test gets a fresh data folder and user defaults, every stateful
-// singleton of the app reset, the settings pointed at the test binary's one sandbox, the shell's hooks
-// installed (the kit opens the real login screen), the virtual clock and a phone window of the chosen size.
+// singleton of the app reset (foundation::ProcessReset), the settings pointed at the test binary's one
+// sandbox, whose request log it counts from the test's start, the kit's login screen installed (the kit opens
+// the real login screen), the virtual clock and a phone window of the chosen size. The app shell is not
+// part of it: a binary that tests the shell adds its hooks with addSetUpStep.
 //
 //     TEST_F(MyScreenTest, ...) { storeLogin(); show(new MyScreen); tap(findByText(window(), "…")); ... }
 class ScreenTest : public ::testing::Test
@@ -29,6 +33,10 @@ public:
     // The sandbox shared by every test of this binary, started on first use; tests that need a pristine
     // database start a SandboxProcess of their own.
     static SandboxProcess &sandbox();
+
+    // Runs `step` at the end of every test's SetUp in this binary, e.g. installing the shell's hooks; call it
+    // at static initialisation (ScreenTest::addSetUpStep(...) in a file of the binary).
+    static void addSetUpStep(std::function<void()> step);
 
 protected:
     void SetUp() override;
@@ -52,6 +60,10 @@ protected:
     foundation::VirtualClock &clock() { return *m_clock; }
     // Moves the virtual clock and handles what became due (animations, timers, deletions).
     void advance(int ms);
+    // Brings the screens to rest for a picture of them: runs the clock until no transition moves, then waits
+    // until the picture loader has delivered every picture asked for (and those the delivered ones asked
+    // for in turn). False when a transition or a picture never ended.
+    bool settlePictures();
 
     // Logs `phone` in over the wire with the login screen's own token exchange: every key of the flat
     // reply stored (null removes), `qiniuToken` restored, the push tags and alias, `myName`, the
@@ -63,6 +75,9 @@ protected:
 
     // Writes the window as "<suite>_<name>_<W>x<H>.png" into the artifacts folder; the file's path.
     QString screenshot(const QString &name);
+    // How many pixels of the window, as a screenshot shows it, are within `tolerance` of `colour` in each
+    // channel: a picture of one colour (the sandbox's pictures are) shows as many of them.
+    int pixelsNear(const QColor &colour, int tolerance = 12);
 
     QString dataDir() const { return m_dataDir.path(); }
 

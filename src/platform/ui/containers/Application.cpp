@@ -1,5 +1,6 @@
 #include "Application.h"
 
+#include "platform/foundation/ProcessReset.h"
 #include "platform/ui/containers/Window.h"
 
 #include <QAbstractEventDispatcher>
@@ -14,6 +15,15 @@ Application &Application::shared()
     static Application *application = new Application;
     return *application;
 }
+
+namespace {
+const foundation::ProcessReset::Entry kReset(foundation::ProcessReset::Stage::Platform, [] {
+    Application &application = Application::shared();
+    application.setWindow(nullptr);
+    application.setApplicationIconBadgeNumber(0);
+    application.setOpenUrlHandler(nullptr);
+});
+} // namespace
 
 Application::Application()
 {

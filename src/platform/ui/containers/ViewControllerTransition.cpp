@@ -17,7 +17,15 @@ QRectF interpolate(const QRectF &from, const QRectF &to, qreal t)
 }
 } // namespace
 
+int ViewControllerTransition::s_runningCount = 0;
+
 ViewControllerTransition::ViewControllerTransition(QObject *parent) : QObject(parent) {}
+
+ViewControllerTransition::~ViewControllerTransition()
+{
+    if (m_running)
+        --s_runningCount;
+}
 
 void ViewControllerTransition::addMove(QWidget *view, const QRectF &from, const QRectF &to)
 {
@@ -27,6 +35,8 @@ void ViewControllerTransition::addMove(QWidget *view, const QRectF &from, const 
 
 void ViewControllerTransition::start(bool animated)
 {
+    if (!m_running)
+        ++s_runningCount;
     m_running = true;
     if (!animated) {
         finish();
@@ -58,6 +68,7 @@ void ViewControllerTransition::finish()
     if (!m_running)
         return;
     m_running = false;
+    --s_runningCount;
     if (m_timer)
         m_timer->stop();
     place(1);

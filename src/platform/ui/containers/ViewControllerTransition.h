@@ -23,6 +23,7 @@ public:
     static constexpr int kDurationMs = 350;
 
     explicit ViewControllerTransition(QObject *parent = nullptr);
+    ~ViewControllerTransition() override;
 
     void addMove(QWidget *view, const QRectF &from, const QRectF &to);
     void setCompletion(std::function<void()> completion) { m_completion = std::move(completion); }
@@ -31,6 +32,8 @@ public:
     // Puts every view at its end and completes now.
     void finish();
     bool isRunning() const { return m_running; }
+    // The transitions of the whole app that are moving views now; 0 once every screen has come to rest.
+    static int runningCount() { return s_runningCount; }
     // The time a move takes; kDurationMs unless set before start().
     void setDurationMs(int ms) { m_durationMs = qMax(1, ms); }
     int durationMs() const { return m_durationMs; }
@@ -51,6 +54,8 @@ private:
     qint64 m_startMs = 0;
     int m_durationMs = kDurationMs;
     bool m_running = false;
+
+    static int s_runningCount;
 };
 
 } // namespace velunto::ui

@@ -1,0 +1,7 @@
+// This binary makes web views: AddressSanitizer's defaults for it (support/WebEngineSanitizerOptions.h).
+#include "support/WebEngineSanitizerOptions.h"
+
+extern "C" const char *__asan_default_options()
+{
+    return velunto::testing::kWebEngineAsanOptions;
+}
