@@ -59,6 +59,8 @@ ui::View *QianDaoMidView::midLine()
         m_midLine = new ui::View(this);
         m_midLine->setBackgroundColor(kBlue);
         m_midLine->setUserInteractionEnabled(false);
+        // Made in the first layout, which may come after the circle is shown.
+        m_midLine->show();
     }
     return m_midLine;
 }

@@ -207,6 +207,10 @@ TEST_F(SignInTest, InvalidMonthRecordsKeepTheScreen)
     setClock("2024-02-14T04:00:00Z");
     QianDaoVC *screen = open();
     screenshot("mid_month");
+    // The circle's middle line, made when the circle first lays out, after it is shown.
+    usercentre::QianDaoMidView *circle = screen->midCircleView();
+    const QImage drawn = circle->grab().toImage();
+    EXPECT_EQ(drawn.pixelColor(circle->width() / 2, circle->height() / 2), QColor(48, 193, 220));
     const QJsonArray days{QJsonObject{{"registration", "no"}, {"todayPoint", "5"}, {"continuous", "0"}}};
     const auto record = [&](const QJsonValue &today, const QJsonValue &monthData,
                             const QJsonValue &continuous) {
