@@ -11,15 +11,15 @@ function(velunto_warnings target)
   endif()
 endfunction()
 
-# Test code (tests, their support, benchmarks' fixtures) compiles at a lighter optimisation than the product
-# code it exercises, which keeps the build type of the README.
+# Test code (the tests and their support libraries) compiles at a lighter optimisation than the product code
+# it exercises, which keeps the build type of the README.
 function(velunto_test_code target)
   target_compile_options(${target} PRIVATE -Og)
 endfunction()
 
 # velunto_library(NAME DIR dir [DIRS more dirs...] [EXCLUDE files...] LIBS deps... [PRECOMPILE list] [TEST_CODE]):
-# a static library of every .cpp/.h in the folders (recursively), but the excluded files, compiled with the
-# precompiled header of its layer (cmake/VeluntoPrecompiled.cmake).
+# a static library of every .cpp/.h in the folders (recursively), but the excluded files; PRECOMPILE names its
+# layer's precompiled header (cmake/VeluntoPrecompiled.cmake, used when those are on).
 function(velunto_library name)
   cmake_parse_arguments(ARG "TEST_CODE" "DIR;PRECOMPILE" "DIRS;EXCLUDE;LIBS" ${ARGN})
   set(sources)
