@@ -33,7 +33,7 @@ DownLoadTools *DownLoadTools::share()
 
 namespace {
 // No request of an earlier use is still in flight.
-const foundation::ProcessReset::Entry kReset(foundation::ProcessReset::Stage::Kit,
+const foundation::ProcessReset::Entry kDownLoadToolsReset(foundation::ProcessReset::Stage::Kit,
                                              [] { DownLoadTools::share()->manager()->cancelAll(); });
 } // namespace
 

@@ -12,7 +12,7 @@ QPointer<HeaderRereshView> HeaderRereshView::s_shared;
 
 namespace {
 // The bar goes, wherever it is; the next share() makes a new one.
-const foundation::ProcessReset::Entry kReset(foundation::ProcessReset::Stage::Kit,
+const foundation::ProcessReset::Entry kHeaderRereshViewReset(foundation::ProcessReset::Stage::Kit,
                                              [] { HeaderRereshView::dropShared(); });
 } // namespace
 

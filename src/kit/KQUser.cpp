@@ -15,7 +15,7 @@ KQUser *KQUser::share()
 
 namespace {
 // Signed out, with no avatar picked and no task-prompt flags.
-const foundation::ProcessReset::Entry kReset(foundation::ProcessReset::Stage::Kit, [] {
+const foundation::ProcessReset::Entry kKQUserReset(foundation::ProcessReset::Stage::Kit, [] {
     KQUser *user = KQUser::share();
     user->setIsLogin(false);
     user->setLogoImg(QImage());

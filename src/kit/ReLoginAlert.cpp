@@ -12,7 +12,7 @@ ReLoginAlert *ReLoginAlert::share()
 }
 
 namespace {
-const foundation::ProcessReset::Entry kReset(foundation::ProcessReset::Stage::Kit, [] {
+const foundation::ProcessReset::Entry kReLoginAlertReset(foundation::ProcessReset::Stage::Kit, [] {
     ReLoginAlert *prompt = ReLoginAlert::share();
     prompt->dropAlert();
     prompt->setDelegateVC(nullptr);

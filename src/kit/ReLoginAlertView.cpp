@@ -12,7 +12,7 @@ ReLoginAlertView *ReLoginAlertView::share()
 }
 
 namespace {
-const foundation::ProcessReset::Entry kReset(foundation::ProcessReset::Stage::Kit,
+const foundation::ProcessReset::Entry kReLoginAlertViewReset(foundation::ProcessReset::Stage::Kit,
                                              [] { ReLoginAlertView::share()->dropAlert(); });
 } // namespace
 

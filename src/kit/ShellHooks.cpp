@@ -11,7 +11,7 @@ ShellHooks &ShellHooks::shared()
 
 namespace {
 // None installed, as before the launch.
-const foundation::ProcessReset::Entry kReset(foundation::ProcessReset::Stage::Kit,
+const foundation::ProcessReset::Entry kShellHooksReset(foundation::ProcessReset::Stage::Kit,
                                              [] { ShellHooks::shared() = ShellHooks(); });
 } // namespace
 

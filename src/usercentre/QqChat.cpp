@@ -54,7 +54,7 @@ bool openOnDesktop(const QUrl &url)
 }
 
 // The shared URL opener again.
-const foundation::ProcessReset::Entry kReset(foundation::ProcessReset::Stage::Features, [] {
+const foundation::ProcessReset::Entry kQqChatReset(foundation::ProcessReset::Stage::Features, [] {
     QqChat::canOpen() = canOpenOnDesktop;
     QqChat::openUrl() = openOnDesktop;
 });

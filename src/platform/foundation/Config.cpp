@@ -51,7 +51,7 @@ Config &Config::shared()
 
 namespace {
 // Nothing is set before the launch loads the settings.
-const ProcessReset::Entry kReset(ProcessReset::Stage::Platform, [] { Config::shared() = Config(); });
+const ProcessReset::Entry kConfigReset(ProcessReset::Stage::Platform, [] { Config::shared() = Config(); });
 } // namespace
 
 const QStringList &Config::knownKeys()

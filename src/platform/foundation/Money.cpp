@@ -9,7 +9,7 @@ namespace velunto::foundation {
 
 namespace {
 
-bool isIntegral(const QVariant &value)
+bool isPlainIntegerType(const QVariant &value)
 {
     switch (value.typeId()) {
     case QMetaType::Short:
@@ -30,7 +30,7 @@ std::optional<Money> Money::fromValue(const QVariant &value)
 {
     if (value.typeId() == QMetaType::QString)
         return fromString(value.toString());
-    if (isIntegral(value)) {
+    if (isPlainIntegerType(value)) {
         qint64 fen = 0;
         if (__builtin_mul_overflow(value.toLongLong(), qint64(100), &fen))
             return std::nullopt;

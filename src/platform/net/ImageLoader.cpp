@@ -44,7 +44,7 @@ QPointer<ImageLoader> &sharedInstance()
 }
 
 // The loads stop, and the next shared() starts with empty caches in the data folder of that moment.
-const foundation::ProcessReset::Entry kReset(foundation::ProcessReset::Stage::Platform, [] {
+const foundation::ProcessReset::Entry kImageLoaderReset(foundation::ProcessReset::Stage::Platform, [] {
     if (QPointer<ImageLoader> &instance = sharedInstance()) {
         instance->cancelAllAndClearMemory();
         delete instance.data();

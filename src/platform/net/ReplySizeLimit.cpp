@@ -13,7 +13,7 @@ std::atomic<qint64> &limit()
     return bytes;
 }
 
-const foundation::ProcessReset::Entry kReset(foundation::ProcessReset::Stage::Platform,
+const foundation::ProcessReset::Entry kReplySizeLimitReset(foundation::ProcessReset::Stage::Platform,
                                              [] { limit().store(ReplySizeLimit::kDefaultBytes); });
 
 } // namespace

@@ -37,7 +37,7 @@ AppTrust &appTrust()
 }
 
 // The system roots only, until the launch names the app's CA file.
-const foundation::ProcessReset::Entry kReset(foundation::ProcessReset::Stage::Platform,
+const foundation::ProcessReset::Entry kTrustStoreReset(foundation::ProcessReset::Stage::Platform,
                                              [] { appTrust() = AppTrust{}; });
 } // namespace
 

@@ -31,7 +31,7 @@ Analytics &Analytics::shared()
 
 namespace {
 // Not started, so events are dropped until the launch starts it.
-const foundation::ProcessReset::Entry kReset(foundation::ProcessReset::Stage::Platform,
+const foundation::ProcessReset::Entry kAnalyticsReset(foundation::ProcessReset::Stage::Platform,
                                              [] { Analytics::shared() = Analytics(); });
 } // namespace
 

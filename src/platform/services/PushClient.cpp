@@ -92,7 +92,7 @@ QPointer<PushClient> &sharedClient()
     return client;
 }
 
-const foundation::ProcessReset::Entry kReset(foundation::ProcessReset::Stage::Platform, [] {
+const foundation::ProcessReset::Entry kPushClientReset(foundation::ProcessReset::Stage::Platform, [] {
     if (QPointer<PushClient> &client = sharedClient())
         client->reset();
 });

@@ -15,7 +15,7 @@ ShareKit &ShareKit::shared()
 }
 
 namespace {
-const foundation::ProcessReset::Entry kReset(foundation::ProcessReset::Stage::Platform,
+const foundation::ProcessReset::Entry kShareKitReset(foundation::ProcessReset::Stage::Platform,
                                              [] { ShareKit::shared() = ShareKit(); });
 } // namespace
 

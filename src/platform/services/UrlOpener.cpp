@@ -14,7 +14,7 @@ namespace {
 UrlOpener *g_shared = nullptr;
 
 // The desktop's opener again.
-const foundation::ProcessReset::Entry kReset(foundation::ProcessReset::Stage::Platform,
+const foundation::ProcessReset::Entry kUrlOpenerReset(foundation::ProcessReset::Stage::Platform,
                                              [] { g_shared = nullptr; });
 
 // True when one of the `sections` of the desktop file `path` maps `mimeType` to at least one handler.

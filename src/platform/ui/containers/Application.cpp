@@ -17,7 +17,7 @@ Application &Application::shared()
 }
 
 namespace {
-const foundation::ProcessReset::Entry kReset(foundation::ProcessReset::Stage::Platform, [] {
+const foundation::ProcessReset::Entry kApplicationReset(foundation::ProcessReset::Stage::Platform, [] {
     Application &application = Application::shared();
     application.setWindow(nullptr);
     application.setApplicationIconBadgeNumber(0);
