@@ -338,6 +338,15 @@ net::FormRequest *KQBaseViewContrller::getDataWithUrl(const QString &url, const 
     return request;
 }
 
+net::FormRequest *KQBaseViewContrller::postForm(const QString &url, const QVariantMap &stringDict,
+                                                const QList<net::FormFilePart> &andData,
+                                                std::function<void(const ApiReply &)> done)
+{
+    net::FormRequest *request = getDataWithUrl(url, stringDict, andData, 0);
+    m_formCompletions.insert(request, std::move(done));
+    return request;
+}
+
 QList<net::FormRequest *> KQBaseViewContrller::httpArray() const
 {
     QList<net::FormRequest *> requests;
@@ -364,22 +373,35 @@ void KQBaseViewContrller::cancelAllHttp()
     for (net::FormRequest *request : httpArray())
         request->cancel();
     m_httpArray.clear();
+    m_formCompletions.clear();
 }
 
 void KQBaseViewContrller::requestFinished(net::FormRequest *request)
 {
     m_httpArray.removeAll(request);
-    getDataSucceedWidthRequest(request, jsonContainer(request->responseData()));
+    const QVariant body = jsonContainer(request->responseData());
+    if (const auto done = m_formCompletions.take(request)) {
+        done(body.isNull() ? ApiReply::unreadable(request->responseStatusCode())
+                           : ApiReply::answered(body, request->responseStatusCode()));
+        return;
+    }
+    getDataSucceedWidthRequest(request, body);
 }
 
 void KQBaseViewContrller::requestFailed(net::FormRequest *request)
 {
     m_httpArray.removeAll(request);
-    if (DownLoadTools::isTokenExpiryBody(jsonContainer(request->responseData()))) {
+    const auto done = m_formCompletions.take(request);
+    const QVariant body = jsonContainer(request->responseData());
+    if (DownLoadTools::isTokenExpiryBody(body)) {
         KQUser::share()->setIsLogin(false);
         ReLoginAlert::share()->setDelegateVC(this);
         ReLoginAlert::share()->show();
         removeMaskView();
+        return;
+    }
+    if (done) {
+        done(ApiReply::networkFailed(request->responseStatusCode(), body));
         return;
     }
     getDataFailed(request);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ApiReply.h"
 #include "KQScrollView.h"
 #include "platform/net/FormFilePart.h"
 #include "platform/net/FormPostClientDelegate.h"
@@ -8,11 +9,13 @@
 #include "platform/ui/views/Label.h"
 
 #include <QFont>
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QSizeF>
 #include <QVariant>
 #include <QVariantMap>
+#include <functional>
 #include <optional>
 
 namespace velunto::net {
@@ -95,6 +98,11 @@ public:
     // instead. Returns the request, which stays valid until it has reported.
     net::FormRequest *getDataWithUrl(const QString &url, const QVariantMap &stringDict,
                                      const QList<net::FormFilePart> &andData, int tag);
+    // The same request answered through `done` instead of the two hooks: an HTTP reply but 401 is Answered
+    // (or Unreadable when its body is not a JSON object or array), a failure is NetworkFailed; a 401 with an
+    // expired-token word brings the re-login prompt and `done` does not run.
+    net::FormRequest *postForm(const QString &url, const QVariantMap &stringDict,
+                               const QList<net::FormFilePart> &andData, std::function<void(const ApiReply &)> done);
     // The form requests in flight, in the order sent.
     QList<net::FormRequest *> httpArray() const;
     bool hasRequestWithTag(int tag) const;
@@ -149,6 +157,8 @@ private:
     QPointer<ui::Button> m_nvLeftBackBtn;
     net::FormPostClient *m_formPostClient = nullptr;
     QList<QPointer<net::FormRequest>> m_httpArray;
+    // The completions of the requests sent with postForm, until they report.
+    QHash<const net::FormRequest *, std::function<void(const ApiReply &)>> m_formCompletions;
 };
 
 } // namespace velunto::kit

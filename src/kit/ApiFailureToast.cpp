@@ -1,0 +1,21 @@
+#include "ApiFailureToast.h"
+
+#include "ApiReply.h"
+#include "KQToastView.h"
+
+namespace velunto::kit {
+
+bool toastApiFailure(const ApiReply &reply, const ApiFailureTexts &texts)
+{
+    if (reply.isNetworkFailure()) {
+        KQToastView::showText(texts.network);
+        return true;
+    }
+    if (reply.isStatusTrue())
+        return false;
+    const QString message = reply.errMessage();
+    KQToastView::showText(message.isEmpty() || !reply.isAnswered() ? texts.server : message);
+    return true;
+}
+
+} // namespace velunto::kit
