@@ -1,5 +1,8 @@
 #include "BottomSelectView.h"
 
+#include "BottomSheet.h"
+#include "ChoiceTree.h"
+#include "kit/Palette.h"
 #include "platform/foundation/Json.h"
 #include "platform/ui/containers/ViewControllerTransition.h"
 #include "platform/ui/scrolling/TableView.h"
@@ -14,8 +17,6 @@ namespace velunto::account {
 namespace {
 const char *const kLevelItems = "levelItems";
 const QString kCellId = QStringLiteral("cellId");
-const QString kTitleKey = QStringLiteral("titlekey");
-const QString kBodyKey = QStringLiteral("bodyKey");
 constexpr qreal kSureWidth = 60;
 } // namespace
 
@@ -24,18 +25,8 @@ BottomSelectView::BottomSelectView(qreal height, QWidget *parent)
       m_titleLabel(new ui::Label), m_backBtn(new ui::Button), m_sureBtn(new ui::Button)
 {
     setObjectName(QStringLiteral("BottomSelectView"));
-    setBackgroundColor(QColor(0, 0, 0, 153));
     connect(this, &ui::Button::clicked, this, &BottomSelectView::disMiss);
-
-    m_bodyView->setObjectName(QStringLiteral("bodyView"));
-    m_bodyView->setBackgroundColor(Qt::white);
-    // Taps on the panel stay on it: only the dimmed window around it closes the sheet.
-    m_bodyView->setAttribute(Qt::WA_NoMousePropagation);
-
-    auto *bar = new ui::View;
-    bar->setObjectName(QStringLiteral("barView"));
-    bar->setBackgroundColor(QColor(239, 239, 239));
-    m_bodyView->addSubview(bar);
+    ui::View *bar = BottomSheet::dress(this, m_bodyView);
     m_titleLabel->setObjectName(QStringLiteral("titleLabel"));
     m_titleLabel->setText(QStringLiteral("请选择"));
     m_titleLabel->setFont(ui::Font::systemFont(15));
@@ -47,7 +38,7 @@ BottomSelectView::BottomSelectView(qreal height, QWidget *parent)
     bar->addSubview(m_backBtn);
     m_sureBtn->setObjectName(QStringLiteral("sureBtn"));
     m_sureBtn->setTitle(QStringLiteral("确定"));
-    m_sureBtn->setTitleColor(QColor(48, 48, 48));
+    m_sureBtn->setTitleColor(kit::palette::textDark());
     m_sureBtn->titleLabel()->setFont(ui::Font::systemFont(15));
     m_sureBtn->setViewHidden(true);
     bar->addSubview(m_sureBtn);
@@ -81,16 +72,7 @@ bool BottomSelectView::isSliding() const
 void BottomSelectView::slide(QWidget *view, const QRectF &from, const QRectF &to,
                              std::function<void()> completion)
 {
-    auto *transition = new ui::ViewControllerTransition(this);
-    transition->setDurationMs(kSlideMs);
-    transition->addMove(view, from, to);
-    transition->setCompletion([transition, completion] {
-        transition->deleteLater();
-        if (completion)
-            completion();
-    });
-    m_slides.append(transition);
-    transition->start(true);
+    m_slides.append(BottomSheet::slide(this, view, from, to, std::move(completion)));
 }
 
 QRectF BottomSelectView::levelFrame() const
@@ -129,25 +111,12 @@ void BottomSelectView::disMiss()
     }
     m_slides.clear();
     const QRectF panel = m_bodyView->frame();
-    const QPointer<BottomSelectView> self(this);
-    slide(m_bodyView, panel, QRectF(panel.x(), height(), panel.width(), panel.height()), [self] {
-        if (self)
-            self->removeFromSuperview();
-    });
+    slide(m_bodyView, panel, BottomSheet::below(this, panel), BottomSheet::removal(this));
 }
 
 std::optional<QVariantList> BottomSelectView::getCurrentData() const
 {
-    QVariantList items = m_dataSource;
-    for (int index : m_selectNumArray) {
-        if (index < 0 || index >= items.size())
-            return std::nullopt;
-        const QVariantList next = foundation::listValue(foundation::mapValue(items[index]).value(kBodyKey));
-        if (next.isEmpty())
-            return std::nullopt;
-        items = next;
-    }
-    return items;
+    return ChoiceTree::levelAt(m_dataSource, m_selectNumArray);
 }
 
 void BottomSelectView::addNextTableView()
@@ -209,7 +178,7 @@ ui::TableViewCell *BottomSelectView::cellForRowAtIndexPath(ui::TableView *tableV
     }
     const QVariantList items = foundation::listValue(tableView->property(kLevelItems));
     cell->textLabel()->setText(
-        foundation::stringValue(foundation::mapValue(items.value(indexPath.row())), kTitleKey));
+        foundation::stringValue(foundation::mapValue(items.value(indexPath.row())), ChoiceTree::kTitleKey));
     return cell;
 }
 

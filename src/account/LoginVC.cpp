@@ -9,10 +9,10 @@
 #include "kit/KQToastView.h"
 #include "kit/KQUser.h"
 #include "kit/Palette.h"
+#include "kit/ScreenMetrics.h"
 #include "kit/ShellHooks.h"
 #include "platform/foundation/ImageAddress.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/ui/containers/Application.h"
 #include "platform/ui/containers/NavigationController.h"
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/Font.h"
@@ -71,7 +71,7 @@ void LoginVC::viewDidLoad()
 
 void LoginVC::buildViews()
 {
-    const qreal screenWidth = ui::Application::screenBounds().width();
+    const qreal screenWidth = kit::screenWidth();
     const qreal contentWidth = viewContent()->width();
 
     const qreal side = getSizeWithSuperSize(70);
