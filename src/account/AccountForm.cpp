@@ -42,6 +42,17 @@ ui::Button *AccountForm::blueButton(const QRectF &frame, const QString &title, q
                                       QColor(), kit::palette::brand());
 }
 
+ui::Button *AccountForm::addFormButton(kit::KQScrollView *content, const QRectF &frame, const QString &title,
+                                       const QString &name, QObject *receiver,
+                                       const std::function<void()> &tapped)
+{
+    ui::Button *button = blueButton(frame, title, 16, 4);
+    button->setObjectName(name);
+    button->addTarget(receiver, [tapped](ui::Button *) { tapped(); });
+    content->addMySubView(button);
+    return button;
+}
+
 ui::Button *AccountForm::codeButton(const QRectF &frame)
 {
     return kit::KQButton::buttonFrame(frame, SmsCodeCountdown::idleTitle(), kit::palette::red(),

@@ -2,6 +2,9 @@
 
 #include <QRectF>
 #include <QString>
+#include <functional>
+
+class QObject;
 
 namespace velunto::ui {
 class Button;
@@ -59,6 +62,11 @@ public:
     static ui::TextField *field(const QRectF &frame, qreal fontSize, const QString &placeholder);
     // White text of `fontSize` on the brand blue, corners of `radius`.
     static ui::Button *blueButton(const QRectF &frame, const QString &title, qreal fontSize, qreal radius);
+    // A form's main button (a blue button of size 16, corners of 4) named `name`, added to `content`;
+    // `tapped` runs while `receiver` lives.
+    static ui::Button *addFormButton(kit::KQScrollView *content, const QRectF &frame, const QString &title,
+                                     const QString &name, QObject *receiver,
+                                     const std::function<void()> &tapped);
     // The phone number's code button ("获取验证码", red, size 13).
     static ui::Button *codeButton(const QRectF &frame);
     // Whether a typed SMS code may be sent. A server that sends the code back in its reply (`sent`) is

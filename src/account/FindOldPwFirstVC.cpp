@@ -4,7 +4,6 @@
 #include "AccountForm.h"
 #include "FindOldPwSecondVC.h"
 #include "SmsCodeCountdown.h"
-#include "kit/ApiFailureToast.h"
 #include "kit/KQScrollView.h"
 #include "kit/KQToastView.h"
 #include "platform/ui/containers/NavigationController.h"
@@ -53,30 +52,20 @@ void FindOldPwFirstVC::buildViews()
     m_verifyTextField = code.field;
     m_verifyTextField->setObjectName(QStringLiteral("verifyTextField"));
 
-    ui::Button *sure =
-        AccountForm::blueButton(QRectF(kFindMetrics.margin, code.line.bottom() + 40, code.line.width(), 40),
-                                QStringLiteral("重置密码"), 16, 4);
-    sure->setObjectName(QStringLiteral("sureBtn"));
-    sure->addTarget(this, [this](ui::Button *) { sureBtnClick(); });
-    viewContent()->addMySubView(sure);
+    AccountForm::addFormButton(
+        viewContent(), QRectF(code.line.x(), code.line.bottom() + 40, code.line.width(), 40),
+        QStringLiteral("重置密码"), QStringLiteral("sureBtn"), this, [this] { sureBtnClick(); });
 }
 
 void FindOldPwFirstVC::verifyBtnClick()
 {
-    if (m_countdown->isCounting())
-        return;
     const QString phone = m_telTextfield->text();
-    if (phone.size() != 11) {
-        kit::KQToastView::showText(QStringLiteral("请输入正确的手机号码"));
+    if (!m_countdown->mayRequestCode(phone, QStringLiteral("请输入正确的手机号码")))
         return;
-    }
     AccountApi::sendPasswordCode(*this, phone, [this](const CodeReply &sent) {
         removeMaskView();
-        if (kit::toastApiFailure(sent.reply))
-            return;
-        kit::KQToastView::showText(QStringLiteral("验证码发送成功请查收"));
-        m_verifyStr = sent.code;
-        m_countdown->start();
+        if (m_countdown->codeReplied(sent.reply, true))
+            m_verifyStr = sent.code;
     });
     showMaskViewtoParentView(view());
 }

@@ -35,11 +35,9 @@ void FindOldPwSecondVC::viewDidLoad()
     m_newPwTextField->setSecureTextEntry(true);
 
     const QRectF line = password.line;
-    ui::Button *sure = AccountForm::blueButton(QRectF(line.x(), line.bottom() + 40, line.width(), 40),
-                                               QStringLiteral("确定"), 16, 4);
-    sure->setObjectName(QStringLiteral("sureBtn"));
-    sure->addTarget(this, [this](ui::Button *) { sureBtnClick(); });
-    viewContent()->addMySubView(sure);
+    AccountForm::addFormButton(viewContent(), QRectF(line.x(), line.bottom() + 40, line.width(), 40),
+                               QStringLiteral("确定"), QStringLiteral("sureBtn"), this,
+                               [this] { sureBtnClick(); });
 }
 
 void FindOldPwSecondVC::viewDidAppear(bool animated)

@@ -117,11 +117,9 @@ void LoginVC::buildViews()
     const QRectF line2(kMargin, passwordFrame.bottom() + 5, contentWidth - 2 * kMargin, 1);
     viewContent()->addMySubView(AccountForm::hairline(line2));
 
-    ui::Button *login = AccountForm::blueButton(QRectF(kMargin, line2.bottom() + 40, line2.width(), 40),
-                                                QStringLiteral("登 录"), 16, 4);
-    login->setObjectName(QStringLiteral("loginBtn"));
-    login->addTarget(this, [this](ui::Button *) { loginBtnClick(); });
-    viewContent()->addMySubView(login);
+    ui::Button *login = AccountForm::addFormButton(
+        viewContent(), QRectF(kMargin, line2.bottom() + 40, line2.width(), 40), QStringLiteral("登 录"),
+        QStringLiteral("loginBtn"), this, [this] { loginBtnClick(); });
 
     const QFont linkFont = ui::Font::systemFont(14);
     const QRectF loginFrame = login->frame();

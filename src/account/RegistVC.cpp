@@ -44,8 +44,6 @@ void RegistVC::viewDidLoad()
 
 void RegistVC::buildViews()
 {
-    const qreal lineWidth = viewContent()->width() - 2 * kRegistMetrics.margin;
-
     m_iconImageView =
         AccountForm::icon(QStringLiteral("usericon"), QRectF((kit::screenWidth() - 65) / 2, 40, 65, 65));
     m_iconImageView->setObjectName(QStringLiteral("iconImageView"));
@@ -74,31 +72,21 @@ void RegistVC::buildViews()
     m_passWordTextField->setObjectName(QStringLiteral("passWordTextField"));
     m_passWordTextField->setSecureTextEntry(true);
 
-    ui::Button *regist =
-        AccountForm::blueButton(QRectF(kRegistMetrics.margin, password.line.bottom() + 30, lineWidth, 40),
-                                QStringLiteral("注册"), 16, 4);
-    regist->setObjectName(QStringLiteral("registBtn"));
-    regist->addTarget(this, [this](ui::Button *) { registBtnClick(); });
-    viewContent()->addMySubView(regist);
+    const QRectF line = password.line;
+    AccountForm::addFormButton(viewContent(), QRectF(line.x(), line.bottom() + 30, line.width(), 40),
+                               QStringLiteral("注册"), QStringLiteral("registBtn"), this,
+                               [this] { registBtnClick(); });
 }
 
 void RegistVC::verifyBtnClick()
 {
-    if (m_countdown->isCounting())
-        return;
     const QString phone = m_telTextfield->text();
-    if (phone.size() != 11) {
-        kit::KQToastView::showText(QStringLiteral("请填写正确的手机号"));
+    if (!m_countdown->mayRequestCode(phone, QStringLiteral("请填写正确的手机号")))
         return;
-    }
     AccountApi::sendRegistrationCode(*this, phone, [this](const CodeReply &sent) {
         removeMaskView();
-        if (kit::toastApiFailure(sent.reply))
-            return;
-        kit::KQToastView::showText(QStringLiteral("验证码发送成功请查收"));
-        m_verifyStr = sent.code;
-        if (!m_countdown->isCounting())
-            m_countdown->start();
+        if (m_countdown->codeReplied(sent.reply, false))
+            m_verifyStr = sent.code;
     });
     showMaskViewtoParentView(view());
 }
