@@ -15,9 +15,9 @@
 namespace velunto::account {
 
 namespace {
-const char *const kLevelItems = "levelItems";
-const QString kCellId = QStringLiteral("cellId");
-constexpr qreal kSureWidth = 60;
+const char *const kSheetLevelItems = "levelItems";
+const QString kSheetCellId = QStringLiteral("cellId");
+constexpr qreal kSheetSureWidth = 60;
 } // namespace
 
 BottomSelectView::BottomSelectView(qreal height, QWidget *parent)
@@ -94,7 +94,7 @@ void BottomSelectView::show()
     bar->setFrame(QRectF(0, 0, w, kBarHeight));
     m_titleLabel->setFrame(QRectF(0, 0, w, kBarHeight));
     m_backBtn->setFrame(QRectF(0, 0, kBarHeight, kBarHeight));
-    m_sureBtn->setFrame(QRectF(w - kSureWidth, 0, kSureWidth, kBarHeight));
+    m_sureBtn->setFrame(QRectF(w - kSheetSureWidth, 0, kSheetSureWidth, kBarHeight));
     m_levelsView->setFrame(QRectF(0, kBarHeight, w, m_height - kBarHeight));
     addNextTableView();
     slide(m_bodyView, panel.translated(0, m_height), panel);
@@ -124,7 +124,7 @@ void BottomSelectView::addNextTableView()
     const QRectF frame = levelFrame();
     auto *table = new ui::TableView(frame, ui::TableView::Style::Plain);
     table->setObjectName(QStringLiteral("levelTable"));
-    table->setProperty(kLevelItems, getCurrentData().value_or(QVariantList()));
+    table->setProperty(kSheetLevelItems, getCurrentData().value_or(QVariantList()));
     table->setBackgroundColor(Qt::white);
     table->setDelegate(this);
     table->setDataSource(this);
@@ -165,18 +165,18 @@ void BottomSelectView::backBtnClick()
 int BottomSelectView::numberOfRowsInSection(ui::TableView *tableView, int section)
 {
     Q_UNUSED(section);
-    return int(foundation::listValue(tableView->property(kLevelItems)).size());
+    return int(foundation::listValue(tableView->property(kSheetLevelItems)).size());
 }
 
 ui::TableViewCell *BottomSelectView::cellForRowAtIndexPath(ui::TableView *tableView,
                                                            const ui::IndexPath &indexPath)
 {
-    ui::TableViewCell *cell = tableView->dequeueReusableCellWithIdentifier(kCellId);
+    ui::TableViewCell *cell = tableView->dequeueReusableCellWithIdentifier(kSheetCellId);
     if (!cell) {
-        cell = new ui::TableViewCell(ui::TableViewCell::Style::Default, kCellId);
+        cell = new ui::TableViewCell(ui::TableViewCell::Style::Default, kSheetCellId);
         cell->setAccessoryType(ui::TableViewCell::AccessoryType::DisclosureIndicator);
     }
-    const QVariantList items = foundation::listValue(tableView->property(kLevelItems));
+    const QVariantList items = foundation::listValue(tableView->property(kSheetLevelItems));
     cell->textLabel()->setText(
         foundation::stringValue(foundation::mapValue(items.value(indexPath.row())), ChoiceTree::kTitleKey));
     return cell;
@@ -195,7 +195,7 @@ void BottomSelectView::didSelectRowAtIndexPath(ui::TableView *tableView, const u
     // Only the level on top of a standing sheet takes a choice.
     if (!m_shown || m_tableViewArray.isEmpty() || tableView != m_tableViewArray.last() || isSliding())
         return;
-    const QVariantList items = foundation::listValue(tableView->property(kLevelItems));
+    const QVariantList items = foundation::listValue(tableView->property(kSheetLevelItems));
     if (indexPath.row() < 0 || indexPath.row() >= items.size())
         return;
     m_selectNumArray.append(indexPath.row());

@@ -16,9 +16,9 @@ namespace velunto::account {
 
 namespace {
 
-constexpr qreal kTitleWidth = 100;
-constexpr qreal kSureWidth = 60;
-constexpr qreal kSureMargin = 10;
+constexpr qreal kDateTitleWidth = 100;
+constexpr qreal kDateSureWidth = 60;
+constexpr qreal kDateSureMargin = 10;
 
 // The back picture is drawn for the blue bars of the screens; on this light bar it takes the bar's text
 // colour.
@@ -97,8 +97,8 @@ void SingleDatePickerView::show()
     m_bodyView->setFrame(panel);
     m_titleLabel->superview()->setFrame(QRectF(0, 0, w, kBarHeight));
     m_backBtn->setFrame(QRectF(0, 0, kBarHeight, kBarHeight));
-    m_titleLabel->setFrame(QRectF((w - kTitleWidth) / 2, 0, kTitleWidth, kBarHeight));
-    m_sureBtn->setFrame(QRectF(w - kSureWidth - kSureMargin, 0, kSureWidth, kBarHeight));
+    m_titleLabel->setFrame(QRectF((w - kDateTitleWidth) / 2, 0, kDateTitleWidth, kBarHeight));
+    m_sureBtn->setFrame(QRectF(w - kDateSureWidth - kDateSureMargin, 0, kDateSureWidth, kBarHeight));
     m_datePicker->setFrame(QRectF(0, kBarHeight, w, kPickerHeight));
     slide(panel.translated(0, panelHeight), panel);
 }
