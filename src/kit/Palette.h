@@ -69,4 +69,23 @@ inline QColor linkGrey()
     return QColor(151, 151, 151);
 }
 
+// The account pickers and profile rows: the window dimmed behind a bottom sheet, the sheet's bar, a row's
+// value and a value not chosen yet.
+inline QColor sheetDim()
+{
+    return QColor(0, 0, 0, 153);
+}
+inline QColor sheetBar()
+{
+    return QColor(239, 239, 239);
+}
+inline QColor profileValue()
+{
+    return QColor(153, 153, 153, 187);
+}
+inline QColor profileUnset()
+{
+    return QColor(200, 200, 200);
+}
+
 } // namespace velunto::kit::palette
