@@ -52,24 +52,6 @@ ResultReply resultReply(const kit::ApiReply &reply)
                                            QStringLiteral("result"))};
 }
 
-// A JSON-path POST to a full address (the login's, which is not under the API base).
-void postToAddress(kit::DownLoadTools &tool, const QString &address, const QVariantMap &fields,
-                   QObject &context, const std::function<void(const kit::ApiReply &)> &done)
-{
-    tool.postJsonDataWithUrlStr(
-        address, fields,
-        [done](quint64, const QVariant &body) {
-            const int type = body.typeId();
-            done(type == QMetaType::QVariantMap || type == QMetaType::QVariantList
-                     ? kit::ApiReply::answered(body)
-                     : kit::ApiReply::unreadable(200));
-        },
-        [done](quint64, const net::HttpResult &error) {
-            done(kit::ApiReply::networkFailed(error.statusCode, error.json));
-        },
-        context);
-}
-
 } // namespace
 
 QStringList AccountApi::paths()
@@ -88,8 +70,9 @@ void AccountApi::logIn(const QString &phone, const QString &password, QObject &c
                                {QStringLiteral("state"), QStringLiteral("xyz")},
                                {QStringLiteral("username"), phone},
                                {QStringLiteral("password"), password}});
-    postToAddress(*kit::DownLoadTools::share(), kit::setting(kit::config::kSecureApiBase) + kLoginPath, form,
-                  context, [done = std::move(done)](const kit::ApiReply &reply) { done(codeReply(reply)); });
+    kit::ApiCall::postAddress(
+        *kit::DownLoadTools::share(), kit::setting(kit::config::kSecureApiBase) + kLoginPath, form, context,
+        [done = std::move(done)](const kit::ApiReply &reply) { done(codeReply(reply)); });
 }
 
 void AccountApi::fetchToken(const QString &code, QObject &context, Done<TokenReply> done)

@@ -64,6 +64,12 @@ void ApiCall::getAddress(DownLoadTools &tool, const QString &address, QObject &c
     sendJson(tool, address, nullptr, context, std::move(done));
 }
 
+void ApiCall::postAddress(DownLoadTools &tool, const QString &address, const QVariantMap &fields,
+                          QObject &context, Done done)
+{
+    sendJson(tool, address, &fields, context, std::move(done));
+}
+
 void ApiCall::postForm(KQBaseViewContrller &screen, const QString &path, const QVariantMap &fields, Done done,
                        const QList<net::FormFilePart> &files)
 {
