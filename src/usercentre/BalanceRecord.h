@@ -11,7 +11,7 @@ class ApiReply;
 
 namespace velunto::usercentre {
 
-// The balance record of "/User/GetUserBonus?": the first element of `data`.
+// The balance record the wallet's balance request answers with: the first element of `data`.
 struct BalanceRecord
 {
     // `bonus` exactly as the server sent it, and read as an amount.
