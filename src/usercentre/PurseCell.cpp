@@ -1,9 +1,9 @@
 #include "PurseCell.h"
 
+#include "WalletApi.h"
 #include "kit/NamedLabel.h"
 #include "kit/Palette.h"
 #include "kit/ScreenMetrics.h"
-#include "platform/foundation/Json.h"
 #include "platform/ui/views/Label.h"
 
 namespace velunto::usercentre {
@@ -60,12 +60,12 @@ QColor PurseCell::stateColor(int status)
 
 void PurseCell::setRecord(const QVariantMap &record)
 {
-    m_titleLabel->setText(foundation::stringValue(record, QStringLiteral("desc")));
-    m_moneyLabel->setText(foundation::stringValue(record, QStringLiteral("amount")));
-    m_timeLabel->setText(foundation::stringValue(record, QStringLiteral("apply_time")));
-    const int status = int(foundation::intValue(record, QStringLiteral("status")));
-    m_stateLabel->setText(stateText(status));
-    m_stateLabel->setTextColor(stateColor(status));
+    const WithdrawRecord withdrawal = WalletApi::withdrawRecord(record);
+    m_titleLabel->setText(withdrawal.desc);
+    m_moneyLabel->setText(withdrawal.amount);
+    m_timeLabel->setText(withdrawal.applyTime);
+    m_stateLabel->setText(stateText(withdrawal.status));
+    m_stateLabel->setTextColor(stateColor(withdrawal.status));
 }
 
 void PurseCell::layoutSubviews()

@@ -53,6 +53,14 @@ void WalletApi::withdrawRecordList(kit::DownLoadTools &tool, int pageNumber, QOb
         });
 }
 
+WithdrawRecord WalletApi::withdrawRecord(const QVariantMap &record)
+{
+    return {foundation::stringValue(record, QStringLiteral("desc")),
+            foundation::stringValue(record, QStringLiteral("amount")),
+            foundation::stringValue(record, QStringLiteral("apply_time")),
+            int(foundation::intValue(record, QStringLiteral("status")))};
+}
+
 void WalletApi::bindAlipay(kit::DownLoadTools &tool, const QString &name, const QString &user,
                            QObject &context, std::function<void(const UserCentreResult<QString> &)> done)
 {

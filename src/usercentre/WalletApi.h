@@ -15,6 +15,16 @@ class DownLoadTools;
 
 namespace velunto::usercentre {
 
+// One withdrawal as the records list it.
+struct WithdrawRecord
+{
+    QString desc;
+    QString amount;
+    QString applyTime;
+    // 1 to be checked, 2 approved (to be paid), 3 refused, 4 paid, 5 payment failed.
+    int status = 0;
+};
+
 // The wallet's requests: the balance, a withdrawal, the withdrawal records and the payout account.
 class WalletApi
 {
@@ -28,6 +38,8 @@ public:
     // "/User/WithdrawRecordList?": page `pageNumber` (from 1) of the withdrawal records.
     static void withdrawRecordList(kit::DownLoadTools &tool, int pageNumber, QObject &context,
                                    std::function<void(const UserCentreResult<QVariantList> &)> done);
+    // A record of the withdrawal list, as read from one element of its `data`.
+    static WithdrawRecord withdrawRecord(const QVariantMap &record);
     // "/User/BindAlipay?": binds the payout account of the holder `name`; the value is the `result` text of
     // the first record.
     static void bindAlipay(kit::DownLoadTools &tool, const QString &name, const QString &user,
