@@ -860,13 +860,17 @@ bool JourneyTest::joinCircles()
     JOURNEY_CHECK(joining, "the circles to join show");
     JOURNEY_CHECK(until([&] { return answered("/Circle/ListCircle") > lists; }),
                   "the circles were asked for");
-    processEvents();
+    // The sandbox has answered; the app shows the bubbles once it has read the reply.
     QList<circles::CircleTapImageView *> bubbles;
-    for (auto *view : visibleViews<circles::CircleTapImageView>(joining->view())) {
-        if (view->objectName() == "circleBubble")
-            bubbles << view;
-    }
-    JOURNEY_CHECK(bubbles.size() >= 2, "the circles show as bubbles");
+    const auto showingBubbles = [&] {
+        bubbles.clear();
+        for (auto *view : visibleViews<circles::CircleTapImageView>(joining->view())) {
+            if (view->objectName() == "circleBubble")
+                bubbles << view;
+        }
+        return bubbles.size() >= 3;
+    };
+    JOURNEY_CHECK(until(showingBubbles), "the circles show as bubbles");
     tap(bubbles.at(0));
     tap(bubbles.at(2));
     if (m_screenshots)
