@@ -1,9 +1,8 @@
 #include "CircleSearchFirstVc.h"
 
-#include "CircleRequest.h"
+#include "CircleSearchApi.h"
 #include "CircleSearchResultVc.h"
 #include "CircleSearchStyle.h"
-#include "CircleTopicItemModel.h"
 
 #include "kit/KQLabel.h"
 #include "kit/Palette.h"
@@ -73,22 +72,13 @@ void CircleSearchFirstVc::beginDealloc()
 
 void CircleSearchFirstVc::getHotKey()
 {
-    CircleRequest::post(
-        downLoadTools(), QStringLiteral("/Circle/HotKey"), CircleRequest::credentials(),
-        [this](quint64, const QVariant &reply) {
-            if (CircleTopicItemModel::isStatusTrue(reply)) {
-                const QVariant data = reply.toMap().value(QStringLiteral("data"));
-                m_hotKeyList.clear();
-                if (data.typeId() == QMetaType::QVariantList) {
-                    for (const QVariant &word : data.toList()) {
-                        if (word.typeId() == QMetaType::QString && !word.toString().isEmpty())
-                            m_hotKeyList << word.toString();
-                    }
-                }
-            }
-            m_bodyListView->reloadData();
-        },
-        [](quint64, const net::HttpResult &) {}, this);
+    CircleSearchApi::hotKeys(*downLoadTools(), *this, [this](const CircleHotKeys &result) {
+        if (result.reply.isNetworkFailure())
+            return;
+        if (result.accepted)
+            m_hotKeyList = result.keys;
+        m_bodyListView->reloadData();
+    });
 }
 
 void CircleSearchFirstVc::keyBoardShowNotify(qreal keyboardHeight)

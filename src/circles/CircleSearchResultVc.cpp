@@ -1,7 +1,7 @@
 #include "CircleSearchResultVc.h"
 
-#include "CircleRequest.h"
 #include "CircleResultListVc.h"
+#include "CircleSearchApi.h"
 #include "CircleSearchResultTopCell.h"
 #include "CircleSearchStyle.h"
 #include "CircleTopicActions.h"
@@ -22,12 +22,6 @@ namespace velunto::circles {
 namespace {
 
 constexpr qreal kSectionHeaderHeight = 37;
-
-QVariant replyData(const QVariant &reply, const QString &key)
-{
-    const QVariant data = reply.toMap().value(QStringLiteral("data"));
-    return data.typeId() == QMetaType::QVariantMap ? data.toMap().value(key) : QVariant();
-}
 
 } // namespace
 
@@ -53,14 +47,6 @@ void CircleSearchResultVc::viewDidLoad()
     m_bodyListView->reloadData();
 }
 
-QVariantMap CircleSearchResultVc::searchFields(qint32 page) const
-{
-    QVariantMap fields = CircleRequest::credentials();
-    fields.insert(QStringLiteral("page"), QString::number(page));
-    fields.insert(QStringLiteral("key"), m_searchKey);
-    return fields;
-}
-
 void CircleSearchResultVc::endFooter()
 {
     if (auto *footer = ui::RefreshControlFooter::of(m_bodyListView))
@@ -69,25 +55,17 @@ void CircleSearchResultVc::endFooter()
 
 void CircleSearchResultVc::getFirstData()
 {
-    CircleRequest::post(
-        downLoadTools(), QStringLiteral("/Circle/SearchAll"), searchFields(m_currentPage + 1),
-        [this](quint64, const QVariant &reply) {
-            m_firstAnswered = true;
-            endFooter();
-            if (!CircleTopicItemModel::isStatusTrue(reply))
-                return;
-            m_circleArray =
-                CIrcleSearchResultTopItemModel::modelsWithArray(replyData(reply, QStringLiteral("circle")));
-            m_topicBodyDataArray +=
-                CircleTopicItemModel::modelsWithArray(replyData(reply, QStringLiteral("topic")));
-            m_currentPage = 1;
-            m_bodyListView->reloadData();
-        },
-        [this](quint64, const net::HttpResult &) {
-            m_firstAnswered = true;
-            endFooter();
-        },
-        this);
+    CircleSearchApi::searchAll(*downLoadTools(), m_searchKey, m_currentPage + 1, *this,
+                               [this](const CircleSearchPage &result) {
+                                   m_firstAnswered = true;
+                                   endFooter();
+                                   if (!result.accepted)
+                                       return;
+                                   m_circleArray = result.circles;
+                                   m_topicBodyDataArray += result.topics;
+                                   m_currentPage = 1;
+                                   m_bodyListView->reloadData();
+                               });
 }
 
 void CircleSearchResultVc::getMoreData()
@@ -98,25 +76,16 @@ void CircleSearchResultVc::getMoreData()
     }
     m_moreRunning = true;
     const qint32 page = m_currentPage + 1;
-    QVariantMap fields = searchFields(page);
-    fields.insert(QStringLiteral("type"), QStringLiteral("topic"));
-    CircleRequest::post(
-        downLoadTools(), QStringLiteral("/Circle/SearchAll"), fields,
-        [this, page](quint64, const QVariant &reply) {
-            m_moreRunning = false;
-            endFooter();
-            if (page != m_currentPage + 1 || !CircleTopicItemModel::isStatusTrue(reply))
-                return;
-            m_topicBodyDataArray +=
-                CircleTopicItemModel::modelsWithArray(replyData(reply, QStringLiteral("topic")));
-            m_currentPage = page;
-            m_bodyListView->reloadData();
-        },
-        [this](quint64, const net::HttpResult &) {
-            m_moreRunning = false;
-            endFooter();
-        },
-        this);
+    CircleSearchApi::searchMoreTopics(*downLoadTools(), m_searchKey, page, *this,
+                                      [this, page](const CircleSearchPage &result) {
+                                          m_moreRunning = false;
+                                          endFooter();
+                                          if (page != m_currentPage + 1 || !result.accepted)
+                                              return;
+                                          m_topicBodyDataArray += result.topics;
+                                          m_currentPage = page;
+                                          m_bodyListView->reloadData();
+                                      });
 }
 
 int CircleSearchResultVc::numberOfSections(ui::TableView *tableView)

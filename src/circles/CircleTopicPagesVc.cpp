@@ -1,6 +1,5 @@
 #include "CircleTopicPagesVc.h"
 
-#include "CircleRequest.h"
 #include "CircleTopicActions.h"
 #include "CircleTopicCell.h"
 #include "WriteTopicVc.h"
@@ -90,9 +89,6 @@ void CircleTopicPagesVc::requestPage(qint32 page, bool firstPage)
             footer->endRefreshing();
     }
     const quint64 generation = m_loadGeneration;
-    QVariantMap fields = CircleRequest::credentials();
-    fields.insert(QStringLiteral("page"), QString::number(page));
-    addPageFields(fields);
     auto endControl = [this, firstPage, generation] {
         if (generation != m_loadGeneration)
             return;
@@ -103,26 +99,21 @@ void CircleTopicPagesVc::requestPage(qint32 page, bool firstPage)
             footer->endRefreshing();
         }
     };
-    CircleRequest::post(
-        downLoadTools(), pagePath(), fields,
-        [this, page, firstPage, generation, endControl](quint64, const QVariant &reply) {
-            if (generation != m_loadGeneration)
-                return;
-            endControl();
-            if (reply.isNull())
-                return;
-            if (CircleTopicItemModel::isStatusTrue(reply)) {
-                const auto models =
-                    CircleTopicItemModel::modelsWithArray(reply.toMap().value(QStringLiteral("data")));
-                m_currentPage = page;
-                if (firstPage)
-                    m_bodyDataArray = models;
-                else
-                    appendPage(models);
-            }
-            bodyListView()->reloadData();
-        },
-        [endControl](quint64, const net::HttpResult &) { endControl(); }, this);
+    sendPageRequest(page, [this, page, firstPage, generation, endControl](const CircleTopicPage &result) {
+        if (generation != m_loadGeneration)
+            return;
+        endControl();
+        if (!result.reply.isAnswered())
+            return;
+        if (result.accepted) {
+            m_currentPage = page;
+            if (firstPage)
+                m_bodyDataArray = result.topics;
+            else
+                appendPage(result.topics);
+        }
+        bodyListView()->reloadData();
+    });
 }
 
 // Pages are counted from the newest topic, so a topic written since the last page moves the rest down: the

@@ -1,11 +1,10 @@
 #include "MyCircleNewInforVc.h"
 
-#include "CircleRequest.h"
 #include "CircleTopicItemModel.h"
+#include "CirclesApi.h"
 #include "MyCircleInforItemCell.h"
 #include "TopicDetailVc.h"
 
-#include "kit/DefaultsKeys.h"
 #include "kit/KQUser.h"
 #include "kit/Palette.h"
 #include "kit/Settings.h"
@@ -29,21 +28,14 @@ void MyCircleNewInforVc::viewDidLoad()
 void MyCircleNewInforVc::getNetData()
 {
     // Signed in without a stored token there is nobody to ask for: the screen stays empty.
-    const QString token = kit::storedAccessToken();
-    if (!kit::KQUser::share()->isLogin() || token.isEmpty())
+    if (!kit::KQUser::share()->isLogin() || kit::storedAccessToken().isEmpty())
         return;
-    CircleRequest::post(
-        downLoadTools(), QStringLiteral("/Circle/MsgList"), {{kit::keys::kAccessToken, token}},
-        [this](quint64, const QVariant &reply) {
-            if (!CircleTopicItemModel::isStatusTrue(reply))
-                return;
-            const QVariant data = reply.toMap().value(QStringLiteral("data"));
-            if (data.typeId() != QMetaType::QVariantList)
-                return;
-            m_bodyDatalist = MyCircleInforModel::modelsWithArray(data);
-            makeBodyListView()->reloadData();
-        },
-        [](quint64, const net::HttpResult &) {}, this);
+    CirclesApi::messages(*downLoadTools(), *this, [this](const CircleMessageList &result) {
+        if (!result.messages)
+            return;
+        m_bodyDatalist = *result.messages;
+        makeBodyListView()->reloadData();
+    });
 }
 
 ui::TableView *MyCircleNewInforVc::makeBodyListView()

@@ -38,14 +38,9 @@ void TheCircleHomeVc::addNVRightBtn()
     addWriteBtn();
 }
 
-QString TheCircleHomeVc::pagePath() const
+void TheCircleHomeVc::sendPageRequest(qint32 page, CircleTopicsApi::PageDone done)
 {
-    return QStringLiteral("/Circle/ListCircleTopic");
-}
-
-void TheCircleHomeVc::addPageFields(QVariantMap &fields) const
-{
-    fields.insert(QStringLiteral("circle_id"), m_circleModel._id);
+    CircleTopicsApi::circleTopicPage(*downLoadTools(), m_circleModel._id, page, *this, std::move(done));
 }
 
 void TheCircleHomeVc::addListHeaderView()

@@ -1,15 +1,13 @@
 #include "TopicDetailVc.h"
 
 #include "CircleLoginGate.h"
-#include "CircleRequest.h"
+#include "CircleTopicsApi.h"
 #include "TopicDetailCell.h"
 #include "TopicDetailHeaderView.h"
 
-#include "kit/DefaultsKeys.h"
+#include "kit/ApiFailureToast.h"
 #include "kit/KQToastView.h"
-#include "kit/KQUser.h"
 #include "kit/KQView.h"
-#include "kit/Settings.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Timer.h"
 #include "platform/ui/containers/Application.h"
@@ -179,26 +177,19 @@ void TopicDetailVc::getNetCommendData()
 {
     if (!m_model)
         return;
-    QVariantMap fields{{QStringLiteral("topic_id"), m_model->topicId}};
-    if (kit::KQUser::share()->isLogin())
-        fields.insert(kit::keys::kAccessToken, kit::storedAccessToken());
-    CircleRequest::post(
-        downLoadTools(), QStringLiteral("/Circle/ViewTopic"), fields,
-        [this](quint64, const QVariant &reply) {
-            if (!CircleTopicItemModel::isStatusTrue(reply))
-                return;
-            const QVariant data = reply.toMap().value(QStringLiteral("data"));
-            if (CircleTopicItemModelPtr model = CircleTopicItemModel::modelWithDictionary(data)) {
-                m_model = model;
-                m_model->makeOwnTopicTest();
-                showModelInHeader();
-            }
-            const QVariant comments = data.toMap().value(QStringLiteral("comment"));
-            if (comments.typeId() == QMetaType::QVariantList)
-                m_commendList = TopDetailItemModel::modelsWithArray(comments);
-            m_bodyListView->reloadData();
-        },
-        [](quint64, const net::HttpResult &) {}, this);
+    CircleTopicsApi::viewTopic(*downLoadTools(), m_model->topicId, *this,
+                               [this](const CircleTopicView &result) {
+                                   if (!result.accepted)
+                                       return;
+                                   if (result.topic) {
+                                       m_model = result.topic;
+                                       m_model->makeOwnTopicTest();
+                                       showModelInHeader();
+                                   }
+                                   if (result.comments)
+                                       m_commendList = *result.comments;
+                                   m_bodyListView->reloadData();
+                               });
 }
 
 void TopicDetailVc::sendBtnClick()
@@ -220,28 +211,17 @@ void TopicDetailVc::sendBtnClick()
         m_sending = false;
         m_targetId = target == QLatin1String("0") ? QString() : target;
     };
-    CircleRequest::post(
-        downLoadTools(), QStringLiteral("/Circle/CreateComment"),
-        {{kit::keys::kAccessToken, kit::storedAccessToken()},
-         {QStringLiteral("topic_id"), m_model->topicId},
-         {QStringLiteral("target_id"), target},
-         {QStringLiteral("content"), text}},
-        [this, keepTarget](quint64, const QVariant &reply) {
-            if (CircleTopicItemModel::isStatusTrue(reply)) {
-                m_sending = false;
-                m_commendView->setText(QString());
-                getNetCommendData();
-                return;
-            }
-            keepTarget();
-            kit::KQToastView::showText(
-                CircleTopicItemModel::errMessage(reply, QStringLiteral("服务器数据出错")));
-        },
-        [keepTarget](quint64, const net::HttpResult &) {
-            keepTarget();
-            kit::KQToastView::showText(QStringLiteral("网络连接失败"));
-        },
-        this);
+    CircleTopicsApi::createComment(*downLoadTools(), m_model->topicId, target, text, *this,
+                                   [this, keepTarget](const CircleTopicChange &result) {
+                                       if (result.accepted) {
+                                           m_sending = false;
+                                           m_commendView->setText(QString());
+                                           getNetCommendData();
+                                           return;
+                                       }
+                                       keepTarget();
+                                       kit::toastApiFailure(result.reply);
+                                   });
 }
 
 void TopicDetailVc::deleteBTnClick()
@@ -249,25 +229,16 @@ void TopicDetailVc::deleteBTnClick()
     if (m_deleting || !m_model || !CircleLoginGate::requireLogin(this))
         return;
     m_deleting = true;
-    CircleRequest::post(
-        downLoadTools(), QStringLiteral("/Circle/DeleteTopic"),
-        {{kit::keys::kAccessToken, kit::storedAccessToken()}, {QStringLiteral("topic_id"), m_model->topicId}},
-        [this](quint64, const QVariant &reply) {
-            if (CircleTopicItemModel::isStatusTrue(reply)) {
-                kit::KQToastView::showText(QStringLiteral("删除成功"));
-                foundation::Timer::singleShot(500, this, [this] { pullToLastVc(); });
-                return;
-            }
-            m_deleting = false;
-            kit::KQToastView::showText(
-                reply.isNull() ? QStringLiteral("服务器数据出错")
-                               : CircleTopicItemModel::errMessage(reply, QStringLiteral("服务器数据出错")));
-        },
-        [this](quint64, const net::HttpResult &) {
-            m_deleting = false;
-            kit::KQToastView::showText(QStringLiteral("网络连接失败"));
-        },
-        this);
+    CircleTopicsApi::deleteTopic(*downLoadTools(), m_model->topicId, *this,
+                                 [this](const CircleTopicChange &result) {
+                                     if (result.accepted) {
+                                         kit::KQToastView::showText(QStringLiteral("删除成功"));
+                                         foundation::Timer::singleShot(500, this, [this] { pullToLastVc(); });
+                                         return;
+                                     }
+                                     m_deleting = false;
+                                     kit::toastApiFailure(result.reply);
+                                 });
 }
 
 int TopicDetailVc::numberOfRowsInSection(ui::TableView *tableView, int section)

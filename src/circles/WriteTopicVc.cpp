@@ -1,12 +1,13 @@
 #include "WriteTopicVc.h"
 
 #include "CircleLoginGate.h"
-#include "CircleRequest.h"
 #include "CircleTapImageView.h"
 #include "CircleTopicItemModel.h"
+#include "CircleTopicsApi.h"
 #include "JoinedCircles.h"
 #include "SelectCircleVc.h"
 
+#include "kit/ApiFailureToast.h"
 #include "kit/DefaultsKeys.h"
 #include "kit/KQTextView.h"
 #include "kit/KQToastView.h"
@@ -370,35 +371,24 @@ void WriteTopicVc::endSending(const QString &message)
 void WriteTopicVc::postDataToNet()
 {
     m_sendState = SendState::Posting;
-    QVariantMap fields{{kit::keys::kAccessToken, kit::storedAccessToken()}};
-    const QString text = m_textView->text().trimmed();
-    if (!text.isEmpty())
-        fields.insert(QStringLiteral("content_text"), text);
+    std::optional<QString> circleId;
     if (const CircleSelectModel *circle = currentCircleModel())
-        fields.insert(QStringLiteral("circle_id"), circle->postKey);
+        circleId = circle->postKey;
     QStringList keys;
-    for (const WriteTopicVcModel &picture : std::as_const(m_imageDictArray)) {
-        if (!picture.key.isEmpty() && !picture.key.contains('|'))
-            keys << picture.key;
-    }
-    if (!keys.isEmpty())
-        fields.insert(QStringLiteral("content_image"), keys.join('|'));
-    CircleRequest::post(
-        downLoadTools(), QStringLiteral("/Circle/CreateTopic"), fields,
-        [this](quint64, const QVariant &reply) {
-            if (reply.isNull()) {
-                endSending(QStringLiteral("数据出错"));
-                return;
-            }
-            if (!CircleTopicItemModel::isStatusTrue(reply)) {
-                endSending(CircleTopicItemModel::errMessage(reply, QStringLiteral("数据出错")));
-                return;
-            }
-            m_sendState = SendState::Closing;
-            removeMaskView();
-            foundation::Timer::singleShot(500, this, [this] { pullToLastVc(); });
-        },
-        [this](quint64, const net::HttpResult &) { endSending(QStringLiteral("网络连接失败")); }, this);
+    for (const WriteTopicVcModel &picture : std::as_const(m_imageDictArray))
+        keys << picture.key;
+    CircleTopicsApi::createTopic(*downLoadTools(), m_textView->text().trimmed(), circleId, keys, *this,
+                                 [this](const CircleTopicChange &result) {
+                                     if (!result.accepted) {
+                                         endSending(QString());
+                                         kit::toastApiFailure(result.reply, {QStringLiteral("网络连接失败"),
+                                                                             QStringLiteral("数据出错")});
+                                         return;
+                                     }
+                                     m_sendState = SendState::Closing;
+                                     removeMaskView();
+                                     foundation::Timer::singleShot(500, this, [this] { pullToLastVc(); });
+                                 });
 }
 
 int WriteTopicVc::numberOfRowsInSection(ui::TableView *tableView, int section)

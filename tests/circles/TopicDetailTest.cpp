@@ -3,6 +3,7 @@
 #include "circles/CircleTopicItemModel.h"
 #include "circles/TopicDetailHeaderView.h"
 #include "circles/TopicDetailVc.h"
+#include "kit/ApiReply.h"
 #include "kit/ConfigKeys.h"
 #include "kit/DownLoadTools.h"
 #include "kit/KQBaseViewContrller.h"
@@ -130,8 +131,9 @@ TEST_F(TopicDetailTest, ARefusedCommentKeepsItsTextAndTarget)
 TEST_F(TopicDetailTest, OwnTopicIsDeletedAndTheScreenLeavesHalfASecondLater)
 {
     ASSERT_TRUE(storeLogin());
-    ASSERT_TRUE(circles::CircleTopicItemModel::isStatusTrue(
-        callApi("/Circle/CreateTopic", {{"access_token", token()}, {"content_text", "马上删除的帖子"}})));
+    ASSERT_TRUE(kit::ApiReply::answered(callApi("/Circle/CreateTopic", {{"access_token", token()},
+                                                                        {"content_text", "马上删除的帖子"}}))
+                    .isStatusTrue());
     const QVariant page = callApi("/Circle/ListTopic", {{"access_token", token()}, {"page", "1"}});
     const QString id = circles::CircleTopicItemModel::textOf(
         page.toMap().value("data").toList().first().toMap().value("id"));
@@ -155,11 +157,10 @@ TEST_F(TopicDetailTest, TheSandboxRefusesToDeleteAnotherUsersTopic)
 {
     ASSERT_TRUE(storeLogin());
     const QVariant reply = callApi("/Circle/DeleteTopic", {{"access_token", token()}, {"topic_id", "1"}});
-    EXPECT_FALSE(circles::CircleTopicItemModel::isStatusTrue(reply));
+    EXPECT_FALSE(kit::ApiReply::answered(reply).isStatusTrue());
     EXPECT_EQ(reply.toMap().value("errMessage").toString(), "无权删除");
     const QVariant topic = callApi("/Circle/ViewTopic", {{"topic_id", "1"}});
-    EXPECT_TRUE(circles::CircleTopicItemModel::isStatusTrue(topic))
-        << "still there, and readable without a token";
+    EXPECT_TRUE(kit::ApiReply::answered(topic).isStatusTrue()) << "still there, and readable without a token";
 }
 
 } // namespace
