@@ -4,6 +4,7 @@
 #include "CircleResultListCell.h"
 #include "TheCircleHomeVc.h"
 
+#include "kit/ReusableCell.h"
 #include "platform/ui/containers/NavigationController.h"
 
 namespace velunto::circles {
@@ -43,12 +44,7 @@ int CircleResultListVc::numberOfRowsInSection(ui::TableView *tableView, int sect
 ui::TableViewCell *CircleResultListVc::cellForRowAtIndexPath(ui::TableView *tableView,
                                                              const ui::IndexPath &indexPath)
 {
-    auto *cell = qobject_cast<CircleResultListCell *>(
-        tableView->dequeueReusableCellWithIdentifier(CircleResultListCell::kReuseIdentifier));
-    if (!cell) {
-        cell = new CircleResultListCell;
-        cell->setDelegate(this);
-    }
+    auto *cell = kit::ReusableCell::of<CircleResultListCell>(tableView, this);
     cell->setModel(m_bodyDataArray.value(indexPath.row()));
     return cell;
 }

@@ -5,8 +5,9 @@
 #include "CircleSearchStyle.h"
 
 #include "kit/KQLabel.h"
+#include "kit/KeyboardObserver.h"
 #include "kit/Palette.h"
-#include "platform/foundation/NotificationCenter.h"
+#include "kit/ScreenMetrics.h"
 #include "platform/ui/containers/Application.h"
 #include "platform/ui/containers/NavigationController.h"
 #include "platform/ui/scrolling/TableViewCell.h"
@@ -26,13 +27,13 @@ CircleSearchFirstVc::CircleSearchFirstVc(QObject *parent) : kit::KQBaseViewContr
 
 CircleSearchFirstVc::~CircleSearchFirstVc()
 {
-    foundation::NotificationCenter::defaultCenter().removeObserver(this);
+    kit::KeyboardObserver::stop(this);
 }
 
 void CircleSearchFirstVc::viewDidLoad()
 {
     kit::KQBaseViewContrller::viewDidLoad();
-    m_searchBar = CircleSearchStyle::addSearchBar(this, 10, ui::Application::screenBounds().width() - 20);
+    m_searchBar = CircleSearchStyle::addSearchBar(this, 10, kit::screenWidth() - 20);
     m_searchBar->setDelegate(this);
 
     m_bodyListView = new ui::TableView(viewContent()->bounds(), ui::TableView::Style::Plain, viewContent());
@@ -42,16 +43,8 @@ void CircleSearchFirstVc::viewDidLoad()
     m_bodyListView->setDelegate(this);
 
     viewContent()->setIsAutoSetInset(false);
-    auto &center = foundation::NotificationCenter::defaultCenter();
-    center.addObserver(this, foundation::kKeyboardWillShowNotification, [this](const QVariantMap &info) {
-        const qreal height = info.value(QStringLiteral("height")).toReal();
-        QMetaObject::invokeMethod(
-            this, [this, height] { keyBoardShowNotify(height); }, Qt::QueuedConnection);
-    });
-    center.addObserver(this, foundation::kKeyboardWillHideNotification, [this](const QVariantMap &) {
-        QMetaObject::invokeMethod(
-            this, [this] { keyBoardHideNotify(); }, Qt::QueuedConnection);
-    });
+    kit::KeyboardObserver::observe(
+        this, [this](qreal height) { keyBoardShowNotify(height); }, [this] { keyBoardHideNotify(); });
     getHotKey();
 }
 
@@ -66,7 +59,7 @@ void CircleSearchFirstVc::viewDidAppear(bool animated)
 
 void CircleSearchFirstVc::beginDealloc()
 {
-    foundation::NotificationCenter::defaultCenter().removeObserver(this);
+    kit::KeyboardObserver::stop(this);
     kit::KQBaseViewContrller::beginDealloc();
 }
 

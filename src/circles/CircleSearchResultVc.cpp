@@ -10,6 +10,8 @@
 
 #include "kit/KQLabel.h"
 #include "kit/Palette.h"
+#include "kit/ReusableCell.h"
+#include "kit/ScreenMetrics.h"
 #include "platform/ui/containers/Application.h"
 #include "platform/ui/containers/NavigationController.h"
 #include "platform/ui/scrolling/RefreshControlFooter.h"
@@ -33,7 +35,7 @@ CircleSearchResultVc::CircleSearchResultVc(QObject *parent) : kit::KQBaseViewCon
 void CircleSearchResultVc::viewDidLoad()
 {
     kit::KQBaseViewContrller::viewDidLoad();
-    m_searchBar = CircleSearchStyle::addSearchBar(this, 30, ui::Application::screenBounds().width() - 40);
+    m_searchBar = CircleSearchStyle::addSearchBar(this, 30, kit::screenWidth() - 40);
     m_searchBar->setDelegate(this);
 
     m_bodyListView = new ui::TableView(viewContent()->bounds(), ui::TableView::Style::Plain, viewContent());
@@ -104,21 +106,11 @@ ui::TableViewCell *CircleSearchResultVc::cellForRowAtIndexPath(ui::TableView *ta
                                                                const ui::IndexPath &indexPath)
 {
     if (!isTopicSection(indexPath.section())) {
-        auto *cell = qobject_cast<CircleSearchResultTopCell *>(
-            tableView->dequeueReusableCellWithIdentifier(CircleSearchResultTopCell::kReuseIdentifier));
-        if (!cell) {
-            cell = new CircleSearchResultTopCell;
-            cell->setDelegate(this);
-        }
+        auto *cell = kit::ReusableCell::of<CircleSearchResultTopCell>(tableView, this);
         cell->setModels(m_circleArray);
         return cell;
     }
-    auto *cell = qobject_cast<CircleTopicCell *>(
-        tableView->dequeueReusableCellWithIdentifier(CircleTopicCell::kReuseIdentifier));
-    if (!cell) {
-        cell = new CircleTopicCell;
-        cell->setDelegate(this);
-    }
+    auto *cell = kit::ReusableCell::of<CircleTopicCell>(tableView, this);
     cell->setModel(m_topicBodyDataArray.value(indexPath.row()));
     return cell;
 }

@@ -8,6 +8,8 @@
 
 #include "kit/ApiFailureToast.h"
 #include "kit/DownLoadTools.h"
+#include "kit/Palette.h"
+#include "kit/ScreenMetrics.h"
 #include "platform/foundation/ImageAddress.h"
 #include "platform/ui/containers/Application.h"
 #include "platform/ui/containers/NavigationController.h"
@@ -30,7 +32,7 @@ CircleSelectVc::CircleSelectVc(QObject *parent) : kit::KQBaseViewContrller(paren
 
 qreal CircleSelectVc::scaled(qreal designLength)
 {
-    return designLength / kDesignWidth * ui::Application::screenBounds().width();
+    return designLength / kDesignWidth * kit::screenWidth();
 }
 
 qreal CircleSelectVc::shortScreenCorrection()
@@ -59,7 +61,7 @@ void CircleSelectVc::addBgView()
     background->setContentMode(ui::ImageView::ContentMode::ScaleAspectFill);
     view()->sendSubviewToBack(background);
     viewContent()->setBackgroundColor(Qt::transparent);
-    view()->setBackgroundColor(QColor(245, 245, 245));
+    view()->setBackgroundColor(kit::palette::background());
 }
 
 void CircleSelectVc::getNetdata()
@@ -109,8 +111,7 @@ void CircleSelectVc::addBodySubViews()
 
         if (k == m_bodyDatas.size() - 1) {
             const qreal width = scaled(315);
-            const qreal screenWidth = ui::Application::screenBounds().width();
-            auto *enter = new ui::Button(QRectF((screenWidth - width) / 2,
+            auto *enter = new ui::Button(QRectF((kit::screenWidth() - width) / 2,
                                                 bubble->frame().bottom() + 100 + (correction > 0 ? 45 : 0),
                                                 width, scaled(45)));
             enter->setObjectName(QStringLiteral("enterBtn"));

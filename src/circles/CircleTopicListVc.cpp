@@ -8,7 +8,9 @@
 #include "kit/ApiFailureToast.h"
 #include "kit/DefaultsKeys.h"
 #include "kit/KQUser.h"
+#include "kit/Palette.h"
 #include "kit/PullDownNormalHeader.h"
+#include "kit/ScreenMetrics.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/containers/Application.h"
 #include "platform/ui/containers/NavigationController.h"
@@ -21,12 +23,6 @@
 
 namespace velunto::circles {
 
-namespace {
-
-const QColor kListBackground(245, 245, 245);
-
-} // namespace
-
 CircleTopicListVc::CircleTopicListVc(QObject *parent) : CircleTopicPagesVc(parent) {}
 
 void CircleTopicListVc::sendPageRequest(qint32 page, CircleTopicsApi::PageDone done)
@@ -36,8 +32,8 @@ void CircleTopicListVc::sendPageRequest(qint32 page, CircleTopicsApi::PageDone d
 
 void CircleTopicListVc::addListHeaderView()
 {
-    auto *gap = new ui::View(QRectF(0, 0, ui::Application::screenBounds().width(), 10));
-    gap->setBackgroundColor(kListBackground);
+    auto *gap = new ui::View(QRectF(0, 0, kit::screenWidth(), 10));
+    gap->setBackgroundColor(kit::palette::background());
     bodyListView()->setTableHeaderView(gap);
 }
 
@@ -85,13 +81,13 @@ void CircleTopicListVc::getMyNewInforData()
     CirclesApi::unreadCount(*downLoadTools(), *this, [this](const CircleUnreadCount &result) {
         if (result.count < 1)
             return;
-        auto *banner = new ui::Button(QRectF(0, 0, ui::Application::screenBounds().width(), 30));
+        auto *banner = new ui::Button(QRectF(0, 0, kit::screenWidth(), 30));
         banner->setObjectName(QStringLiteral("unreadBanner"));
         banner->setTitle(QStringLiteral("您有%1条未读消息").arg(result.count));
-        banner->setTitleColor(QColor(48, 48, 48));
+        banner->setTitleColor(kit::palette::textDark());
         banner->titleLabel()->setFont(ui::Font::systemFont(16));
-        banner->setBackgroundColor(QColor(253, 252, 235));
-        banner->setBorder(1, QColor(245, 166, 35));
+        banner->setBackgroundColor(kit::palette::unreadBannerBackground());
+        banner->setBorder(1, kit::palette::unreadBannerBorder());
         banner->addTarget(this, [this](ui::Button *) { indicatorBtnClick(); });
         bodyListView()->setTableHeaderView(banner);
     });

@@ -4,7 +4,9 @@
 #include "CircleTopicCell.h"
 #include "WriteTopicVc.h"
 
+#include "kit/Palette.h"
 #include "kit/PullDownNormalHeader.h"
+#include "kit/ReusableCell.h"
 #include "platform/ui/containers/Application.h"
 #include "platform/ui/containers/NavigationController.h"
 #include "platform/ui/scrolling/RefreshControlFooter.h"
@@ -14,12 +16,6 @@
 #include <QSet>
 
 namespace velunto::circles {
-
-namespace {
-
-const QColor kListBackground(245, 245, 245);
-
-} // namespace
 
 CircleTopicPagesVc::CircleTopicPagesVc(QObject *parent) : kit::KQBaseViewContrller(parent)
 {
@@ -33,7 +29,7 @@ ui::TableView *CircleTopicPagesVc::bodyListView()
             new ui::TableView(viewContent()->bounds(), ui::TableView::Style::Plain, viewContent());
         m_bodyListView->setObjectName(QStringLiteral("bodyListView"));
         m_bodyListView->setSeparatorStyle(ui::TableView::SeparatorStyle::None);
-        m_bodyListView->setBackgroundColor(kListBackground);
+        m_bodyListView->setBackgroundColor(kit::palette::background());
         m_bodyListView->setDataSource(this);
         m_bodyListView->setDelegate(this);
         addListHeaderView();
@@ -143,12 +139,7 @@ int CircleTopicPagesVc::numberOfRowsInSection(ui::TableView *tableView, int sect
 ui::TableViewCell *CircleTopicPagesVc::cellForRowAtIndexPath(ui::TableView *tableView,
                                                              const ui::IndexPath &indexPath)
 {
-    auto *cell = qobject_cast<CircleTopicCell *>(
-        tableView->dequeueReusableCellWithIdentifier(CircleTopicCell::kReuseIdentifier));
-    if (!cell) {
-        cell = new CircleTopicCell;
-        cell->setDelegate(this);
-    }
+    auto *cell = kit::ReusableCell::of<CircleTopicCell>(tableView, this);
     cell->setModel(m_bodyDataArray.value(indexPath.row()));
     return cell;
 }

@@ -5,6 +5,7 @@
 #include "kit/HVTools.h"
 #include "kit/KQLabel.h"
 #include "kit/Palette.h"
+#include "kit/ScreenMetrics.h"
 #include "platform/foundation/ImageAddress.h"
 #include "platform/ui/containers/Application.h"
 #include "platform/ui/views/Font.h"
@@ -152,7 +153,7 @@ void MyCircleInforItemCell::prepareForReuse()
 
 qreal MyCircleInforItemCell::getCellHeiht(const QString &text)
 {
-    const qreal h = textSize(text, ui::Application::screenBounds().width() - 156).height();
+    const qreal h = textSize(text, kit::screenWidth() - 156).height();
     return qMax<qreal>(78, h + 58);
 }
 

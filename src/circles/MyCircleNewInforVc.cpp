@@ -7,6 +7,7 @@
 
 #include "kit/KQUser.h"
 #include "kit/Palette.h"
+#include "kit/ReusableCell.h"
 #include "kit/Settings.h"
 #include "platform/ui/containers/NavigationController.h"
 
@@ -63,10 +64,7 @@ int MyCircleNewInforVc::numberOfRowsInSection(ui::TableView *tableView, int sect
 ui::TableViewCell *MyCircleNewInforVc::cellForRowAtIndexPath(ui::TableView *tableView,
                                                              const ui::IndexPath &indexPath)
 {
-    auto *cell = qobject_cast<MyCircleInforItemCell *>(
-        tableView->dequeueReusableCellWithIdentifier(MyCircleInforItemCell::kReuseIdentifier));
-    if (!cell)
-        cell = new MyCircleInforItemCell;
+    auto *cell = kit::ReusableCell::of<MyCircleInforItemCell>(tableView);
     if (indexPath.row() < m_bodyDatalist.size())
         cell->setModel(m_bodyDatalist.at(indexPath.row()));
     return cell;

@@ -2,6 +2,7 @@
 
 #include "SelectCircleVcDelegate.h"
 
+#include "kit/Palette.h"
 #include "platform/ui/scrolling/TableViewCell.h"
 #include "platform/ui/views/Font.h"
 #include "platform/ui/views/Image.h"
@@ -22,7 +23,7 @@ void SelectCircleVc::viewDidLoad()
     m_bodyListView = new ui::TableView(viewContent()->bounds(), ui::TableView::Style::Plain, viewContent());
     m_bodyListView->setObjectName(QStringLiteral("circleChoices"));
     m_bodyListView->setSeparatorStyle(ui::TableView::SeparatorStyle::None);
-    m_bodyListView->setBackgroundColor(QColor(245, 245, 245));
+    m_bodyListView->setBackgroundColor(kit::palette::background());
     m_bodyListView->setDataSource(this);
     m_bodyListView->setDelegate(this);
     m_bodyListView->reloadData();

@@ -4,6 +4,7 @@
 
 #include "kit/KQLabel.h"
 #include "kit/Palette.h"
+#include "kit/ScreenMetrics.h"
 #include "platform/foundation/ImageAddress.h"
 #include "platform/ui/containers/Application.h"
 #include "platform/ui/scrolling/RefreshControlHeader.h"
@@ -45,7 +46,7 @@ void TheCircleHomeVc::sendPageRequest(qint32 page, CircleTopicsApi::PageDone don
 
 void TheCircleHomeVc::addListHeaderView()
 {
-    const qreal s = ui::Application::screenBounds().width();
+    const qreal s = kit::screenWidth();
     auto *band = new ui::View(QRectF(0, 0, s, 80));
     band->setObjectName(QStringLiteral("circleCard"));
     band->setBackgroundColor(kit::palette::background());

@@ -1,8 +1,11 @@
 #include "TopicDetailCell.h"
 
+#include "CircleLabels.h"
 #include "TopicReplyLabel.h"
 
 #include "kit/HVTools.h"
+#include "kit/Palette.h"
+#include "kit/ScreenMetrics.h"
 #include "platform/foundation/ImageAddress.h"
 #include "platform/ui/containers/Application.h"
 #include "platform/ui/views/Font.h"
@@ -22,7 +25,7 @@ ui::View *TopicDetailCell::topLine()
 {
     if (!m_topLine) {
         m_topLine = new ui::View(contentView());
-        m_topLine->setBackgroundColor(QColor(228, 228, 228));
+        m_topLine->setBackgroundColor(kit::palette::line());
     }
     return m_topLine;
 }
@@ -40,12 +43,9 @@ ui::ImageView *TopicDetailCell::iconImgView()
 
 ui::Label *TopicDetailCell::nameLabel()
 {
-    if (!m_nameLabel) {
-        m_nameLabel = new ui::Label(contentView());
-        m_nameLabel->setObjectName(QStringLiteral("commentNameLabel"));
-        m_nameLabel->setFont(ui::Font::systemFont(15));
-        m_nameLabel->setTextColor(QColor(48, 48, 48));
-    }
+    if (!m_nameLabel)
+        m_nameLabel = CircleLabels::named(contentView(), QStringLiteral("commentNameLabel"),
+                                          ui::Font::systemFont(15), kit::palette::textDark());
     return m_nameLabel;
 }
 
@@ -85,7 +85,7 @@ qreal TopicDetailCell::getLabelHeight(const TopDetailItemModel &model)
 {
     return TopicReplyLabel::heightOf(
         TopicReplyLabel::displayedText(model.content, model.target_nick_name, model.isReply()),
-        ui::Application::screenBounds().width() - 88);
+        kit::screenWidth() - 88);
 }
 
 qreal TopicDetailCell::getCellHeight(const TopDetailItemModel &model)

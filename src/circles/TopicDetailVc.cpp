@@ -8,7 +8,10 @@
 #include "kit/ApiFailureToast.h"
 #include "kit/KQToastView.h"
 #include "kit/KQView.h"
-#include "platform/foundation/NotificationCenter.h"
+#include "kit/KeyboardObserver.h"
+#include "kit/Palette.h"
+#include "kit/ReusableCell.h"
+#include "kit/ScreenMetrics.h"
 #include "platform/foundation/Timer.h"
 #include "platform/ui/containers/Application.h"
 #include "platform/ui/views/Button.h"
@@ -22,17 +25,6 @@
 
 namespace velunto::circles {
 
-namespace {
-
-const QColor kGapColor(245, 245, 245);
-
-qreal screenWidth()
-{
-    return ui::Application::screenBounds().width();
-}
-
-} // namespace
-
 TopicDetailVc::TopicDetailVc(QObject *parent) : kit::KQBaseViewContrller(parent)
 {
     setIsSHowBack(true);
@@ -40,7 +32,7 @@ TopicDetailVc::TopicDetailVc(QObject *parent) : kit::KQBaseViewContrller(parent)
 
 TopicDetailVc::~TopicDetailVc()
 {
-    foundation::NotificationCenter::defaultCenter().removeObserver(this);
+    kit::KeyboardObserver::stop(this);
 }
 
 void TopicDetailVc::viewDidLoad()
@@ -54,7 +46,7 @@ void TopicDetailVc::viewDidLoad()
                                        ui::TableView::Style::Plain, viewContent());
     m_bodyListView->setObjectName(QStringLiteral("commentList"));
     m_bodyListView->setSeparatorStyle(ui::TableView::SeparatorStyle::None);
-    m_bodyListView->setBackgroundColor(kGapColor);
+    m_bodyListView->setBackgroundColor(kit::palette::background());
     m_bodyListView->setDataSource(this);
     m_bodyListView->setDelegate(this);
 
@@ -67,18 +59,8 @@ void TopicDetailVc::viewDidLoad()
         showModelInHeader();
     }
     viewContent()->setIsAutoSetInset(false);
-    auto &center = foundation::NotificationCenter::defaultCenter();
-    // The notices come from inside focus changes (even while the window closes): the bar moves right
-    // after, from the event loop.
-    center.addObserver(this, foundation::kKeyboardWillShowNotification, [this](const QVariantMap &info) {
-        const qreal height = info.value(QStringLiteral("height")).toReal();
-        QMetaObject::invokeMethod(
-            this, [this, height] { keyBoardShowNotify(height); }, Qt::QueuedConnection);
-    });
-    center.addObserver(this, foundation::kKeyboardWillHideNotification, [this](const QVariantMap &) {
-        QMetaObject::invokeMethod(
-            this, [this] { keyBoardHideNotify(); }, Qt::QueuedConnection);
-    });
+    kit::KeyboardObserver::observe(
+        this, [this](qreal height) { keyBoardShowNotify(height); }, [this] { keyBoardHideNotify(); });
     getNetCommendData();
 }
 
@@ -93,22 +75,22 @@ void TopicDetailVc::viewDidAppear(bool animated)
 
 void TopicDetailVc::beginDealloc()
 {
-    foundation::NotificationCenter::defaultCenter().removeObserver(this);
+    kit::KeyboardObserver::stop(this);
     kit::KQBaseViewContrller::beginDealloc();
 }
 
 void TopicDetailVc::addBtmView()
 {
     const QRectF content = viewContent()->bounds();
-    const qreal s = screenWidth();
+    const qreal s = kit::screenWidth();
     m_btmBgView = new ui::View(QRectF(0, content.height() - kBarHeight, s, kBarHeight));
     m_btmBgView->setObjectName(QStringLiteral("commentBar"));
-    m_btmBgView->setBackgroundColor(kGapColor);
+    m_btmBgView->setBackgroundColor(kit::palette::background());
     auto *box = new ui::View(QRectF(15, 7.5, s - 70, 40), m_btmBgView);
     box->setBackgroundColor(Qt::white);
     box->setCornerRadius(5);
     box->setClipsToBounds(true);
-    box->setBorder(1, QColor(228, 228, 228));
+    box->setBorder(1, kit::palette::line());
     m_commendView = new ui::TextField(QRectF(5, 0, box->width() - 10, 40), box);
     m_commendView->setObjectName(QStringLiteral("commendView"));
     m_commendView->setPlaceholder(QStringLiteral("说点啥呢......"));
@@ -124,7 +106,7 @@ void TopicDetailVc::addBtmView()
 
 void TopicDetailVc::addHeaderView()
 {
-    m_headerView = new TopicDetailHeaderView(QRectF(0, 0, screenWidth(), 300));
+    m_headerView = new TopicDetailHeaderView(QRectF(0, 0, kit::screenWidth(), 300));
     m_headerView->deleteBtnAddTarget(this, [this] { deleteBTnClick(); });
     m_bodyListView->setTableHeaderView(m_headerView);
 }
@@ -135,7 +117,7 @@ void TopicDetailVc::showModelInHeader()
         return;
     m_headerView->setModel(m_model);
     kit::KQView::autoAdaptSubViews(m_headerView);
-    m_headerView->setFrame(QRectF(0, 0, screenWidth(), m_headerView->height()));
+    m_headerView->setFrame(QRectF(0, 0, kit::screenWidth(), m_headerView->height()));
     m_bodyListView->setTableHeaderView(m_headerView);
     m_bodyListView->reloadData();
 }
@@ -169,8 +151,8 @@ void TopicDetailVc::keyBoardHideNotify()
     if (!m_btmBgView || !m_bodyListView)
         return;
     const QRectF content = viewContent()->bounds();
-    m_btmBgView->setFrame(QRectF(0, content.height() - kBarHeight, screenWidth(), kBarHeight));
-    m_bodyListView->setFrame(QRectF(0, 0, screenWidth(), m_btmBgView->y()));
+    m_btmBgView->setFrame(QRectF(0, content.height() - kBarHeight, kit::screenWidth(), kBarHeight));
+    m_bodyListView->setFrame(QRectF(0, 0, kit::screenWidth(), m_btmBgView->y()));
 }
 
 void TopicDetailVc::getNetCommendData()
@@ -251,10 +233,7 @@ int TopicDetailVc::numberOfRowsInSection(ui::TableView *tableView, int section)
 ui::TableViewCell *TopicDetailVc::cellForRowAtIndexPath(ui::TableView *tableView,
                                                         const ui::IndexPath &indexPath)
 {
-    auto *cell = qobject_cast<TopicDetailCell *>(
-        tableView->dequeueReusableCellWithIdentifier(TopicDetailCell::kReuseIdentifier));
-    if (!cell)
-        cell = new TopicDetailCell;
+    auto *cell = kit::ReusableCell::of<TopicDetailCell>(tableView);
     cell->setModel(m_commendList.value(indexPath.row()));
     return cell;
 }
@@ -281,7 +260,7 @@ QWidget *TopicDetailVc::viewForHeaderInSection(ui::TableView *tableView, int sec
     label->setObjectName(QStringLiteral("allCommentsHeader"));
     label->setText(QStringLiteral("  全部评论:"));
     label->setFont(ui::Font::boldSystemFont(17));
-    label->setTextColor(QColor(48, 48, 48));
+    label->setTextColor(kit::palette::textDark());
     label->setBackgroundColor(Qt::white);
     return label;
 }

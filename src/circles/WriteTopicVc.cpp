@@ -12,9 +12,11 @@
 #include "kit/KQTextView.h"
 #include "kit/KQToastView.h"
 #include "kit/KQView.h"
+#include "kit/Palette.h"
 #include "kit/PictureKey.h"
 #include "kit/PicturePrep.h"
 #include "kit/PictureUploads.h"
+#include "kit/ScreenMetrics.h"
 #include "kit/Settings.h"
 #include "kit/ShowBigView.h"
 #include "platform/foundation/ImageAddress.h"
@@ -36,14 +38,9 @@ namespace velunto::circles {
 
 namespace {
 
-qreal screenWidth()
-{
-    return ui::Application::screenBounds().width();
-}
-
 qreal slotSide()
 {
-    return (screenWidth() - 60) / 3;
+    return (kit::screenWidth() - 60) / 3;
 }
 
 // The composers' own picture counter, shared by every composer of the process (main thread only).
@@ -73,11 +70,11 @@ void WriteTopicVc::viewDidLoad()
 {
     kit::KQBaseViewContrller::viewDidLoad();
     nvTitleLabel()->setText(QStringLiteral("发布帖子"));
-    const qreal s = screenWidth();
+    const qreal s = kit::screenWidth();
     m_bodyListView = new ui::TableView(viewContent()->bounds(), ui::TableView::Style::Plain);
     m_bodyListView->setObjectName(QStringLiteral("composerTable"));
     m_bodyListView->setSeparatorStyle(ui::TableView::SeparatorStyle::None);
-    m_bodyListView->setBackgroundColor(QColor(245, 245, 245));
+    m_bodyListView->setBackgroundColor(kit::palette::background());
     m_bodyListView->setDataSource(this);
     m_bodyListView->setDelegate(this);
     viewContent()->addMySubView(m_bodyListView);
@@ -154,7 +151,7 @@ void WriteTopicVc::reloadImgViewDatas()
         slot->show();
     }
     kit::KQView::autoAdaptSubViews(m_imgBgView);
-    m_imgBgView->setFrame(QRectF(0, 130, screenWidth(), m_imgBgView->height() + 15));
+    m_imgBgView->setFrame(QRectF(0, 130, kit::screenWidth(), m_imgBgView->height() + 15));
     kit::KQView::autoAdaptSubViews(m_topBgView);
     m_bodyListView->setTableHeaderView(m_topBgView);
     m_bodyListView->reloadData();
@@ -439,7 +436,7 @@ QWidget *WriteTopicVc::viewForHeaderInSection(ui::TableView *tableView, int sect
     title->setObjectName(QStringLiteral("circleTitle"));
     title->setText(circle ? circle->title : QString());
     title->setFont(ui::Font::systemFont(15));
-    title->setTextColor(QColor(48, 48, 48));
+    title->setTextColor(kit::palette::textDark());
     auto *arrow = new ui::ImageView(QRectF(width - 30, 17, 15, 15), band);
     arrow->setImage(ui::Image::named(QStringLiteral("rightArrow")));
     return button;
