@@ -9,18 +9,18 @@ namespace velunto::kit {
 class ReusableCell
 {
 public:
-    template <typename Cell>
-    static Cell *of(ui::TableView *tableView)
+    template <typename Cell> static Cell *of(ui::TableView *tableView)
     {
-        auto *cell = qobject_cast<Cell *>(tableView->dequeueReusableCellWithIdentifier(Cell::kReuseIdentifier));
+        auto *cell =
+            qobject_cast<Cell *>(tableView->dequeueReusableCellWithIdentifier(Cell::kReuseIdentifier));
         return cell ? cell : new Cell;
     }
 
     // The same; a new cell reports to `delegate`.
-    template <typename Cell, typename Delegate>
-    static Cell *of(ui::TableView *tableView, Delegate *delegate)
+    template <typename Cell, typename Delegate> static Cell *of(ui::TableView *tableView, Delegate *delegate)
     {
-        auto *cell = qobject_cast<Cell *>(tableView->dequeueReusableCellWithIdentifier(Cell::kReuseIdentifier));
+        auto *cell =
+            qobject_cast<Cell *>(tableView->dequeueReusableCellWithIdentifier(Cell::kReuseIdentifier));
         if (!cell) {
             cell = new Cell;
             cell->setDelegate(delegate);
