@@ -1,5 +1,7 @@
 #include "CircleSearchApi.h"
 
+#include "CirclesApi.h"
+
 namespace velunto::circles {
 
 namespace {
@@ -24,7 +26,7 @@ void postSearch(kit::DownLoadTools &tool, const QString &key, qint32 page, bool 
         fields.insert(QStringLiteral("type"), QStringLiteral("topic"));
     kit::ApiCall::post(
         tool, kSearchAllPath, fields, context, [done = std::move(done)](const kit::ApiReply &reply) {
-            CircleSearchPage result{reply, reply.isAnswered() && reply.isStatusTrue(), {}, {}};
+            CircleSearchPage result{reply, CirclesApi::isAccepted(reply), {}, {}};
             if (result.accepted) {
                 result.circles = CIrcleSearchResultTopItemModel::modelsWithArray(
                     searchDataValue(reply, QStringLiteral("circle")));
@@ -41,7 +43,7 @@ void CircleSearchApi::hotKeys(kit::DownLoadTools &tool, QObject &context, HotKey
 {
     kit::ApiCall::post(tool, kHotKeyPath, kit::ApiCall::credentials(), context,
                        [done = std::move(done)](const kit::ApiReply &reply) {
-                           CircleHotKeys result{reply, reply.isAnswered() && reply.isStatusTrue(), {}};
+                           CircleHotKeys result{reply, CirclesApi::isAccepted(reply), {}};
                            if (result.accepted) {
                                for (const QVariant &word : reply.dataList()) {
                                    if (word.typeId() == QMetaType::QString && !word.toString().isEmpty())

@@ -62,7 +62,7 @@ void CircleTopicActions::supportBtnClick(CircleTopicCell *cell, ui::ViewControll
     // The like outlives the screen: its answer is read whatever screen is up by then.
     kit::DownLoadTools &tool = *kit::DownLoadTools::share();
     CircleTopicsApi::likeTopic(tool, model->topicId, model->isSelect, tool,
-                               [finish](const CircleTopicChange &result) { finish(result.accepted); });
+                               [finish](const CircleChange &result) { finish(result.accepted); });
 }
 
 void CircleTopicActions::clickImageWithNum(CircleTopicCell *cell, int num, ui::View *screenView)

@@ -1,5 +1,7 @@
 #include "CircleTopicsApi.h"
 
+#include "CirclesApi.h"
+
 #include "kit/DefaultsKeys.h"
 #include "kit/KQUser.h"
 #include "kit/Settings.h"
@@ -17,17 +19,12 @@ const QString kCreateCommentPath = QStringLiteral("/Circle/CreateComment");
 const QString kLikeTopicPath = QStringLiteral("/Circle/LikeTopic");
 const QString kUnLikeTopicPath = QStringLiteral("/Circle/UnLikeTopic");
 
-bool isTopicReplyAccepted(const kit::ApiReply &reply)
-{
-    return reply.isAnswered() && reply.isStatusTrue();
-}
-
 void postTopicPage(kit::DownLoadTools &tool, const QString &path, QVariantMap fields, qint32 page,
                    QObject &context, CircleTopicsApi::PageDone done)
 {
     fields.insert(QStringLiteral("page"), QString::number(page));
     kit::ApiCall::post(tool, path, fields, context, [done = std::move(done)](const kit::ApiReply &reply) {
-        CircleTopicPage result{reply, isTopicReplyAccepted(reply), {}};
+        CircleTopicPage result{reply, CirclesApi::isAccepted(reply), {}};
         if (result.accepted)
             result.topics = CircleTopicItemModel::modelsWithArray(reply.data());
         done(result);
@@ -38,7 +35,7 @@ void postTopicChange(kit::DownLoadTools &tool, const QString &path, const QVaria
                      QObject &context, CircleTopicsApi::ChangeDone done)
 {
     kit::ApiCall::post(tool, path, fields, context, [done = std::move(done)](const kit::ApiReply &reply) {
-        done(CircleTopicChange{reply, isTopicReplyAccepted(reply)});
+        done(CircleChange{reply, CirclesApi::isAccepted(reply)});
     });
 }
 
@@ -63,18 +60,18 @@ void CircleTopicsApi::viewTopic(kit::DownLoadTools &tool, const QString &topicId
     QVariantMap fields{{QStringLiteral("topic_id"), topicId}};
     if (kit::KQUser::share()->isLogin())
         fields.insert(kit::keys::kAccessToken, kit::storedAccessToken());
-    kit::ApiCall::post(tool, kViewTopicPath, fields, context,
-                       [done = std::move(done)](const kit::ApiReply &reply) {
-                           CircleTopicView result{reply, isTopicReplyAccepted(reply), nullptr, std::nullopt};
-                           if (result.accepted) {
-                               const QVariant data = reply.data();
-                               result.topic = CircleTopicItemModel::modelWithDictionary(data);
-                               const QVariant comments = data.toMap().value(QStringLiteral("comment"));
-                               if (comments.typeId() == QMetaType::QVariantList)
-                                   result.comments = TopDetailItemModel::modelsWithArray(comments);
-                           }
-                           done(result);
-                       });
+    kit::ApiCall::post(
+        tool, kViewTopicPath, fields, context, [done = std::move(done)](const kit::ApiReply &reply) {
+            CircleTopicView result{reply, CirclesApi::isAccepted(reply), nullptr, std::nullopt};
+            if (result.accepted) {
+                const QVariant data = reply.data();
+                result.topic = CircleTopicItemModel::modelWithDictionary(data);
+                const QVariant comments = data.toMap().value(QStringLiteral("comment"));
+                if (comments.typeId() == QMetaType::QVariantList)
+                    result.comments = TopDetailItemModel::modelsWithArray(comments);
+            }
+            done(result);
+        });
 }
 
 void CircleTopicsApi::createTopic(kit::DownLoadTools &tool, const QString &text,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CircleTopicItemModel.h"
+#include "CirclesApi.h"
 #include "TopDetailItemModel.h"
 
 #include "kit/ApiCall.h"
@@ -38,13 +39,6 @@ struct CircleTopicView
     std::optional<QList<TopDetailItemModel>> comments;
 };
 
-// What the server says of a change (a topic written or deleted, a comment, a like).
-struct CircleTopicChange
-{
-    kit::ApiReply reply;
-    bool accepted = false;
-};
-
 // The requests of the topics: the feed, a circle's topics, one topic, writing, deleting, comments and likes.
 // Completions run as kit::ApiCall says.
 class CircleTopicsApi
@@ -52,7 +46,7 @@ class CircleTopicsApi
 public:
     using PageDone = std::function<void(const CircleTopicPage &)>;
     using ViewDone = std::function<void(const CircleTopicView &)>;
-    using ChangeDone = std::function<void(const CircleTopicChange &)>;
+    using ChangeDone = CirclesApi::ChangeDone;
 
     // Page `page` (from 1) of every circle's topics, asked with the credentials.
     static void topicPage(kit::DownLoadTools &tool, qint32 page, QObject &context, PageDone done);

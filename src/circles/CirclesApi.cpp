@@ -18,15 +18,10 @@ const QString kMsgTipPath = QStringLiteral("/Circle/MsgTip");
 const QString kMsgListPath = QStringLiteral("/Circle/MsgList");
 const QString kPerfectPath = QStringLiteral("/User/Perfect?");
 
-bool isCircleReplyAccepted(const kit::ApiReply &reply)
-{
-    return reply.isAnswered() && reply.isStatusTrue();
-}
-
 // `data` when the reply was accepted and `data` is a list.
 std::optional<QVariantList> acceptedDataList(const kit::ApiReply &reply)
 {
-    if (!isCircleReplyAccepted(reply) || reply.data().typeId() != QMetaType::QVariantList)
+    if (!CirclesApi::isAccepted(reply) || reply.data().typeId() != QMetaType::QVariantList)
         return std::nullopt;
     return reply.data().toList();
 }
@@ -40,7 +35,7 @@ void postCircleChange(kit::DownLoadTools &tool, const QString &path, const QVari
                       QObject &context, CirclesApi::ChangeDone done)
 {
     kit::ApiCall::post(tool, path, fields, context, [done = std::move(done)](const kit::ApiReply &reply) {
-        done(CircleChange{reply, isCircleReplyAccepted(reply)});
+        done(CircleChange{reply, CirclesApi::isAccepted(reply)});
     });
 }
 
@@ -106,6 +101,11 @@ void CirclesApi::saveNickName(kit::DownLoadTools &tool, const QString &nickName,
     QVariantMap fields = tokenFields();
     fields.insert(kit::keys::kNickName, nickName);
     postCircleChange(tool, kPerfectPath, fields, context, std::move(done));
+}
+
+bool CirclesApi::isAccepted(const kit::ApiReply &reply)
+{
+    return reply.isAnswered() && reply.isStatusTrue();
 }
 
 QStringList CirclesApi::paths()

@@ -41,7 +41,8 @@ struct CircleMessageList
     std::optional<QList<MyCircleInforModel>> messages;
 };
 
-// What the server says of a change (circles joined or followed, a nickname).
+// What the server says of a change (circles joined or followed, a nickname, a topic written or deleted, a
+// comment, a like).
 struct CircleChange
 {
     kit::ApiReply reply;
@@ -71,6 +72,9 @@ public:
     // Gives the signed-in user the nickname `nickName`.
     static void saveNickName(kit::DownLoadTools &tool, const QString &nickName, QObject &context,
                              ChangeDone done);
+
+    // Whether the server answered and said yes (`status` true).
+    static bool isAccepted(const kit::ApiReply &reply);
 
     // Every path the circle screens send.
     static QStringList paths();

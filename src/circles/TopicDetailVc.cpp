@@ -194,7 +194,7 @@ void TopicDetailVc::sendBtnClick()
         m_targetId = target == QLatin1String("0") ? QString() : target;
     };
     CircleTopicsApi::createComment(*downLoadTools(), m_model->topicId, target, text, *this,
-                                   [this, keepTarget](const CircleTopicChange &result) {
+                                   [this, keepTarget](const CircleChange &result) {
                                        if (result.accepted) {
                                            m_sending = false;
                                            m_commendView->setText(QString());
@@ -212,7 +212,7 @@ void TopicDetailVc::deleteBTnClick()
         return;
     m_deleting = true;
     CircleTopicsApi::deleteTopic(*downLoadTools(), m_model->topicId, *this,
-                                 [this](const CircleTopicChange &result) {
+                                 [this](const CircleChange &result) {
                                      if (result.accepted) {
                                          kit::KQToastView::showText(QStringLiteral("删除成功"));
                                          foundation::Timer::singleShot(500, this, [this] { pullToLastVc(); });

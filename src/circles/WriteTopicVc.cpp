@@ -375,7 +375,7 @@ void WriteTopicVc::postDataToNet()
     for (const WriteTopicVcModel &picture : std::as_const(m_imageDictArray))
         keys << picture.key;
     CircleTopicsApi::createTopic(*downLoadTools(), m_textView->text().trimmed(), circleId, keys, *this,
-                                 [this](const CircleTopicChange &result) {
+                                 [this](const CircleChange &result) {
                                      if (!result.accepted) {
                                          endSending(QString());
                                          kit::toastApiFailure(result.reply, {QStringLiteral("网络连接失败"),
