@@ -4,6 +4,7 @@
 #include "CircleResultListCell.h"
 #include "TheCircleHomeVc.h"
 
+#include "kit/PlainTableView.h"
 #include "kit/ReusableCell.h"
 #include "platform/ui/containers/NavigationController.h"
 
@@ -24,12 +25,8 @@ void CircleResultListVc::viewDidLoad()
 ui::TableView *CircleResultListVc::bodyListView()
 {
     if (!m_bodyListView) {
-        m_bodyListView =
-            new ui::TableView(viewContent()->bounds(), ui::TableView::Style::Plain, viewContent());
-        m_bodyListView->setObjectName(QStringLiteral("circleList"));
-        m_bodyListView->setSeparatorStyle(ui::TableView::SeparatorStyle::None);
-        m_bodyListView->setDataSource(this);
-        m_bodyListView->setDelegate(this);
+        m_bodyListView = kit::PlainTableView::make(viewContent()->bounds(), viewContent(),
+                                                   QStringLiteral("circleList"), this, this);
     }
     return m_bodyListView;
 }

@@ -7,6 +7,7 @@
 #include "kit/KQLabel.h"
 #include "kit/KeyboardObserver.h"
 #include "kit/Palette.h"
+#include "kit/PlainTableView.h"
 #include "kit/ScreenMetrics.h"
 #include "platform/ui/containers/Application.h"
 #include "platform/ui/containers/NavigationController.h"
@@ -36,11 +37,8 @@ void CircleSearchFirstVc::viewDidLoad()
     m_searchBar = CircleSearchStyle::addSearchBar(this, 10, kit::screenWidth() - 20);
     m_searchBar->setDelegate(this);
 
-    m_bodyListView = new ui::TableView(viewContent()->bounds(), ui::TableView::Style::Plain, viewContent());
-    m_bodyListView->setObjectName(QStringLiteral("hotKeyList"));
-    m_bodyListView->setSeparatorStyle(ui::TableView::SeparatorStyle::None);
-    m_bodyListView->setDataSource(this);
-    m_bodyListView->setDelegate(this);
+    m_bodyListView = kit::PlainTableView::make(viewContent()->bounds(), viewContent(),
+                                               QStringLiteral("hotKeyList"), this, this);
 
     viewContent()->setIsAutoSetInset(false);
     kit::KeyboardObserver::observe(

@@ -10,6 +10,7 @@
 
 #include "kit/KQLabel.h"
 #include "kit/Palette.h"
+#include "kit/PlainTableView.h"
 #include "kit/ReusableCell.h"
 #include "kit/ScreenMetrics.h"
 #include "platform/ui/containers/Application.h"
@@ -38,11 +39,8 @@ void CircleSearchResultVc::viewDidLoad()
     m_searchBar = CircleSearchStyle::addSearchBar(this, 30, kit::screenWidth() - 40);
     m_searchBar->setDelegate(this);
 
-    m_bodyListView = new ui::TableView(viewContent()->bounds(), ui::TableView::Style::Plain, viewContent());
-    m_bodyListView->setObjectName(QStringLiteral("resultList"));
-    m_bodyListView->setSeparatorStyle(ui::TableView::SeparatorStyle::None);
-    m_bodyListView->setDataSource(this);
-    m_bodyListView->setDelegate(this);
+    m_bodyListView = kit::PlainTableView::make(viewContent()->bounds(), viewContent(),
+                                               QStringLiteral("resultList"), this, this);
     ui::RefreshControlFooter::footerWithRefreshingTarget(this, &CircleSearchResultVc::getMoreData)
         ->attachTo(m_bodyListView);
     getFirstData();

@@ -5,6 +5,7 @@
 #include "WriteTopicVc.h"
 
 #include "kit/Palette.h"
+#include "kit/PlainTableView.h"
 #include "kit/PullDownNormalHeader.h"
 #include "kit/ReusableCell.h"
 #include "platform/ui/containers/Application.h"
@@ -26,12 +27,8 @@ ui::TableView *CircleTopicPagesVc::bodyListView()
 {
     if (!m_bodyListView) {
         m_bodyListView =
-            new ui::TableView(viewContent()->bounds(), ui::TableView::Style::Plain, viewContent());
-        m_bodyListView->setObjectName(QStringLiteral("bodyListView"));
-        m_bodyListView->setSeparatorStyle(ui::TableView::SeparatorStyle::None);
-        m_bodyListView->setBackgroundColor(kit::palette::background());
-        m_bodyListView->setDataSource(this);
-        m_bodyListView->setDelegate(this);
+            kit::PlainTableView::make(viewContent()->bounds(), viewContent(), QStringLiteral("bodyListView"),
+                                      this, this, kit::palette::background());
         addListHeaderView();
     }
     return m_bodyListView;

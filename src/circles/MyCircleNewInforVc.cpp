@@ -7,6 +7,7 @@
 
 #include "kit/KQUser.h"
 #include "kit/Palette.h"
+#include "kit/PlainTableView.h"
 #include "kit/ReusableCell.h"
 #include "kit/Settings.h"
 #include "platform/ui/containers/NavigationController.h"
@@ -43,12 +44,8 @@ ui::TableView *MyCircleNewInforVc::makeBodyListView()
 {
     if (!m_bodyListView) {
         m_bodyListView =
-            new ui::TableView(viewContent()->bounds(), ui::TableView::Style::Plain, viewContent());
-        m_bodyListView->setObjectName(QStringLiteral("messageList"));
-        m_bodyListView->setSeparatorStyle(ui::TableView::SeparatorStyle::None);
-        m_bodyListView->setBackgroundColor(kit::palette::background());
-        m_bodyListView->setDataSource(this);
-        m_bodyListView->setDelegate(this);
+            kit::PlainTableView::make(viewContent()->bounds(), viewContent(), QStringLiteral("messageList"),
+                                      this, this, kit::palette::background());
         m_bodyListView->show();
     }
     return m_bodyListView;

@@ -10,6 +10,7 @@
 #include "kit/KQView.h"
 #include "kit/KeyboardObserver.h"
 #include "kit/Palette.h"
+#include "kit/PlainTableView.h"
 #include "kit/ReusableCell.h"
 #include "kit/ScreenMetrics.h"
 #include "platform/foundation/Timer.h"
@@ -42,13 +43,9 @@ void TopicDetailVc::viewDidLoad()
     nvTitleLabel()->setText(QStringLiteral("帖子详情"));
 
     const QRectF content = viewContent()->bounds();
-    m_bodyListView = new ui::TableView(QRectF(0, 0, content.width(), content.height() - kBarHeight),
-                                       ui::TableView::Style::Plain, viewContent());
-    m_bodyListView->setObjectName(QStringLiteral("commentList"));
-    m_bodyListView->setSeparatorStyle(ui::TableView::SeparatorStyle::None);
-    m_bodyListView->setBackgroundColor(kit::palette::background());
-    m_bodyListView->setDataSource(this);
-    m_bodyListView->setDelegate(this);
+    m_bodyListView =
+        kit::PlainTableView::make(QRectF(0, 0, content.width(), content.height() - kBarHeight), viewContent(),
+                                  QStringLiteral("commentList"), this, this, kit::palette::background());
 
     addBtmView();
     addHeaderView();

@@ -16,6 +16,7 @@
 #include "kit/PictureKey.h"
 #include "kit/PicturePrep.h"
 #include "kit/PictureUploads.h"
+#include "kit/PlainTableView.h"
 #include "kit/ScreenMetrics.h"
 #include "kit/Settings.h"
 #include "kit/ShowBigView.h"
@@ -71,12 +72,9 @@ void WriteTopicVc::viewDidLoad()
     kit::KQBaseViewContrller::viewDidLoad();
     nvTitleLabel()->setText(QStringLiteral("发布帖子"));
     const qreal s = kit::screenWidth();
-    m_bodyListView = new ui::TableView(viewContent()->bounds(), ui::TableView::Style::Plain);
-    m_bodyListView->setObjectName(QStringLiteral("composerTable"));
-    m_bodyListView->setSeparatorStyle(ui::TableView::SeparatorStyle::None);
-    m_bodyListView->setBackgroundColor(kit::palette::background());
-    m_bodyListView->setDataSource(this);
-    m_bodyListView->setDelegate(this);
+    m_bodyListView =
+        kit::PlainTableView::make(viewContent()->bounds(), nullptr, QStringLiteral("composerTable"), this,
+                                  this, kit::palette::background());
     viewContent()->addMySubView(m_bodyListView);
 
     m_topBgView = new ui::View(QRectF(0, 0, s, 130));
