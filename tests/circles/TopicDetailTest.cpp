@@ -17,6 +17,7 @@
 #include "support/UserInput.h"
 #include "support/ViewQuery.h"
 
+#include <QJsonObject>
 #include <QPointer>
 
 namespace velunto::testing {
@@ -112,20 +113,32 @@ TEST_F(TopicDetailTest, AReplyGoesToTheTappedCommentOnceAndScrollingCancelsIt)
     EXPECT_EQ(detail->targetId(), "0");
 }
 
-TEST_F(TopicDetailTest, ARefusedCommentKeepsItsTextAndTarget)
+TEST_F(TopicDetailTest, ARefusedOrFailedCommentKeepsItsTextAndTarget)
 {
     ASSERT_TRUE(storeLogin());
     TopicDetailVc *detail = openDetail("1");
     ASSERT_FALSE(detail->commendList().isEmpty());
     const QString answered = detail->commendList().at(0)._id;
-    detail->didSelectRowAtIndexPath(detail->bodyListView(), ui::IndexPath::indexPathForRow(0, 0));
-    ASSERT_TRUE(
-        sandbox().setFault("/Circle/CreateComment",
-                           {{"body", R"({"status": false, "errMessage": "评论太快了"})"}, {"times", 1}}));
-    sendComment(detail, "被拒的评论");
-    ASSERT_TRUE(waitFor([&] { return findByText(&window(), "评论太快了") != nullptr; }));
-    EXPECT_EQ(detail->commendView()->text(), "被拒的评论");
-    EXPECT_EQ(detail->targetId(), answered);
+    struct Case
+    {
+        QJsonObject fault;
+        const char *message;
+    };
+    const Case cases[] = {
+        {{{"body", R"({"status": false, "errMessage": "评论太快了"})"}, {"times", 1}}, "评论太快了"},
+        // A refused HTTP status fails whatever its body says.
+        {{{"status", 500}, {"body", R"({"status": true})"}, {"times", 1}}, "网络连接失败"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.message);
+        detail->commendView()->setText(QString());
+        detail->didSelectRowAtIndexPath(detail->bodyListView(), ui::IndexPath::indexPathForRow(0, 0));
+        ASSERT_TRUE(sandbox().setFault("/Circle/CreateComment", c.fault));
+        sendComment(detail, "被拒的评论");
+        ASSERT_TRUE(waitFor([&] { return findByText(&window(), c.message) != nullptr; }));
+        EXPECT_EQ(detail->commendView()->text(), "被拒的评论");
+        EXPECT_EQ(detail->targetId(), answered);
+    }
 }
 
 TEST_F(TopicDetailTest, OwnTopicIsDeletedAndTheScreenLeavesHalfASecondLater)
