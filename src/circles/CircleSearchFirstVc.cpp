@@ -9,7 +9,6 @@
 #include "kit/Palette.h"
 #include "kit/PlainTableView.h"
 #include "kit/ScreenMetrics.h"
-#include "platform/ui/containers/Application.h"
 #include "platform/ui/containers/NavigationController.h"
 #include "platform/ui/scrolling/TableViewCell.h"
 #include "platform/ui/views/Font.h"

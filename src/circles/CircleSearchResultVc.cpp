@@ -13,7 +13,6 @@
 #include "kit/PlainTableView.h"
 #include "kit/ReusableCell.h"
 #include "kit/ScreenMetrics.h"
-#include "platform/ui/containers/Application.h"
 #include "platform/ui/containers/NavigationController.h"
 #include "platform/ui/scrolling/RefreshControlFooter.h"
 #include "platform/ui/views/Font.h"

@@ -1,8 +1,8 @@
 #include "CircleTopicCell.h"
 
-#include "CircleLabels.h"
 #include "CircleTapImageView.h"
 #include "CircleTopicCellDelegate.h"
+#include "CircleViews.h"
 
 #include "kit/HVTools.h"
 #include "kit/Palette.h"
@@ -40,8 +40,8 @@ CircleTopicCell::CircleTopicCell() : ui::TableViewCell(Style::Default, kReuseIde
 ui::Label *CircleTopicCell::textInforLabel()
 {
     if (!m_textInforLabel) {
-        m_textInforLabel = CircleLabels::named(contentView(), QStringLiteral("textInforLabel"),
-                                               ui::Font::systemFont(17), kit::palette::textDark());
+        m_textInforLabel = CircleViews::label(contentView(), QStringLiteral("textInforLabel"),
+                                              ui::Font::systemFont(17), kit::palette::textDark());
         m_textInforLabel->setNumberOfLines(0);
     }
     return m_textInforLabel;
@@ -59,8 +59,8 @@ ui::View *CircleTopicCell::imgBgView()
 ui::Label *CircleTopicCell::nameLabel()
 {
     if (!m_nameLabel) {
-        m_nameLabel = CircleLabels::named(contentView(), QStringLiteral("nameLabel"),
-                                          ui::Font::systemFont(15), kit::palette::topicAuthorText());
+        m_nameLabel = CircleViews::label(contentView(), QStringLiteral("nameLabel"), ui::Font::systemFont(15),
+                                         kit::palette::topicAuthorText());
         m_nameLabel->setTextAlignment(Qt::AlignRight);
     }
     return m_nameLabel;
@@ -68,18 +68,16 @@ ui::Label *CircleTopicCell::nameLabel()
 
 ui::View *CircleTopicCell::btmLine()
 {
-    if (!m_btmLine) {
-        m_btmLine = new ui::View(contentView());
-        m_btmLine->setBackgroundColor(kit::palette::line());
-    }
+    if (!m_btmLine)
+        m_btmLine = CircleViews::line(contentView());
     return m_btmLine;
 }
 
 ui::Label *CircleTopicCell::circleLabel()
 {
     if (!m_circleLabel)
-        m_circleLabel = CircleLabels::named(contentView(), QStringLiteral("circleLabel"),
-                                            ui::Font::systemFont(12), kit::palette::textDark());
+        m_circleLabel = CircleViews::label(contentView(), QStringLiteral("circleLabel"),
+                                           ui::Font::systemFont(12), kit::palette::textDark());
     return m_circleLabel;
 }
 

@@ -6,7 +6,6 @@
 #include "kit/Palette.h"
 #include "kit/ScreenMetrics.h"
 #include "platform/foundation/ImageAddress.h"
-#include "platform/ui/containers/Application.h"
 #include "platform/ui/scrolling/RefreshControlHeader.h"
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/Font.h"

@@ -1,6 +1,6 @@
 #include "TopicDetailCell.h"
 
-#include "CircleLabels.h"
+#include "CircleViews.h"
 #include "TopicReplyLabel.h"
 
 #include "kit/HVTools.h"
@@ -23,10 +23,8 @@ TopicDetailCell::TopicDetailCell() : ui::TableViewCell(Style::Default, kReuseIde
 
 ui::View *TopicDetailCell::topLine()
 {
-    if (!m_topLine) {
-        m_topLine = new ui::View(contentView());
-        m_topLine->setBackgroundColor(kit::palette::line());
-    }
+    if (!m_topLine)
+        m_topLine = CircleViews::line(contentView());
     return m_topLine;
 }
 
@@ -44,8 +42,8 @@ ui::ImageView *TopicDetailCell::iconImgView()
 ui::Label *TopicDetailCell::nameLabel()
 {
     if (!m_nameLabel)
-        m_nameLabel = CircleLabels::named(contentView(), QStringLiteral("commentNameLabel"),
-                                          ui::Font::systemFont(15), kit::palette::textDark());
+        m_nameLabel = CircleViews::label(contentView(), QStringLiteral("commentNameLabel"),
+                                         ui::Font::systemFont(15), kit::palette::textDark());
     return m_nameLabel;
 }
 

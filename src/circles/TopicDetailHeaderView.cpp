@@ -1,7 +1,7 @@
 #include "TopicDetailHeaderView.h"
 
-#include "CircleLabels.h"
 #include "CircleTopicCell.h"
+#include "CircleViews.h"
 
 #include "kit/Palette.h"
 #include "platform/foundation/ImageAddress.h"
@@ -41,16 +41,16 @@ ui::ImageView *TopicDetailHeaderView::iconImgView()
 ui::Label *TopicDetailHeaderView::nameLabel()
 {
     if (!m_nameLabel)
-        m_nameLabel = CircleLabels::named(this, QStringLiteral("topicNameLabel"),
-                                          ui::Font::boldSystemFont(17), kit::palette::textGrey());
+        m_nameLabel = CircleViews::label(this, QStringLiteral("topicNameLabel"), ui::Font::boldSystemFont(17),
+                                         kit::palette::textGrey());
     return m_nameLabel;
 }
 
 ui::Label *TopicDetailHeaderView::textInforLabel()
 {
     if (!m_textInforLabel) {
-        m_textInforLabel = CircleLabels::named(this, QStringLiteral("topicTextLabel"),
-                                               ui::Font::systemFont(17), kit::palette::textDark());
+        m_textInforLabel = CircleViews::label(this, QStringLiteral("topicTextLabel"),
+                                              ui::Font::systemFont(17), kit::palette::textDark());
         m_textInforLabel->setNumberOfLines(0);
     }
     return m_textInforLabel;
@@ -75,8 +75,8 @@ ui::View *TopicDetailHeaderView::btmBgView()
 ui::Label *TopicDetailHeaderView::timeLabel()
 {
     if (!m_timeLabel)
-        m_timeLabel = CircleLabels::named(btmBgView(), QStringLiteral("topicTimeLabel"),
-                                          ui::Font::systemFont(12), kit::palette::topicTimeText());
+        m_timeLabel = CircleViews::label(btmBgView(), QStringLiteral("topicTimeLabel"),
+                                         ui::Font::systemFont(12), kit::palette::topicTimeText());
     return m_timeLabel;
 }
 

@@ -14,7 +14,6 @@
 #include "kit/ReusableCell.h"
 #include "kit/ScreenMetrics.h"
 #include "platform/foundation/Timer.h"
-#include "platform/ui/containers/Application.h"
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/Font.h"
 #include "platform/ui/views/Image.h"

@@ -2,13 +2,11 @@
 
 #include "CircleLoginGate.h"
 #include "CircleTapImageView.h"
-#include "CircleTopicItemModel.h"
 #include "CircleTopicsApi.h"
 #include "JoinedCircles.h"
 #include "SelectCircleVc.h"
 
 #include "kit/ApiFailureToast.h"
-#include "kit/DefaultsKeys.h"
 #include "kit/KQTextView.h"
 #include "kit/KQToastView.h"
 #include "kit/KQView.h"
@@ -18,7 +16,6 @@
 #include "kit/PictureUploads.h"
 #include "kit/PlainTableView.h"
 #include "kit/ScreenMetrics.h"
-#include "kit/Settings.h"
 #include "kit/ShowBigView.h"
 #include "platform/foundation/ImageAddress.h"
 #include "platform/foundation/Timer.h"
