@@ -1,5 +1,6 @@
 #include "CIrcleSearchResultTopItemModel.h"
 
+#include "CircleRecords.h"
 #include "CircleTopicItemModel.h"
 
 namespace velunto::circles {
@@ -22,14 +23,7 @@ CIrcleSearchResultTopItemModel::modelWithDictionary(const QVariant &value)
 
 QList<CIrcleSearchResultTopItemModel> CIrcleSearchResultTopItemModel::modelsWithArray(const QVariant &value)
 {
-    QList<CIrcleSearchResultTopItemModel> models;
-    if (value.typeId() != QMetaType::QVariantList)
-        return models;
-    for (const QVariant &element : value.toList()) {
-        if (auto model = modelWithDictionary(element))
-            models << *model;
-    }
-    return models;
+    return CircleRecords::listOf<CIrcleSearchResultTopItemModel>(value);
 }
 
 } // namespace velunto::circles

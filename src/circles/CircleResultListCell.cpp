@@ -1,6 +1,7 @@
 #include "CircleResultListCell.h"
 
-#include "kit/KQLabel.h"
+#include "CircleViews.h"
+
 #include "kit/Palette.h"
 #include "platform/foundation/ImageAddress.h"
 #include "platform/ui/views/Button.h"
@@ -29,10 +30,9 @@ ui::ImageView *CircleResultListCell::iconImgView()
 ui::Label *CircleResultListCell::titleLabel()
 {
     if (!m_titleLabel) {
-        m_titleLabel = kit::KQLabel::labelFrame(QRectF(), ui::Font::systemFont(15), kit::palette::textDark());
-        m_titleLabel->setObjectName(QStringLiteral("titleLabel"));
+        m_titleLabel = CircleViews::addLabel(contentView(), QStringLiteral("titleLabel"),
+                                             ui::Font::systemFont(15), kit::palette::textDark());
         m_titleLabel->setNumberOfLines(1);
-        contentView()->addSubview(m_titleLabel);
     }
     return m_titleLabel;
 }
@@ -40,10 +40,9 @@ ui::Label *CircleResultListCell::titleLabel()
 ui::Label *CircleResultListCell::subLabel()
 {
     if (!m_subLabel) {
-        m_subLabel = kit::KQLabel::labelFrame(QRectF(), ui::Font::systemFont(15), kit::palette::textDark());
-        m_subLabel->setObjectName(QStringLiteral("subLabel"));
+        m_subLabel = CircleViews::addLabel(contentView(), QStringLiteral("subLabel"),
+                                           ui::Font::systemFont(15), kit::palette::textDark());
         m_subLabel->setNumberOfLines(1);
-        contentView()->addSubview(m_subLabel);
     }
     return m_subLabel;
 }
@@ -66,10 +65,8 @@ ui::Button *CircleResultListCell::rightBtn()
 
 ui::View *CircleResultListCell::btmLine()
 {
-    if (!m_btmLine) {
-        m_btmLine = new ui::View(contentView());
-        m_btmLine->setBackgroundColor(kit::palette::line());
-    }
+    if (!m_btmLine)
+        m_btmLine = CircleViews::line(contentView());
     return m_btmLine;
 }
 

@@ -4,6 +4,8 @@
 #include "CircleResultListCell.h"
 #include "TheCircleHomeVc.h"
 
+#include "kit/PlainTableView.h"
+#include "kit/ReusableCell.h"
 #include "platform/ui/containers/NavigationController.h"
 
 namespace velunto::circles {
@@ -23,12 +25,8 @@ void CircleResultListVc::viewDidLoad()
 ui::TableView *CircleResultListVc::bodyListView()
 {
     if (!m_bodyListView) {
-        m_bodyListView =
-            new ui::TableView(viewContent()->bounds(), ui::TableView::Style::Plain, viewContent());
-        m_bodyListView->setObjectName(QStringLiteral("circleList"));
-        m_bodyListView->setSeparatorStyle(ui::TableView::SeparatorStyle::None);
-        m_bodyListView->setDataSource(this);
-        m_bodyListView->setDelegate(this);
+        m_bodyListView = kit::PlainTableView::make(viewContent()->bounds(), viewContent(),
+                                                   QStringLiteral("circleList"), this, this);
     }
     return m_bodyListView;
 }
@@ -43,12 +41,7 @@ int CircleResultListVc::numberOfRowsInSection(ui::TableView *tableView, int sect
 ui::TableViewCell *CircleResultListVc::cellForRowAtIndexPath(ui::TableView *tableView,
                                                              const ui::IndexPath &indexPath)
 {
-    auto *cell = qobject_cast<CircleResultListCell *>(
-        tableView->dequeueReusableCellWithIdentifier(CircleResultListCell::kReuseIdentifier));
-    if (!cell) {
-        cell = new CircleResultListCell;
-        cell->setDelegate(this);
-    }
+    auto *cell = kit::ReusableCell::of<CircleResultListCell>(tableView, this);
     cell->setModel(m_bodyDataArray.value(indexPath.row()));
     return cell;
 }

@@ -1,14 +1,14 @@
 #include "CircleSearchFirstVc.h"
 
-#include "CircleRequest.h"
+#include "CircleSearchApi.h"
 #include "CircleSearchResultVc.h"
 #include "CircleSearchStyle.h"
-#include "CircleTopicItemModel.h"
 
 #include "kit/KQLabel.h"
+#include "kit/KeyboardObserver.h"
 #include "kit/Palette.h"
-#include "platform/foundation/NotificationCenter.h"
-#include "platform/ui/containers/Application.h"
+#include "kit/PlainTableView.h"
+#include "kit/ScreenMetrics.h"
 #include "platform/ui/containers/NavigationController.h"
 #include "platform/ui/scrolling/TableViewCell.h"
 #include "platform/ui/views/Font.h"
@@ -27,32 +27,21 @@ CircleSearchFirstVc::CircleSearchFirstVc(QObject *parent) : kit::KQBaseViewContr
 
 CircleSearchFirstVc::~CircleSearchFirstVc()
 {
-    foundation::NotificationCenter::defaultCenter().removeObserver(this);
+    kit::KeyboardObserver::stop(this);
 }
 
 void CircleSearchFirstVc::viewDidLoad()
 {
     kit::KQBaseViewContrller::viewDidLoad();
-    m_searchBar = CircleSearchStyle::addSearchBar(this, 10, ui::Application::screenBounds().width() - 20);
+    m_searchBar = CircleSearchStyle::addSearchBar(this, 10, kit::screenWidth() - 20);
     m_searchBar->setDelegate(this);
 
-    m_bodyListView = new ui::TableView(viewContent()->bounds(), ui::TableView::Style::Plain, viewContent());
-    m_bodyListView->setObjectName(QStringLiteral("hotKeyList"));
-    m_bodyListView->setSeparatorStyle(ui::TableView::SeparatorStyle::None);
-    m_bodyListView->setDataSource(this);
-    m_bodyListView->setDelegate(this);
+    m_bodyListView = kit::PlainTableView::make(viewContent()->bounds(), viewContent(),
+                                               QStringLiteral("hotKeyList"), this, this);
 
     viewContent()->setIsAutoSetInset(false);
-    auto &center = foundation::NotificationCenter::defaultCenter();
-    center.addObserver(this, foundation::kKeyboardWillShowNotification, [this](const QVariantMap &info) {
-        const qreal height = info.value(QStringLiteral("height")).toReal();
-        QMetaObject::invokeMethod(
-            this, [this, height] { keyBoardShowNotify(height); }, Qt::QueuedConnection);
-    });
-    center.addObserver(this, foundation::kKeyboardWillHideNotification, [this](const QVariantMap &) {
-        QMetaObject::invokeMethod(
-            this, [this] { keyBoardHideNotify(); }, Qt::QueuedConnection);
-    });
+    kit::KeyboardObserver::observe(
+        this, [this](qreal height) { keyBoardShowNotify(height); }, [this] { keyBoardHideNotify(); });
     getHotKey();
 }
 
@@ -67,28 +56,19 @@ void CircleSearchFirstVc::viewDidAppear(bool animated)
 
 void CircleSearchFirstVc::beginDealloc()
 {
-    foundation::NotificationCenter::defaultCenter().removeObserver(this);
+    kit::KeyboardObserver::stop(this);
     kit::KQBaseViewContrller::beginDealloc();
 }
 
 void CircleSearchFirstVc::getHotKey()
 {
-    CircleRequest::post(
-        downLoadTools(), QStringLiteral("/Circle/HotKey"), CircleRequest::credentials(),
-        [this](quint64, const QVariant &reply) {
-            if (CircleTopicItemModel::isStatusTrue(reply)) {
-                const QVariant data = reply.toMap().value(QStringLiteral("data"));
-                m_hotKeyList.clear();
-                if (data.typeId() == QMetaType::QVariantList) {
-                    for (const QVariant &word : data.toList()) {
-                        if (word.typeId() == QMetaType::QString && !word.toString().isEmpty())
-                            m_hotKeyList << word.toString();
-                    }
-                }
-            }
-            m_bodyListView->reloadData();
-        },
-        [](quint64, const net::HttpResult &) {}, this);
+    CircleSearchApi::hotKeys(*downLoadTools(), *this, [this](const CircleHotKeys &result) {
+        if (result.reply.isNetworkFailure())
+            return;
+        if (result.accepted)
+            m_hotKeyList = result.keys;
+        m_bodyListView->reloadData();
+    });
 }
 
 void CircleSearchFirstVc::keyBoardShowNotify(qreal keyboardHeight)

@@ -1,5 +1,6 @@
 #include "CircleSearchResultTopCell.h"
 
+#include "kit/Palette.h"
 #include "kit/TopBtmBtn.h"
 #include "platform/foundation/ImageAddress.h"
 #include "platform/ui/views/Image.h"
@@ -34,7 +35,7 @@ const QList<kit::TopBtmBtn *> &CircleSearchResultTopCell::bodyBtns()
                 // Dimmed, with an arrow: the way to every circle found.
                 auto *shade = new ui::ImageView(button->topImgView()->bounds(), button->topImgView());
                 shade->setObjectName(QStringLiteral("moreShade"));
-                shade->setBackgroundColor(QColor(0, 0, 0, qRound(255 * 2.0 / 15)));
+                shade->setBackgroundColor(kit::palette::pictureShade());
                 shade->setImage(ui::Image::named(QStringLiteral("right_arrow_white")));
                 shade->setContentMode(ui::ImageView::ContentMode::Center);
                 button->btmLabel()->setText(kMore);

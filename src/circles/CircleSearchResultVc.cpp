@@ -1,7 +1,7 @@
 #include "CircleSearchResultVc.h"
 
-#include "CircleRequest.h"
 #include "CircleResultListVc.h"
+#include "CircleSearchApi.h"
 #include "CircleSearchResultTopCell.h"
 #include "CircleSearchStyle.h"
 #include "CircleTopicActions.h"
@@ -10,7 +10,9 @@
 
 #include "kit/KQLabel.h"
 #include "kit/Palette.h"
-#include "platform/ui/containers/Application.h"
+#include "kit/PlainTableView.h"
+#include "kit/ReusableCell.h"
+#include "kit/ScreenMetrics.h"
 #include "platform/ui/containers/NavigationController.h"
 #include "platform/ui/scrolling/RefreshControlFooter.h"
 #include "platform/ui/views/Font.h"
@@ -23,12 +25,6 @@ namespace {
 
 constexpr qreal kSectionHeaderHeight = 37;
 
-QVariant replyData(const QVariant &reply, const QString &key)
-{
-    const QVariant data = reply.toMap().value(QStringLiteral("data"));
-    return data.typeId() == QMetaType::QVariantMap ? data.toMap().value(key) : QVariant();
-}
-
 } // namespace
 
 CircleSearchResultVc::CircleSearchResultVc(QObject *parent) : kit::KQBaseViewContrller(parent)
@@ -39,26 +35,15 @@ CircleSearchResultVc::CircleSearchResultVc(QObject *parent) : kit::KQBaseViewCon
 void CircleSearchResultVc::viewDidLoad()
 {
     kit::KQBaseViewContrller::viewDidLoad();
-    m_searchBar = CircleSearchStyle::addSearchBar(this, 30, ui::Application::screenBounds().width() - 40);
+    m_searchBar = CircleSearchStyle::addSearchBar(this, 30, kit::screenWidth() - 40);
     m_searchBar->setDelegate(this);
 
-    m_bodyListView = new ui::TableView(viewContent()->bounds(), ui::TableView::Style::Plain, viewContent());
-    m_bodyListView->setObjectName(QStringLiteral("resultList"));
-    m_bodyListView->setSeparatorStyle(ui::TableView::SeparatorStyle::None);
-    m_bodyListView->setDataSource(this);
-    m_bodyListView->setDelegate(this);
+    m_bodyListView = kit::PlainTableView::make(viewContent()->bounds(), viewContent(),
+                                               QStringLiteral("resultList"), this, this);
     ui::RefreshControlFooter::footerWithRefreshingTarget(this, &CircleSearchResultVc::getMoreData)
         ->attachTo(m_bodyListView);
     getFirstData();
     m_bodyListView->reloadData();
-}
-
-QVariantMap CircleSearchResultVc::searchFields(qint32 page) const
-{
-    QVariantMap fields = CircleRequest::credentials();
-    fields.insert(QStringLiteral("page"), QString::number(page));
-    fields.insert(QStringLiteral("key"), m_searchKey);
-    return fields;
 }
 
 void CircleSearchResultVc::endFooter()
@@ -69,25 +54,17 @@ void CircleSearchResultVc::endFooter()
 
 void CircleSearchResultVc::getFirstData()
 {
-    CircleRequest::post(
-        downLoadTools(), QStringLiteral("/Circle/SearchAll"), searchFields(m_currentPage + 1),
-        [this](quint64, const QVariant &reply) {
-            m_firstAnswered = true;
-            endFooter();
-            if (!CircleTopicItemModel::isStatusTrue(reply))
-                return;
-            m_circleArray =
-                CIrcleSearchResultTopItemModel::modelsWithArray(replyData(reply, QStringLiteral("circle")));
-            m_topicBodyDataArray +=
-                CircleTopicItemModel::modelsWithArray(replyData(reply, QStringLiteral("topic")));
-            m_currentPage = 1;
-            m_bodyListView->reloadData();
-        },
-        [this](quint64, const net::HttpResult &) {
-            m_firstAnswered = true;
-            endFooter();
-        },
-        this);
+    CircleSearchApi::searchAll(*downLoadTools(), m_searchKey, m_currentPage + 1, *this,
+                               [this](const CircleSearchPage &result) {
+                                   m_firstAnswered = true;
+                                   endFooter();
+                                   if (!result.accepted)
+                                       return;
+                                   m_circleArray = result.circles;
+                                   m_topicBodyDataArray += result.topics;
+                                   m_currentPage = 1;
+                                   m_bodyListView->reloadData();
+                               });
 }
 
 void CircleSearchResultVc::getMoreData()
@@ -98,25 +75,16 @@ void CircleSearchResultVc::getMoreData()
     }
     m_moreRunning = true;
     const qint32 page = m_currentPage + 1;
-    QVariantMap fields = searchFields(page);
-    fields.insert(QStringLiteral("type"), QStringLiteral("topic"));
-    CircleRequest::post(
-        downLoadTools(), QStringLiteral("/Circle/SearchAll"), fields,
-        [this, page](quint64, const QVariant &reply) {
-            m_moreRunning = false;
-            endFooter();
-            if (page != m_currentPage + 1 || !CircleTopicItemModel::isStatusTrue(reply))
-                return;
-            m_topicBodyDataArray +=
-                CircleTopicItemModel::modelsWithArray(replyData(reply, QStringLiteral("topic")));
-            m_currentPage = page;
-            m_bodyListView->reloadData();
-        },
-        [this](quint64, const net::HttpResult &) {
-            m_moreRunning = false;
-            endFooter();
-        },
-        this);
+    CircleSearchApi::searchMoreTopics(*downLoadTools(), m_searchKey, page, *this,
+                                      [this, page](const CircleSearchPage &result) {
+                                          m_moreRunning = false;
+                                          endFooter();
+                                          if (page != m_currentPage + 1 || !result.accepted)
+                                              return;
+                                          m_topicBodyDataArray += result.topics;
+                                          m_currentPage = page;
+                                          m_bodyListView->reloadData();
+                                      });
 }
 
 int CircleSearchResultVc::numberOfSections(ui::TableView *tableView)
@@ -135,21 +103,11 @@ ui::TableViewCell *CircleSearchResultVc::cellForRowAtIndexPath(ui::TableView *ta
                                                                const ui::IndexPath &indexPath)
 {
     if (!isTopicSection(indexPath.section())) {
-        auto *cell = qobject_cast<CircleSearchResultTopCell *>(
-            tableView->dequeueReusableCellWithIdentifier(CircleSearchResultTopCell::kReuseIdentifier));
-        if (!cell) {
-            cell = new CircleSearchResultTopCell;
-            cell->setDelegate(this);
-        }
+        auto *cell = kit::ReusableCell::of<CircleSearchResultTopCell>(tableView, this);
         cell->setModels(m_circleArray);
         return cell;
     }
-    auto *cell = qobject_cast<CircleTopicCell *>(
-        tableView->dequeueReusableCellWithIdentifier(CircleTopicCell::kReuseIdentifier));
-    if (!cell) {
-        cell = new CircleTopicCell;
-        cell->setDelegate(this);
-    }
+    auto *cell = kit::ReusableCell::of<CircleTopicCell>(tableView, this);
     cell->setModel(m_topicBodyDataArray.value(indexPath.row()));
     return cell;
 }

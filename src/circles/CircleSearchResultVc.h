@@ -68,7 +68,6 @@ protected:
 private:
     bool hasCircleSection() const { return !m_circleArray.isEmpty(); }
     bool isTopicSection(int section) const { return section == (hasCircleSection() ? 1 : 0); }
-    QVariantMap searchFields(qint32 page) const;
     void endFooter();
     void openDetail(const CircleTopicItemModelPtr &model, bool isCommend);
 

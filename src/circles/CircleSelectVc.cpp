@@ -1,15 +1,15 @@
 #include "CircleSelectVc.h"
 
 #include "CircleLoginGate.h"
-#include "CircleRequest.h"
 #include "CircleTapImageView.h"
-#include "CircleTopicItemModel.h"
 #include "CircleTopicListVc.h"
+#include "CirclesApi.h"
 #include "JoinedCircles.h"
 
-#include "kit/DefaultsKeys.h"
-#include "kit/KQToastView.h"
-#include "kit/Settings.h"
+#include "kit/ApiFailureToast.h"
+#include "kit/DownLoadTools.h"
+#include "kit/Palette.h"
+#include "kit/ScreenMetrics.h"
 #include "platform/foundation/ImageAddress.h"
 #include "platform/ui/containers/Application.h"
 #include "platform/ui/containers/NavigationController.h"
@@ -32,7 +32,7 @@ CircleSelectVc::CircleSelectVc(QObject *parent) : kit::KQBaseViewContrller(paren
 
 qreal CircleSelectVc::scaled(qreal designLength)
 {
-    return designLength / kDesignWidth * ui::Application::screenBounds().width();
+    return designLength / kDesignWidth * kit::screenWidth();
 }
 
 qreal CircleSelectVc::shortScreenCorrection()
@@ -61,35 +61,27 @@ void CircleSelectVc::addBgView()
     background->setContentMode(ui::ImageView::ContentMode::ScaleAspectFill);
     view()->sendSubviewToBack(background);
     viewContent()->setBackgroundColor(Qt::transparent);
-    view()->setBackgroundColor(QColor(245, 245, 245));
+    view()->setBackgroundColor(kit::palette::background());
 }
 
 void CircleSelectVc::getNetdata()
 {
-    CircleRequest::post(
-        downLoadTools(), QStringLiteral("/Circle/ListCircle"), CircleRequest::credentials(),
-        [this](quint64, const QVariant &reply) {
-            if (!CircleTopicItemModel::isStatusTrue(reply))
-                return;
-            const QVariant data = reply.toMap().value(QStringLiteral("data"));
-            if (data.typeId() != QMetaType::QVariantList)
-                return;
-            QList<CircleSelectModel> filled;
-            for (const QVariant &record : data.toList()) {
-                if (filled.size() == m_bodyDatas.size())
-                    break;
-                if (record.typeId() != QMetaType::QVariantMap)
-                    continue;
-                CircleSelectModel spot = m_bodyDatas.at(filled.size());
-                spot.setCircleData(record.toMap());
-                if (spot.postKey.isEmpty() || spot.postKey.contains('|'))
-                    continue;
-                filled << spot;
-            }
-            m_bodyDatas = filled;
-            addBodySubViews();
-        },
-        [](quint64, const net::HttpResult &) {}, this);
+    CirclesApi::listCircles(*downLoadTools(), *this, [this](const CircleListReply &result) {
+        if (!result.circles)
+            return;
+        QList<CircleSelectModel> filled;
+        for (const QVariantMap &record : *result.circles) {
+            if (filled.size() == m_bodyDatas.size())
+                break;
+            CircleSelectModel spot = m_bodyDatas.at(filled.size());
+            spot.setCircleData(record);
+            if (spot.postKey.isEmpty() || spot.postKey.contains('|'))
+                continue;
+            filled << spot;
+        }
+        m_bodyDatas = filled;
+        addBodySubViews();
+    });
 }
 
 void CircleSelectVc::addBodySubViews()
@@ -119,8 +111,7 @@ void CircleSelectVc::addBodySubViews()
 
         if (k == m_bodyDatas.size() - 1) {
             const qreal width = scaled(315);
-            const qreal screenWidth = ui::Application::screenBounds().width();
-            auto *enter = new ui::Button(QRectF((screenWidth - width) / 2,
+            auto *enter = new ui::Button(QRectF((kit::screenWidth() - width) / 2,
                                                 bubble->frame().bottom() + 100 + (correction > 0 ? 45 : 0),
                                                 width, scaled(45)));
             enter->setObjectName(QStringLiteral("enterBtn"));
@@ -161,34 +152,23 @@ void CircleSelectVc::btmClick()
         return;
     m_joining = true;
     showMaskViewtoParentView(view());
-    CircleRequest::post(
-        kit::DownLoadTools::share(), QStringLiteral("/Circle/JoinCircle"),
-        {{kit::keys::kAccessToken, kit::storedAccessToken()}, {QStringLiteral("circle_id"), ids.join('|')}},
-        [this, records](quint64, const QVariant &reply) {
-            m_joining = false;
-            removeMaskView();
-            if (!CircleTopicItemModel::isStatusTrue(reply)) {
-                kit::KQToastView::showText(
-                    CircleTopicItemModel::errMessage(reply, QStringLiteral("服务器数据出错")));
-                return;
-            }
-            JoinedCircles::store(records);
-            ui::NavigationController *navigation = navigationController();
-            if (!navigation)
-                return;
-            QList<ui::ViewController *> stack = navigation->viewControllers();
-            stack.removeAll(this);
-            auto *feed = new CircleTopicListVc;
-            feed->setIsSHowBack(true);
-            stack << feed;
-            navigation->setViewControllers(stack, true);
-        },
-        [this](quint64, const net::HttpResult &) {
-            m_joining = false;
-            removeMaskView();
-            kit::KQToastView::showText(QStringLiteral("网络连接失败"));
-        },
-        this);
+    CirclesApi::joinCircles(*kit::DownLoadTools::share(), ids, *this,
+                            [this, records](const CircleChange &result) {
+                                m_joining = false;
+                                removeMaskView();
+                                if (kit::toastApiFailure(result.reply))
+                                    return;
+                                JoinedCircles::store(records);
+                                ui::NavigationController *navigation = navigationController();
+                                if (!navigation)
+                                    return;
+                                QList<ui::ViewController *> stack = navigation->viewControllers();
+                                stack.removeAll(this);
+                                auto *feed = new CircleTopicListVc;
+                                feed->setIsSHowBack(true);
+                                stack << feed;
+                                navigation->setViewControllers(stack, true);
+                            });
 }
 
 } // namespace velunto::circles

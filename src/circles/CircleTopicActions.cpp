@@ -1,13 +1,11 @@
 #include "CircleTopicActions.h"
 
 #include "CircleLoginGate.h"
-#include "CircleRequest.h"
 #include "CircleTopicCell.h"
+#include "CircleTopicsApi.h"
 #include "TopicDetailVc.h"
 
-#include "kit/DefaultsKeys.h"
 #include "kit/DownLoadTools.h"
-#include "kit/Settings.h"
 #include "kit/ShowBigView.h"
 #include "platform/foundation/ProcessReset.h"
 #include "platform/ui/containers/Application.h"
@@ -61,12 +59,10 @@ void CircleTopicActions::supportBtnClick(CircleTopicCell *cell, ui::ViewControll
         if (weakCell && weakCell->model() == model)
             weakCell->setModel(model);
     };
-    CircleRequest::post(
-        kit::DownLoadTools::share(),
-        model->isSelect ? QStringLiteral("/Circle/LikeTopic") : QStringLiteral("/Circle/UnLikeTopic"),
-        {{kit::keys::kAccessToken, kit::storedAccessToken()}, {QStringLiteral("topic_id"), model->topicId}},
-        [finish](quint64, const QVariant &reply) { finish(CircleTopicItemModel::isStatusTrue(reply)); },
-        [finish](quint64, const net::HttpResult &) { finish(false); });
+    // The like outlives the screen: its answer is read whatever screen is up by then.
+    kit::DownLoadTools &tool = *kit::DownLoadTools::share();
+    CircleTopicsApi::likeTopic(tool, model->topicId, model->isSelect, tool,
+                               [finish](const CircleChange &result) { finish(result.accepted); });
 }
 
 void CircleTopicActions::clickImageWithNum(CircleTopicCell *cell, int num, ui::View *screenView)

@@ -2,8 +2,11 @@
 
 #include "CircleTapImageView.h"
 #include "CircleTopicCellDelegate.h"
+#include "CircleViews.h"
 
 #include "kit/HVTools.h"
+#include "kit/Palette.h"
+#include "kit/ScreenMetrics.h"
 #include "platform/foundation/ImageAddress.h"
 #include "platform/foundation/Timer.h"
 #include "platform/ui/containers/Application.h"
@@ -18,17 +21,10 @@ namespace velunto::circles {
 
 namespace {
 
-const QColor kTextColor(48, 48, 48);
-
-qreal screenWidth()
-{
-    return ui::Application::screenBounds().width();
-}
-
 qreal titleWidth(ui::Button *button)
 {
     return kit::HVTools::getLabelWidthWithText(button->currentTitle(), button->titleLabel()->font(),
-                                               QSizeF(screenWidth(), 40))
+                                               QSizeF(kit::screenWidth(), 40))
                .width() +
            20;
 }
@@ -44,11 +40,9 @@ CircleTopicCell::CircleTopicCell() : ui::TableViewCell(Style::Default, kReuseIde
 ui::Label *CircleTopicCell::textInforLabel()
 {
     if (!m_textInforLabel) {
-        m_textInforLabel = new ui::Label(contentView());
-        m_textInforLabel->setObjectName(QStringLiteral("textInforLabel"));
+        m_textInforLabel = CircleViews::label(contentView(), QStringLiteral("textInforLabel"),
+                                              ui::Font::systemFont(17), kit::palette::textDark());
         m_textInforLabel->setNumberOfLines(0);
-        m_textInforLabel->setFont(ui::Font::systemFont(17));
-        m_textInforLabel->setTextColor(kTextColor);
     }
     return m_textInforLabel;
 }
@@ -65,34 +59,25 @@ ui::View *CircleTopicCell::imgBgView()
 ui::Label *CircleTopicCell::nameLabel()
 {
     if (!m_nameLabel) {
-        m_nameLabel = new ui::Label(contentView());
-        m_nameLabel->setObjectName(QStringLiteral("nameLabel"));
+        m_nameLabel = CircleViews::label(contentView(), QStringLiteral("nameLabel"), ui::Font::systemFont(15),
+                                         kit::palette::topicAuthorText());
         m_nameLabel->setTextAlignment(Qt::AlignRight);
-        m_nameLabel->setFont(ui::Font::systemFont(15));
-        QColor color = kTextColor;
-        color.setAlphaF(2.0 / 3.0);
-        m_nameLabel->setTextColor(color);
     }
     return m_nameLabel;
 }
 
 ui::View *CircleTopicCell::btmLine()
 {
-    if (!m_btmLine) {
-        m_btmLine = new ui::View(contentView());
-        m_btmLine->setBackgroundColor(QColor(228, 228, 228));
-    }
+    if (!m_btmLine)
+        m_btmLine = CircleViews::line(contentView());
     return m_btmLine;
 }
 
 ui::Label *CircleTopicCell::circleLabel()
 {
-    if (!m_circleLabel) {
-        m_circleLabel = new ui::Label(contentView());
-        m_circleLabel->setObjectName(QStringLiteral("circleLabel"));
-        m_circleLabel->setFont(ui::Font::systemFont(12));
-        m_circleLabel->setTextColor(kTextColor);
-    }
+    if (!m_circleLabel)
+        m_circleLabel = CircleViews::label(contentView(), QStringLiteral("circleLabel"),
+                                           ui::Font::systemFont(12), kit::palette::textDark());
     return m_circleLabel;
 }
 
@@ -103,7 +88,7 @@ ui::Button *CircleTopicCell::commentBtn()
         m_commentBtn->setObjectName(QStringLiteral("commentBtn"));
         m_commentBtn->setTitle(QStringLiteral(" 评论"));
         m_commentBtn->setImage(ui::Image::named(QStringLiteral("circle_commend_icon")));
-        m_commentBtn->setTitleColor(kTextColor);
+        m_commentBtn->setTitleColor(kit::palette::textDark());
         m_commentBtn->titleLabel()->setFont(ui::Font::systemFont(13));
         m_commentBtn->addTarget(this, [this](ui::Button *) { commendBtnClick(); });
     }
@@ -118,8 +103,8 @@ ui::Button *CircleTopicCell::supportBtn()
         m_supportBtn->setTitle(QStringLiteral(" 赞"));
         m_supportBtn->setImage(ui::Image::named(QStringLiteral("circle_zan_default")));
         m_supportBtn->setImage(ui::Image::named(QStringLiteral("circle_zan_select")), ui::Button::Selected);
-        m_supportBtn->setTitleColor(kTextColor);
-        m_supportBtn->setTitleColor(QColor(245, 73, 117), ui::Button::Selected);
+        m_supportBtn->setTitleColor(kit::palette::textDark());
+        m_supportBtn->setTitleColor(kit::palette::red(), ui::Button::Selected);
         m_supportBtn->titleLabel()->setFont(ui::Font::systemFont(13));
         m_supportBtn->addTarget(this, [this](ui::Button *) { supportBtnClick(); });
     }
@@ -140,7 +125,7 @@ ui::View *CircleTopicCell::btmGapView()
 {
     if (!m_btmGapView) {
         m_btmGapView = new ui::View(contentView());
-        m_btmGapView->setBackgroundColor(QColor(245, 245, 245));
+        m_btmGapView->setBackgroundColor(kit::palette::background());
     }
     return m_btmGapView;
 }
@@ -225,7 +210,7 @@ void CircleTopicCell::layoutSubviews()
 
 qreal CircleTopicCell::pictureSide()
 {
-    return (screenWidth() - 64) / 3;
+    return (kit::screenWidth() - 64) / 3;
 }
 
 qreal CircleTopicCell::getLabelHeight(const QString &text)
@@ -234,7 +219,7 @@ qreal CircleTopicCell::getLabelHeight(const QString &text)
         return 0;
     return kit::HVTools::getLabelWidthWithText(
                text, ui::Font::systemFont(17),
-               QSizeF(screenWidth() - 32, ui::Application::screenBounds().height()))
+               QSizeF(kit::screenWidth() - 32, ui::Application::screenBounds().height()))
         .height();
 }
 

@@ -31,29 +31,6 @@ QString CircleTopicItemModel::textOf(const QVariant &value)
     }
 }
 
-bool CircleTopicItemModel::isStatusTrue(const QVariant &reply)
-{
-    const QVariant status = reply.toMap().value(QStringLiteral("status"));
-    switch (status.typeId()) {
-    case QMetaType::Bool:
-        return status.toBool();
-    case QMetaType::QString:
-        return status.toString() == QLatin1String("1") || status.toString() == QLatin1String("true");
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::Double:
-        return status.toDouble() == 1;
-    default:
-        return false;
-    }
-}
-
-QString CircleTopicItemModel::errMessage(const QVariant &reply, const QString &fallback)
-{
-    const QString message = reply.toMap().value(QStringLiteral("errMessage")).toString();
-    return message.isEmpty() ? fallback : message;
-}
-
 QStringList CircleTopicItemModel::pictureKeys(const QVariant &value)
 {
     QStringList keys;

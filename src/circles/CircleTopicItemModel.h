@@ -38,10 +38,6 @@ public:
     static QStringList pictureKeys(const QVariant &value);
     // A JSON value as the server meant it as text: a string unchanged, a whole number in decimal, else "".
     static QString textOf(const QVariant &value);
-    // `status` of a reply envelope: true, 1 and "1" count as true.
-    static bool isStatusTrue(const QVariant &reply);
-    // The reply's `errMessage`, or `fallback` when it has none.
-    static QString errMessage(const QVariant &reply, const QString &fallback);
 
     // Marks the topic as the signed-in user's own when a user is signed in and the stored `id` (not empty)
     // equals the author's id.

@@ -1,15 +1,16 @@
 #include "CircleTopicListVc.h"
 
 #include "CircleLoginGate.h"
-#include "CircleRequest.h"
 #include "CircleSearchFirstVc.h"
+#include "CirclesApi.h"
 #include "MyCircleNewInforVc.h"
 
+#include "kit/ApiFailureToast.h"
 #include "kit/DefaultsKeys.h"
-#include "kit/KQToastView.h"
 #include "kit/KQUser.h"
+#include "kit/Palette.h"
 #include "kit/PullDownNormalHeader.h"
-#include "kit/Settings.h"
+#include "kit/ScreenMetrics.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/containers/Application.h"
 #include "platform/ui/containers/NavigationController.h"
@@ -22,23 +23,17 @@
 
 namespace velunto::circles {
 
-namespace {
-
-const QColor kListBackground(245, 245, 245);
-
-} // namespace
-
 CircleTopicListVc::CircleTopicListVc(QObject *parent) : CircleTopicPagesVc(parent) {}
 
-QString CircleTopicListVc::pagePath() const
+void CircleTopicListVc::sendPageRequest(qint32 page, CircleTopicsApi::PageDone done)
 {
-    return QStringLiteral("/Circle/ListTopic");
+    CircleTopicsApi::topicPage(*downLoadTools(), page, *this, std::move(done));
 }
 
 void CircleTopicListVc::addListHeaderView()
 {
-    auto *gap = new ui::View(QRectF(0, 0, ui::Application::screenBounds().width(), 10));
-    gap->setBackgroundColor(kListBackground);
+    auto *gap = new ui::View(QRectF(0, 0, kit::screenWidth(), 10));
+    gap->setBackgroundColor(kit::palette::background());
     bodyListView()->setTableHeaderView(gap);
 }
 
@@ -83,29 +78,19 @@ void CircleTopicListVc::getMyNewInforData()
 {
     if (!kit::KQUser::share()->isLogin())
         return;
-    CircleRequest::post(
-        downLoadTools(), QStringLiteral("/Circle/MsgTip"),
-        {{kit::keys::kAccessToken, kit::storedAccessToken()}},
-        [this](quint64, const QVariant &reply) {
-            if (!CircleTopicItemModel::isStatusTrue(reply))
-                return;
-            const QVariant data = reply.toMap().value(QStringLiteral("data"));
-            if (data.typeId() != QMetaType::QVariantList || data.toList().isEmpty())
-                return;
-            const int count = CircleTopicItemModel::textOf(data.toList().first()).toInt();
-            if (count < 1)
-                return;
-            auto *banner = new ui::Button(QRectF(0, 0, ui::Application::screenBounds().width(), 30));
-            banner->setObjectName(QStringLiteral("unreadBanner"));
-            banner->setTitle(QStringLiteral("您有%1条未读消息").arg(count));
-            banner->setTitleColor(QColor(48, 48, 48));
-            banner->titleLabel()->setFont(ui::Font::systemFont(16));
-            banner->setBackgroundColor(QColor(253, 252, 235));
-            banner->setBorder(1, QColor(245, 166, 35));
-            banner->addTarget(this, [this](ui::Button *) { indicatorBtnClick(); });
-            bodyListView()->setTableHeaderView(banner);
-        },
-        [](quint64, const net::HttpResult &) {}, this);
+    CirclesApi::unreadCount(*downLoadTools(), *this, [this](const CircleUnreadCount &result) {
+        if (result.count < 1)
+            return;
+        auto *banner = new ui::Button(QRectF(0, 0, kit::screenWidth(), 30));
+        banner->setObjectName(QStringLiteral("unreadBanner"));
+        banner->setTitle(QStringLiteral("您有%1条未读消息").arg(result.count));
+        banner->setTitleColor(kit::palette::textDark());
+        banner->titleLabel()->setFont(ui::Font::systemFont(16));
+        banner->setBackgroundColor(kit::palette::unreadBannerBackground());
+        banner->setBorder(1, kit::palette::unreadBannerBorder());
+        banner->addTarget(this, [this](ui::Button *) { indicatorBtnClick(); });
+        bodyListView()->setTableHeaderView(banner);
+    });
 }
 
 void CircleTopicListVc::openDetail(const CircleTopicItemModelPtr &model, bool isCommend)
@@ -145,18 +130,10 @@ void CircleTopicListVc::saveNickName(const QString &nickName)
 {
     if (!CircleLoginGate::requireLogin(this))
         return;
-    CircleRequest::post(
-        downLoadTools(), QStringLiteral("/User/Perfect?"),
-        {{kit::keys::kAccessToken, kit::storedAccessToken()}, {kit::keys::kNickName, nickName}},
-        [nickName](quint64, const QVariant &reply) {
-            if (CircleTopicItemModel::isStatusTrue(reply))
-                foundation::UserDefaults::standard().setObject(kit::keys::kNickName, nickName);
-            else
-                kit::KQToastView::showText(
-                    CircleTopicItemModel::errMessage(reply, QStringLiteral("服务器数据出错")));
-        },
-        [](quint64, const net::HttpResult &) { kit::KQToastView::showText(QStringLiteral("网络连接失败")); },
-        this);
+    CirclesApi::saveNickName(*downLoadTools(), nickName, *this, [nickName](const CircleChange &result) {
+        if (!kit::toastApiFailure(result.reply))
+            foundation::UserDefaults::standard().setObject(kit::keys::kNickName, nickName);
+    });
 }
 
 } // namespace velunto::circles

@@ -1,11 +1,13 @@
 #include "CircleTopicPagesVc.h"
 
-#include "CircleRequest.h"
 #include "CircleTopicActions.h"
 #include "CircleTopicCell.h"
 #include "WriteTopicVc.h"
 
+#include "kit/Palette.h"
+#include "kit/PlainTableView.h"
 #include "kit/PullDownNormalHeader.h"
+#include "kit/ReusableCell.h"
 #include "platform/ui/containers/Application.h"
 #include "platform/ui/containers/NavigationController.h"
 #include "platform/ui/scrolling/RefreshControlFooter.h"
@@ -16,12 +18,6 @@
 
 namespace velunto::circles {
 
-namespace {
-
-const QColor kListBackground(245, 245, 245);
-
-} // namespace
-
 CircleTopicPagesVc::CircleTopicPagesVc(QObject *parent) : kit::KQBaseViewContrller(parent)
 {
     setIsSHowBack(true);
@@ -31,12 +27,8 @@ ui::TableView *CircleTopicPagesVc::bodyListView()
 {
     if (!m_bodyListView) {
         m_bodyListView =
-            new ui::TableView(viewContent()->bounds(), ui::TableView::Style::Plain, viewContent());
-        m_bodyListView->setObjectName(QStringLiteral("bodyListView"));
-        m_bodyListView->setSeparatorStyle(ui::TableView::SeparatorStyle::None);
-        m_bodyListView->setBackgroundColor(kListBackground);
-        m_bodyListView->setDataSource(this);
-        m_bodyListView->setDelegate(this);
+            kit::PlainTableView::make(viewContent()->bounds(), viewContent(), QStringLiteral("bodyListView"),
+                                      this, this, kit::palette::background());
         addListHeaderView();
     }
     return m_bodyListView;
@@ -90,9 +82,6 @@ void CircleTopicPagesVc::requestPage(qint32 page, bool firstPage)
             footer->endRefreshing();
     }
     const quint64 generation = m_loadGeneration;
-    QVariantMap fields = CircleRequest::credentials();
-    fields.insert(QStringLiteral("page"), QString::number(page));
-    addPageFields(fields);
     auto endControl = [this, firstPage, generation] {
         if (generation != m_loadGeneration)
             return;
@@ -103,26 +92,21 @@ void CircleTopicPagesVc::requestPage(qint32 page, bool firstPage)
             footer->endRefreshing();
         }
     };
-    CircleRequest::post(
-        downLoadTools(), pagePath(), fields,
-        [this, page, firstPage, generation, endControl](quint64, const QVariant &reply) {
-            if (generation != m_loadGeneration)
-                return;
-            endControl();
-            if (reply.isNull())
-                return;
-            if (CircleTopicItemModel::isStatusTrue(reply)) {
-                const auto models =
-                    CircleTopicItemModel::modelsWithArray(reply.toMap().value(QStringLiteral("data")));
-                m_currentPage = page;
-                if (firstPage)
-                    m_bodyDataArray = models;
-                else
-                    appendPage(models);
-            }
-            bodyListView()->reloadData();
-        },
-        [endControl](quint64, const net::HttpResult &) { endControl(); }, this);
+    sendPageRequest(page, [this, page, firstPage, generation, endControl](const CircleTopicPage &result) {
+        if (generation != m_loadGeneration)
+            return;
+        endControl();
+        if (!result.reply.isAnswered())
+            return;
+        if (result.accepted) {
+            m_currentPage = page;
+            if (firstPage)
+                m_bodyDataArray = result.topics;
+            else
+                appendPage(result.topics);
+        }
+        bodyListView()->reloadData();
+    });
 }
 
 // Pages are counted from the newest topic, so a topic written since the last page moves the rest down: the
@@ -152,12 +136,7 @@ int CircleTopicPagesVc::numberOfRowsInSection(ui::TableView *tableView, int sect
 ui::TableViewCell *CircleTopicPagesVc::cellForRowAtIndexPath(ui::TableView *tableView,
                                                              const ui::IndexPath &indexPath)
 {
-    auto *cell = qobject_cast<CircleTopicCell *>(
-        tableView->dequeueReusableCellWithIdentifier(CircleTopicCell::kReuseIdentifier));
-    if (!cell) {
-        cell = new CircleTopicCell;
-        cell->setDelegate(this);
-    }
+    auto *cell = kit::ReusableCell::of<CircleTopicCell>(tableView, this);
     cell->setModel(m_bodyDataArray.value(indexPath.row()));
     return cell;
 }

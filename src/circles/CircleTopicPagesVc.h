@@ -2,13 +2,13 @@
 
 #include "CircleTopicCellDelegate.h"
 #include "CircleTopicItemModel.h"
+#include "CircleTopicsApi.h"
 
 #include "kit/KQBaseViewContrller.h"
 #include "platform/ui/scrolling/TableView.h"
 
 #include <QList>
 #include <QPointer>
-#include <QVariantMap>
 
 namespace velunto::circles {
 
@@ -49,9 +49,8 @@ public:
     void circleTopicCellCommendBtnClick(CircleTopicCell *cell, ui::Button *commentBtn) override;
 
 protected:
-    // The path the pages come from, and what a page request carries beside `page` and the credentials.
-    virtual QString pagePath() const = 0;
-    virtual void addPageFields(QVariantMap &fields) const { Q_UNUSED(fields); }
+    // Asks for page `page` of the list's topics.
+    virtual void sendPageRequest(qint32 page, CircleTopicsApi::PageDone done) = 0;
     // Sets the list's header view; made with the list.
     virtual void addListHeaderView() = 0;
     // Opens the detail of a topic (with the comment field focused when `isCommend`).

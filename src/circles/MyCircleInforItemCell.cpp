@@ -1,10 +1,11 @@
 #include "MyCircleInforItemCell.h"
 
 #include "CircleTopicItemModel.h"
+#include "CircleViews.h"
 
 #include "kit/HVTools.h"
-#include "kit/KQLabel.h"
 #include "kit/Palette.h"
+#include "kit/ScreenMetrics.h"
 #include "platform/foundation/ImageAddress.h"
 #include "platform/ui/containers/Application.h"
 #include "platform/ui/views/Font.h"
@@ -31,14 +32,6 @@ MyCircleInforItemCell::MyCircleInforItemCell()
     setSelectionStyle(ui::TableViewCell::SelectionStyle::None);
 }
 
-ui::Label *MyCircleInforItemCell::makeLabel(const QFont &font, const QColor &color, const QString &name)
-{
-    auto *label = kit::KQLabel::labelFrame(QRectF(), font, color);
-    label->setObjectName(name);
-    contentView()->addSubview(label);
-    return label;
-}
-
 ui::ImageView *MyCircleInforItemCell::makeImageView(const QString &name)
 {
     auto *view = new ui::ImageView(contentView());
@@ -56,24 +49,24 @@ ui::ImageView *MyCircleInforItemCell::iconImgView()
 ui::Label *MyCircleInforItemCell::titleLabel()
 {
     if (!m_titleLabel)
-        m_titleLabel =
-            makeLabel(ui::Font::systemFont(15), kit::palette::textDark(), QStringLiteral("titleLabel"));
+        m_titleLabel = CircleViews::addLabel(contentView(), QStringLiteral("titleLabel"),
+                                             ui::Font::systemFont(15), kit::palette::textDark());
     return m_titleLabel;
 }
 
 ui::Label *MyCircleInforItemCell::subLabel()
 {
     if (!m_subLabel)
-        m_subLabel =
-            makeLabel(ui::Font::systemFont(14), kit::palette::textDark(), QStringLiteral("subLabel"));
+        m_subLabel = CircleViews::addLabel(contentView(), QStringLiteral("subLabel"),
+                                           ui::Font::systemFont(14), kit::palette::textDark());
     return m_subLabel;
 }
 
 ui::Label *MyCircleInforItemCell::timeLabel()
 {
     if (!m_timeLabel)
-        m_timeLabel =
-            makeLabel(ui::Font::systemFont(13), kit::palette::linkGrey(), QStringLiteral("timeLabel"));
+        m_timeLabel = CircleViews::addLabel(contentView(), QStringLiteral("timeLabel"),
+                                            ui::Font::systemFont(13), kit::palette::linkGrey());
     return m_timeLabel;
 }
 
@@ -97,8 +90,8 @@ ui::ImageView *MyCircleInforItemCell::rightImageView()
 ui::Label *MyCircleInforItemCell::rightLabel()
 {
     if (!m_rightLabel) {
-        m_rightLabel =
-            makeLabel(ui::Font::systemFont(13), kit::palette::textDark(), QStringLiteral("rightLabel"));
+        m_rightLabel = CircleViews::addLabel(contentView(), QStringLiteral("rightLabel"),
+                                             ui::Font::systemFont(13), kit::palette::textDark());
         m_rightLabel->setTextAlignment(Qt::AlignCenter);
     }
     return m_rightLabel;
@@ -106,10 +99,8 @@ ui::Label *MyCircleInforItemCell::rightLabel()
 
 ui::View *MyCircleInforItemCell::btmLine()
 {
-    if (!m_btmLine) {
-        m_btmLine = new ui::View(contentView());
-        m_btmLine->setBackgroundColor(kit::palette::line());
-    }
+    if (!m_btmLine)
+        m_btmLine = CircleViews::line(contentView());
     return m_btmLine;
 }
 
@@ -152,7 +143,7 @@ void MyCircleInforItemCell::prepareForReuse()
 
 qreal MyCircleInforItemCell::getCellHeiht(const QString &text)
 {
-    const qreal h = textSize(text, ui::Application::screenBounds().width() - 156).height();
+    const qreal h = textSize(text, kit::screenWidth() - 156).height();
     return qMax<qreal>(78, h + 58);
 }
 

@@ -47,7 +47,6 @@ protected:
     void layoutSubviews() override;
 
 private:
-    ui::Label *makeLabel(const QFont &font, const QColor &color, const QString &name);
     ui::ImageView *makeImageView(const QString &name);
 
     std::optional<MyCircleInforModel> m_model;

@@ -1,5 +1,6 @@
 #include "MyCircleInforModel.h"
 
+#include "CircleRecords.h"
 #include "CircleTopicItemModel.h"
 
 namespace velunto::circles {
@@ -27,14 +28,7 @@ std::optional<MyCircleInforModel> MyCircleInforModel::modelWithDictionary(const 
 
 QList<MyCircleInforModel> MyCircleInforModel::modelsWithArray(const QVariant &value)
 {
-    QList<MyCircleInforModel> models;
-    if (value.typeId() != QMetaType::QVariantList)
-        return models;
-    for (const QVariant &element : value.toList()) {
-        if (auto model = modelWithDictionary(element))
-            models << *model;
-    }
-    return models;
+    return CircleRecords::listOf<MyCircleInforModel>(value);
 }
 
 } // namespace velunto::circles

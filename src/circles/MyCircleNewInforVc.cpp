@@ -1,13 +1,14 @@
 #include "MyCircleNewInforVc.h"
 
-#include "CircleRequest.h"
 #include "CircleTopicItemModel.h"
+#include "CirclesApi.h"
 #include "MyCircleInforItemCell.h"
 #include "TopicDetailVc.h"
 
-#include "kit/DefaultsKeys.h"
 #include "kit/KQUser.h"
 #include "kit/Palette.h"
+#include "kit/PlainTableView.h"
+#include "kit/ReusableCell.h"
 #include "kit/Settings.h"
 #include "platform/ui/containers/NavigationController.h"
 
@@ -29,33 +30,22 @@ void MyCircleNewInforVc::viewDidLoad()
 void MyCircleNewInforVc::getNetData()
 {
     // Signed in without a stored token there is nobody to ask for: the screen stays empty.
-    const QString token = kit::storedAccessToken();
-    if (!kit::KQUser::share()->isLogin() || token.isEmpty())
+    if (!kit::KQUser::share()->isLogin() || kit::storedAccessToken().isEmpty())
         return;
-    CircleRequest::post(
-        downLoadTools(), QStringLiteral("/Circle/MsgList"), {{kit::keys::kAccessToken, token}},
-        [this](quint64, const QVariant &reply) {
-            if (!CircleTopicItemModel::isStatusTrue(reply))
-                return;
-            const QVariant data = reply.toMap().value(QStringLiteral("data"));
-            if (data.typeId() != QMetaType::QVariantList)
-                return;
-            m_bodyDatalist = MyCircleInforModel::modelsWithArray(data);
-            makeBodyListView()->reloadData();
-        },
-        [](quint64, const net::HttpResult &) {}, this);
+    CirclesApi::messages(*downLoadTools(), *this, [this](const CircleMessageList &result) {
+        if (!result.messages)
+            return;
+        m_bodyDatalist = *result.messages;
+        makeBodyListView()->reloadData();
+    });
 }
 
 ui::TableView *MyCircleNewInforVc::makeBodyListView()
 {
     if (!m_bodyListView) {
         m_bodyListView =
-            new ui::TableView(viewContent()->bounds(), ui::TableView::Style::Plain, viewContent());
-        m_bodyListView->setObjectName(QStringLiteral("messageList"));
-        m_bodyListView->setSeparatorStyle(ui::TableView::SeparatorStyle::None);
-        m_bodyListView->setBackgroundColor(kit::palette::background());
-        m_bodyListView->setDataSource(this);
-        m_bodyListView->setDelegate(this);
+            kit::PlainTableView::make(viewContent()->bounds(), viewContent(), QStringLiteral("messageList"),
+                                      this, this, kit::palette::background());
         m_bodyListView->show();
     }
     return m_bodyListView;
@@ -71,10 +61,7 @@ int MyCircleNewInforVc::numberOfRowsInSection(ui::TableView *tableView, int sect
 ui::TableViewCell *MyCircleNewInforVc::cellForRowAtIndexPath(ui::TableView *tableView,
                                                              const ui::IndexPath &indexPath)
 {
-    auto *cell = qobject_cast<MyCircleInforItemCell *>(
-        tableView->dequeueReusableCellWithIdentifier(MyCircleInforItemCell::kReuseIdentifier));
-    if (!cell)
-        cell = new MyCircleInforItemCell;
+    auto *cell = kit::ReusableCell::of<MyCircleInforItemCell>(tableView);
     if (indexPath.row() < m_bodyDatalist.size())
         cell->setModel(m_bodyDatalist.at(indexPath.row()));
     return cell;

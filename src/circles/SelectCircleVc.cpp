@@ -2,6 +2,8 @@
 
 #include "SelectCircleVcDelegate.h"
 
+#include "kit/Palette.h"
+#include "kit/PlainTableView.h"
 #include "platform/ui/scrolling/TableViewCell.h"
 #include "platform/ui/views/Font.h"
 #include "platform/ui/views/Image.h"
@@ -19,12 +21,9 @@ void SelectCircleVc::viewDidLoad()
 {
     kit::KQBaseViewContrller::viewDidLoad();
     nvTitleLabel()->setText(QStringLiteral("选择圈子"));
-    m_bodyListView = new ui::TableView(viewContent()->bounds(), ui::TableView::Style::Plain, viewContent());
-    m_bodyListView->setObjectName(QStringLiteral("circleChoices"));
-    m_bodyListView->setSeparatorStyle(ui::TableView::SeparatorStyle::None);
-    m_bodyListView->setBackgroundColor(QColor(245, 245, 245));
-    m_bodyListView->setDataSource(this);
-    m_bodyListView->setDelegate(this);
+    m_bodyListView =
+        kit::PlainTableView::make(viewContent()->bounds(), viewContent(), QStringLiteral("circleChoices"),
+                                  this, this, kit::palette::background());
     m_bodyListView->reloadData();
 }
 

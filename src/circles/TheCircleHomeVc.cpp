@@ -4,8 +4,8 @@
 
 #include "kit/KQLabel.h"
 #include "kit/Palette.h"
+#include "kit/ScreenMetrics.h"
 #include "platform/foundation/ImageAddress.h"
-#include "platform/ui/containers/Application.h"
 #include "platform/ui/scrolling/RefreshControlHeader.h"
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/Font.h"
@@ -38,19 +38,14 @@ void TheCircleHomeVc::addNVRightBtn()
     addWriteBtn();
 }
 
-QString TheCircleHomeVc::pagePath() const
+void TheCircleHomeVc::sendPageRequest(qint32 page, CircleTopicsApi::PageDone done)
 {
-    return QStringLiteral("/Circle/ListCircleTopic");
-}
-
-void TheCircleHomeVc::addPageFields(QVariantMap &fields) const
-{
-    fields.insert(QStringLiteral("circle_id"), m_circleModel._id);
+    CircleTopicsApi::circleTopicPage(*downLoadTools(), m_circleModel._id, page, *this, std::move(done));
 }
 
 void TheCircleHomeVc::addListHeaderView()
 {
-    const qreal s = ui::Application::screenBounds().width();
+    const qreal s = kit::screenWidth();
     auto *band = new ui::View(QRectF(0, 0, s, 80));
     band->setObjectName(QStringLiteral("circleCard"));
     band->setBackgroundColor(kit::palette::background());

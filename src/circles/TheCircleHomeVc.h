@@ -28,8 +28,7 @@ protected:
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
     void addNVRightBtn() override;
-    QString pagePath() const override;
-    void addPageFields(QVariantMap &fields) const override;
+    void sendPageRequest(qint32 page, CircleTopicsApi::PageDone done) override;
     // The circle card.
     void addListHeaderView() override;
 

@@ -1,8 +1,11 @@
 #include "TopicDetailCell.h"
 
+#include "CircleViews.h"
 #include "TopicReplyLabel.h"
 
 #include "kit/HVTools.h"
+#include "kit/Palette.h"
+#include "kit/ScreenMetrics.h"
 #include "platform/foundation/ImageAddress.h"
 #include "platform/ui/containers/Application.h"
 #include "platform/ui/views/Font.h"
@@ -20,10 +23,8 @@ TopicDetailCell::TopicDetailCell() : ui::TableViewCell(Style::Default, kReuseIde
 
 ui::View *TopicDetailCell::topLine()
 {
-    if (!m_topLine) {
-        m_topLine = new ui::View(contentView());
-        m_topLine->setBackgroundColor(QColor(228, 228, 228));
-    }
+    if (!m_topLine)
+        m_topLine = CircleViews::line(contentView());
     return m_topLine;
 }
 
@@ -40,12 +41,9 @@ ui::ImageView *TopicDetailCell::iconImgView()
 
 ui::Label *TopicDetailCell::nameLabel()
 {
-    if (!m_nameLabel) {
-        m_nameLabel = new ui::Label(contentView());
-        m_nameLabel->setObjectName(QStringLiteral("commentNameLabel"));
-        m_nameLabel->setFont(ui::Font::systemFont(15));
-        m_nameLabel->setTextColor(QColor(48, 48, 48));
-    }
+    if (!m_nameLabel)
+        m_nameLabel = CircleViews::label(contentView(), QStringLiteral("commentNameLabel"),
+                                         ui::Font::systemFont(15), kit::palette::textDark());
     return m_nameLabel;
 }
 
@@ -85,7 +83,7 @@ qreal TopicDetailCell::getLabelHeight(const TopDetailItemModel &model)
 {
     return TopicReplyLabel::heightOf(
         TopicReplyLabel::displayedText(model.content, model.target_nick_name, model.isReply()),
-        ui::Application::screenBounds().width() - 88);
+        kit::screenWidth() - 88);
 }
 
 qreal TopicDetailCell::getCellHeight(const TopDetailItemModel &model)

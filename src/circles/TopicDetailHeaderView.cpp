@@ -1,7 +1,9 @@
 #include "TopicDetailHeaderView.h"
 
 #include "CircleTopicCell.h"
+#include "CircleViews.h"
 
+#include "kit/Palette.h"
 #include "platform/foundation/ImageAddress.h"
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/Font.h"
@@ -10,13 +12,6 @@
 #include "platform/ui/web/ImageViewLoading.h"
 
 namespace velunto::circles {
-
-namespace {
-
-const QColor kGapColor(245, 245, 245);
-const QColor kTimeColor(196, 184, 169);
-
-} // namespace
 
 TopicDetailHeaderView::TopicDetailHeaderView(const QRectF &frame, QWidget *parent) : ui::View(frame, parent)
 {
@@ -27,7 +22,7 @@ ui::View *TopicDetailHeaderView::topGapView()
 {
     if (!m_topGapView) {
         m_topGapView = new ui::View(this);
-        m_topGapView->setBackgroundColor(kGapColor);
+        m_topGapView->setBackgroundColor(kit::palette::background());
     }
     return m_topGapView;
 }
@@ -45,22 +40,17 @@ ui::ImageView *TopicDetailHeaderView::iconImgView()
 
 ui::Label *TopicDetailHeaderView::nameLabel()
 {
-    if (!m_nameLabel) {
-        m_nameLabel = new ui::Label(this);
-        m_nameLabel->setObjectName(QStringLiteral("topicNameLabel"));
-        m_nameLabel->setFont(ui::Font::boldSystemFont(17));
-        m_nameLabel->setTextColor(QColor(102, 102, 102));
-    }
+    if (!m_nameLabel)
+        m_nameLabel = CircleViews::label(this, QStringLiteral("topicNameLabel"), ui::Font::boldSystemFont(17),
+                                         kit::palette::textGrey());
     return m_nameLabel;
 }
 
 ui::Label *TopicDetailHeaderView::textInforLabel()
 {
     if (!m_textInforLabel) {
-        m_textInforLabel = new ui::Label(this);
-        m_textInforLabel->setObjectName(QStringLiteral("topicTextLabel"));
-        m_textInforLabel->setFont(ui::Font::systemFont(17));
-        m_textInforLabel->setTextColor(QColor(48, 48, 48));
+        m_textInforLabel = CircleViews::label(this, QStringLiteral("topicTextLabel"),
+                                              ui::Font::systemFont(17), kit::palette::textDark());
         m_textInforLabel->setNumberOfLines(0);
     }
     return m_textInforLabel;
@@ -84,12 +74,9 @@ ui::View *TopicDetailHeaderView::btmBgView()
 
 ui::Label *TopicDetailHeaderView::timeLabel()
 {
-    if (!m_timeLabel) {
-        m_timeLabel = new ui::Label(btmBgView());
-        m_timeLabel->setObjectName(QStringLiteral("topicTimeLabel"));
-        m_timeLabel->setFont(ui::Font::systemFont(12));
-        m_timeLabel->setTextColor(kTimeColor);
-    }
+    if (!m_timeLabel)
+        m_timeLabel = CircleViews::label(btmBgView(), QStringLiteral("topicTimeLabel"),
+                                         ui::Font::systemFont(12), kit::palette::topicTimeText());
     return m_timeLabel;
 }
 
@@ -99,7 +86,7 @@ ui::Button *TopicDetailHeaderView::deleteBtn()
         m_deleteBtn = new ui::Button(btmBgView());
         m_deleteBtn->setObjectName(QStringLiteral("deleteBtn"));
         m_deleteBtn->setTitle(QStringLiteral("删除"));
-        m_deleteBtn->setTitleColor(kTimeColor);
+        m_deleteBtn->setTitleColor(kit::palette::topicTimeText());
         m_deleteBtn->titleLabel()->setFont(ui::Font::systemFont(12));
         m_deleteBtn->setViewHidden(true);
     }
@@ -110,7 +97,7 @@ ui::View *TopicDetailHeaderView::btmGapView()
 {
     if (!m_btmGapView) {
         m_btmGapView = new ui::View(this);
-        m_btmGapView->setBackgroundColor(kGapColor);
+        m_btmGapView->setBackgroundColor(kit::palette::background());
     }
     return m_btmGapView;
 }

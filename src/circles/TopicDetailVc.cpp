@@ -1,18 +1,19 @@
 #include "TopicDetailVc.h"
 
 #include "CircleLoginGate.h"
-#include "CircleRequest.h"
+#include "CircleTopicsApi.h"
 #include "TopicDetailCell.h"
 #include "TopicDetailHeaderView.h"
 
-#include "kit/DefaultsKeys.h"
+#include "kit/ApiFailureToast.h"
 #include "kit/KQToastView.h"
-#include "kit/KQUser.h"
 #include "kit/KQView.h"
-#include "kit/Settings.h"
-#include "platform/foundation/NotificationCenter.h"
+#include "kit/KeyboardObserver.h"
+#include "kit/Palette.h"
+#include "kit/PlainTableView.h"
+#include "kit/ReusableCell.h"
+#include "kit/ScreenMetrics.h"
 #include "platform/foundation/Timer.h"
-#include "platform/ui/containers/Application.h"
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/Font.h"
 #include "platform/ui/views/Image.h"
@@ -24,17 +25,6 @@
 
 namespace velunto::circles {
 
-namespace {
-
-const QColor kGapColor(245, 245, 245);
-
-qreal screenWidth()
-{
-    return ui::Application::screenBounds().width();
-}
-
-} // namespace
-
 TopicDetailVc::TopicDetailVc(QObject *parent) : kit::KQBaseViewContrller(parent)
 {
     setIsSHowBack(true);
@@ -42,7 +32,7 @@ TopicDetailVc::TopicDetailVc(QObject *parent) : kit::KQBaseViewContrller(parent)
 
 TopicDetailVc::~TopicDetailVc()
 {
-    foundation::NotificationCenter::defaultCenter().removeObserver(this);
+    kit::KeyboardObserver::stop(this);
 }
 
 void TopicDetailVc::viewDidLoad()
@@ -52,13 +42,9 @@ void TopicDetailVc::viewDidLoad()
     nvTitleLabel()->setText(QStringLiteral("帖子详情"));
 
     const QRectF content = viewContent()->bounds();
-    m_bodyListView = new ui::TableView(QRectF(0, 0, content.width(), content.height() - kBarHeight),
-                                       ui::TableView::Style::Plain, viewContent());
-    m_bodyListView->setObjectName(QStringLiteral("commentList"));
-    m_bodyListView->setSeparatorStyle(ui::TableView::SeparatorStyle::None);
-    m_bodyListView->setBackgroundColor(kGapColor);
-    m_bodyListView->setDataSource(this);
-    m_bodyListView->setDelegate(this);
+    m_bodyListView =
+        kit::PlainTableView::make(QRectF(0, 0, content.width(), content.height() - kBarHeight), viewContent(),
+                                  QStringLiteral("commentList"), this, this, kit::palette::background());
 
     addBtmView();
     addHeaderView();
@@ -69,18 +55,8 @@ void TopicDetailVc::viewDidLoad()
         showModelInHeader();
     }
     viewContent()->setIsAutoSetInset(false);
-    auto &center = foundation::NotificationCenter::defaultCenter();
-    // The notices come from inside focus changes (even while the window closes): the bar moves right
-    // after, from the event loop.
-    center.addObserver(this, foundation::kKeyboardWillShowNotification, [this](const QVariantMap &info) {
-        const qreal height = info.value(QStringLiteral("height")).toReal();
-        QMetaObject::invokeMethod(
-            this, [this, height] { keyBoardShowNotify(height); }, Qt::QueuedConnection);
-    });
-    center.addObserver(this, foundation::kKeyboardWillHideNotification, [this](const QVariantMap &) {
-        QMetaObject::invokeMethod(
-            this, [this] { keyBoardHideNotify(); }, Qt::QueuedConnection);
-    });
+    kit::KeyboardObserver::observe(
+        this, [this](qreal height) { keyBoardShowNotify(height); }, [this] { keyBoardHideNotify(); });
     getNetCommendData();
 }
 
@@ -95,22 +71,22 @@ void TopicDetailVc::viewDidAppear(bool animated)
 
 void TopicDetailVc::beginDealloc()
 {
-    foundation::NotificationCenter::defaultCenter().removeObserver(this);
+    kit::KeyboardObserver::stop(this);
     kit::KQBaseViewContrller::beginDealloc();
 }
 
 void TopicDetailVc::addBtmView()
 {
     const QRectF content = viewContent()->bounds();
-    const qreal s = screenWidth();
+    const qreal s = kit::screenWidth();
     m_btmBgView = new ui::View(QRectF(0, content.height() - kBarHeight, s, kBarHeight));
     m_btmBgView->setObjectName(QStringLiteral("commentBar"));
-    m_btmBgView->setBackgroundColor(kGapColor);
+    m_btmBgView->setBackgroundColor(kit::palette::background());
     auto *box = new ui::View(QRectF(15, 7.5, s - 70, 40), m_btmBgView);
     box->setBackgroundColor(Qt::white);
     box->setCornerRadius(5);
     box->setClipsToBounds(true);
-    box->setBorder(1, QColor(228, 228, 228));
+    box->setBorder(1, kit::palette::line());
     m_commendView = new ui::TextField(QRectF(5, 0, box->width() - 10, 40), box);
     m_commendView->setObjectName(QStringLiteral("commendView"));
     m_commendView->setPlaceholder(QStringLiteral("说点啥呢......"));
@@ -126,7 +102,7 @@ void TopicDetailVc::addBtmView()
 
 void TopicDetailVc::addHeaderView()
 {
-    m_headerView = new TopicDetailHeaderView(QRectF(0, 0, screenWidth(), 300));
+    m_headerView = new TopicDetailHeaderView(QRectF(0, 0, kit::screenWidth(), 300));
     m_headerView->deleteBtnAddTarget(this, [this] { deleteBTnClick(); });
     m_bodyListView->setTableHeaderView(m_headerView);
 }
@@ -137,7 +113,7 @@ void TopicDetailVc::showModelInHeader()
         return;
     m_headerView->setModel(m_model);
     kit::KQView::autoAdaptSubViews(m_headerView);
-    m_headerView->setFrame(QRectF(0, 0, screenWidth(), m_headerView->height()));
+    m_headerView->setFrame(QRectF(0, 0, kit::screenWidth(), m_headerView->height()));
     m_bodyListView->setTableHeaderView(m_headerView);
     m_bodyListView->reloadData();
 }
@@ -171,34 +147,27 @@ void TopicDetailVc::keyBoardHideNotify()
     if (!m_btmBgView || !m_bodyListView)
         return;
     const QRectF content = viewContent()->bounds();
-    m_btmBgView->setFrame(QRectF(0, content.height() - kBarHeight, screenWidth(), kBarHeight));
-    m_bodyListView->setFrame(QRectF(0, 0, screenWidth(), m_btmBgView->y()));
+    m_btmBgView->setFrame(QRectF(0, content.height() - kBarHeight, kit::screenWidth(), kBarHeight));
+    m_bodyListView->setFrame(QRectF(0, 0, kit::screenWidth(), m_btmBgView->y()));
 }
 
 void TopicDetailVc::getNetCommendData()
 {
     if (!m_model)
         return;
-    QVariantMap fields{{QStringLiteral("topic_id"), m_model->topicId}};
-    if (kit::KQUser::share()->isLogin())
-        fields.insert(kit::keys::kAccessToken, kit::storedAccessToken());
-    CircleRequest::post(
-        downLoadTools(), QStringLiteral("/Circle/ViewTopic"), fields,
-        [this](quint64, const QVariant &reply) {
-            if (!CircleTopicItemModel::isStatusTrue(reply))
-                return;
-            const QVariant data = reply.toMap().value(QStringLiteral("data"));
-            if (CircleTopicItemModelPtr model = CircleTopicItemModel::modelWithDictionary(data)) {
-                m_model = model;
-                m_model->makeOwnTopicTest();
-                showModelInHeader();
-            }
-            const QVariant comments = data.toMap().value(QStringLiteral("comment"));
-            if (comments.typeId() == QMetaType::QVariantList)
-                m_commendList = TopDetailItemModel::modelsWithArray(comments);
-            m_bodyListView->reloadData();
-        },
-        [](quint64, const net::HttpResult &) {}, this);
+    CircleTopicsApi::viewTopic(*downLoadTools(), m_model->topicId, *this,
+                               [this](const CircleTopicView &result) {
+                                   if (!result.accepted)
+                                       return;
+                                   if (result.topic) {
+                                       m_model = result.topic;
+                                       m_model->makeOwnTopicTest();
+                                       showModelInHeader();
+                                   }
+                                   if (result.comments)
+                                       m_commendList = *result.comments;
+                                   m_bodyListView->reloadData();
+                               });
 }
 
 void TopicDetailVc::sendBtnClick()
@@ -220,28 +189,17 @@ void TopicDetailVc::sendBtnClick()
         m_sending = false;
         m_targetId = target == QLatin1String("0") ? QString() : target;
     };
-    CircleRequest::post(
-        downLoadTools(), QStringLiteral("/Circle/CreateComment"),
-        {{kit::keys::kAccessToken, kit::storedAccessToken()},
-         {QStringLiteral("topic_id"), m_model->topicId},
-         {QStringLiteral("target_id"), target},
-         {QStringLiteral("content"), text}},
-        [this, keepTarget](quint64, const QVariant &reply) {
-            if (CircleTopicItemModel::isStatusTrue(reply)) {
-                m_sending = false;
-                m_commendView->setText(QString());
-                getNetCommendData();
-                return;
-            }
-            keepTarget();
-            kit::KQToastView::showText(
-                CircleTopicItemModel::errMessage(reply, QStringLiteral("服务器数据出错")));
-        },
-        [keepTarget](quint64, const net::HttpResult &) {
-            keepTarget();
-            kit::KQToastView::showText(QStringLiteral("网络连接失败"));
-        },
-        this);
+    CircleTopicsApi::createComment(*downLoadTools(), m_model->topicId, target, text, *this,
+                                   [this, keepTarget](const CircleChange &result) {
+                                       if (result.accepted) {
+                                           m_sending = false;
+                                           m_commendView->setText(QString());
+                                           getNetCommendData();
+                                           return;
+                                       }
+                                       keepTarget();
+                                       kit::toastApiFailure(result.reply);
+                                   });
 }
 
 void TopicDetailVc::deleteBTnClick()
@@ -249,25 +207,16 @@ void TopicDetailVc::deleteBTnClick()
     if (m_deleting || !m_model || !CircleLoginGate::requireLogin(this))
         return;
     m_deleting = true;
-    CircleRequest::post(
-        downLoadTools(), QStringLiteral("/Circle/DeleteTopic"),
-        {{kit::keys::kAccessToken, kit::storedAccessToken()}, {QStringLiteral("topic_id"), m_model->topicId}},
-        [this](quint64, const QVariant &reply) {
-            if (CircleTopicItemModel::isStatusTrue(reply)) {
-                kit::KQToastView::showText(QStringLiteral("删除成功"));
-                foundation::Timer::singleShot(500, this, [this] { pullToLastVc(); });
-                return;
-            }
-            m_deleting = false;
-            kit::KQToastView::showText(
-                reply.isNull() ? QStringLiteral("服务器数据出错")
-                               : CircleTopicItemModel::errMessage(reply, QStringLiteral("服务器数据出错")));
-        },
-        [this](quint64, const net::HttpResult &) {
-            m_deleting = false;
-            kit::KQToastView::showText(QStringLiteral("网络连接失败"));
-        },
-        this);
+    CircleTopicsApi::deleteTopic(*downLoadTools(), m_model->topicId, *this,
+                                 [this](const CircleChange &result) {
+                                     if (result.accepted) {
+                                         kit::KQToastView::showText(QStringLiteral("删除成功"));
+                                         foundation::Timer::singleShot(500, this, [this] { pullToLastVc(); });
+                                         return;
+                                     }
+                                     m_deleting = false;
+                                     kit::toastApiFailure(result.reply);
+                                 });
 }
 
 int TopicDetailVc::numberOfRowsInSection(ui::TableView *tableView, int section)
@@ -280,10 +229,7 @@ int TopicDetailVc::numberOfRowsInSection(ui::TableView *tableView, int section)
 ui::TableViewCell *TopicDetailVc::cellForRowAtIndexPath(ui::TableView *tableView,
                                                         const ui::IndexPath &indexPath)
 {
-    auto *cell = qobject_cast<TopicDetailCell *>(
-        tableView->dequeueReusableCellWithIdentifier(TopicDetailCell::kReuseIdentifier));
-    if (!cell)
-        cell = new TopicDetailCell;
+    auto *cell = kit::ReusableCell::of<TopicDetailCell>(tableView);
     cell->setModel(m_commendList.value(indexPath.row()));
     return cell;
 }
@@ -310,7 +256,7 @@ QWidget *TopicDetailVc::viewForHeaderInSection(ui::TableView *tableView, int sec
     label->setObjectName(QStringLiteral("allCommentsHeader"));
     label->setText(QStringLiteral("  全部评论:"));
     label->setFont(ui::Font::boldSystemFont(17));
-    label->setTextColor(QColor(48, 48, 48));
+    label->setTextColor(kit::palette::textDark());
     label->setBackgroundColor(Qt::white);
     return label;
 }

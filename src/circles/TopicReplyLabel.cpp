@@ -1,5 +1,6 @@
 #include "TopicReplyLabel.h"
 
+#include "kit/Palette.h"
 #include "platform/ui/views/Font.h"
 #include "platform/ui/views/TextLines.h"
 #include "platform/ui/views/TextMeasure.h"
@@ -11,8 +12,6 @@ namespace velunto::circles {
 
 namespace {
 
-const QColor kBodyColor(48, 48, 48);
-const QColor kNickColor(80, 125, 175);
 const QString kReplyWord = QStringLiteral("回复");
 
 } // namespace
@@ -79,7 +78,7 @@ void TopicReplyLabel::drawContent(QPainter &painter)
                 ++end;
             }
             const QString run = line.mid(i, end - i);
-            painter.setPen(nick ? kNickColor : kBodyColor);
+            painter.setPen(nick ? kit::palette::replyNickText() : kit::palette::textDark());
             painter.drawText(QPointF(x, y + metrics.ascent() + (lineHeight - metrics.height()) / 2), run);
             x += metrics.horizontalAdvance(run);
             i = end - 1;

@@ -1,20 +1,21 @@
 #include "WriteTopicVc.h"
 
 #include "CircleLoginGate.h"
-#include "CircleRequest.h"
 #include "CircleTapImageView.h"
-#include "CircleTopicItemModel.h"
+#include "CircleTopicsApi.h"
 #include "JoinedCircles.h"
 #include "SelectCircleVc.h"
 
-#include "kit/DefaultsKeys.h"
+#include "kit/ApiFailureToast.h"
 #include "kit/KQTextView.h"
 #include "kit/KQToastView.h"
 #include "kit/KQView.h"
+#include "kit/Palette.h"
 #include "kit/PictureKey.h"
 #include "kit/PicturePrep.h"
 #include "kit/PictureUploads.h"
-#include "kit/Settings.h"
+#include "kit/PlainTableView.h"
+#include "kit/ScreenMetrics.h"
 #include "kit/ShowBigView.h"
 #include "platform/foundation/ImageAddress.h"
 #include "platform/foundation/Timer.h"
@@ -35,14 +36,9 @@ namespace velunto::circles {
 
 namespace {
 
-qreal screenWidth()
-{
-    return ui::Application::screenBounds().width();
-}
-
 qreal slotSide()
 {
-    return (screenWidth() - 60) / 3;
+    return (kit::screenWidth() - 60) / 3;
 }
 
 // The composers' own picture counter, shared by every composer of the process (main thread only).
@@ -72,13 +68,10 @@ void WriteTopicVc::viewDidLoad()
 {
     kit::KQBaseViewContrller::viewDidLoad();
     nvTitleLabel()->setText(QStringLiteral("发布帖子"));
-    const qreal s = screenWidth();
-    m_bodyListView = new ui::TableView(viewContent()->bounds(), ui::TableView::Style::Plain);
-    m_bodyListView->setObjectName(QStringLiteral("composerTable"));
-    m_bodyListView->setSeparatorStyle(ui::TableView::SeparatorStyle::None);
-    m_bodyListView->setBackgroundColor(QColor(245, 245, 245));
-    m_bodyListView->setDataSource(this);
-    m_bodyListView->setDelegate(this);
+    const qreal s = kit::screenWidth();
+    m_bodyListView =
+        kit::PlainTableView::make(viewContent()->bounds(), nullptr, QStringLiteral("composerTable"), this,
+                                  this, kit::palette::background());
     viewContent()->addMySubView(m_bodyListView);
 
     m_topBgView = new ui::View(QRectF(0, 0, s, 130));
@@ -153,7 +146,7 @@ void WriteTopicVc::reloadImgViewDatas()
         slot->show();
     }
     kit::KQView::autoAdaptSubViews(m_imgBgView);
-    m_imgBgView->setFrame(QRectF(0, 130, screenWidth(), m_imgBgView->height() + 15));
+    m_imgBgView->setFrame(QRectF(0, 130, kit::screenWidth(), m_imgBgView->height() + 15));
     kit::KQView::autoAdaptSubViews(m_topBgView);
     m_bodyListView->setTableHeaderView(m_topBgView);
     m_bodyListView->reloadData();
@@ -370,35 +363,24 @@ void WriteTopicVc::endSending(const QString &message)
 void WriteTopicVc::postDataToNet()
 {
     m_sendState = SendState::Posting;
-    QVariantMap fields{{kit::keys::kAccessToken, kit::storedAccessToken()}};
-    const QString text = m_textView->text().trimmed();
-    if (!text.isEmpty())
-        fields.insert(QStringLiteral("content_text"), text);
+    std::optional<QString> circleId;
     if (const CircleSelectModel *circle = currentCircleModel())
-        fields.insert(QStringLiteral("circle_id"), circle->postKey);
+        circleId = circle->postKey;
     QStringList keys;
-    for (const WriteTopicVcModel &picture : std::as_const(m_imageDictArray)) {
-        if (!picture.key.isEmpty() && !picture.key.contains('|'))
-            keys << picture.key;
-    }
-    if (!keys.isEmpty())
-        fields.insert(QStringLiteral("content_image"), keys.join('|'));
-    CircleRequest::post(
-        downLoadTools(), QStringLiteral("/Circle/CreateTopic"), fields,
-        [this](quint64, const QVariant &reply) {
-            if (reply.isNull()) {
-                endSending(QStringLiteral("数据出错"));
-                return;
-            }
-            if (!CircleTopicItemModel::isStatusTrue(reply)) {
-                endSending(CircleTopicItemModel::errMessage(reply, QStringLiteral("数据出错")));
-                return;
-            }
-            m_sendState = SendState::Closing;
-            removeMaskView();
-            foundation::Timer::singleShot(500, this, [this] { pullToLastVc(); });
-        },
-        [this](quint64, const net::HttpResult &) { endSending(QStringLiteral("网络连接失败")); }, this);
+    for (const WriteTopicVcModel &picture : std::as_const(m_imageDictArray))
+        keys << picture.key;
+    CircleTopicsApi::createTopic(*downLoadTools(), m_textView->text().trimmed(), circleId, keys, *this,
+                                 [this](const CircleChange &result) {
+                                     if (!result.accepted) {
+                                         endSending(QString());
+                                         kit::toastApiFailure(result.reply, {QStringLiteral("网络连接失败"),
+                                                                             QStringLiteral("数据出错")});
+                                         return;
+                                     }
+                                     m_sendState = SendState::Closing;
+                                     removeMaskView();
+                                     foundation::Timer::singleShot(500, this, [this] { pullToLastVc(); });
+                                 });
 }
 
 int WriteTopicVc::numberOfRowsInSection(ui::TableView *tableView, int section)
@@ -449,7 +431,7 @@ QWidget *WriteTopicVc::viewForHeaderInSection(ui::TableView *tableView, int sect
     title->setObjectName(QStringLiteral("circleTitle"));
     title->setText(circle ? circle->title : QString());
     title->setFont(ui::Font::systemFont(15));
-    title->setTextColor(QColor(48, 48, 48));
+    title->setTextColor(kit::palette::textDark());
     auto *arrow = new ui::ImageView(QRectF(width - 30, 17, 15, 15), band);
     arrow->setImage(ui::Image::named(QStringLiteral("rightArrow")));
     return button;

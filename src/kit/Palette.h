@@ -146,4 +146,31 @@ inline QColor withdrawalPaid()
     return QColor(255, 53, 29);
 }
 
+// The circles: the unread-messages banner above the feed, the topic author's name, the time under a topic,
+// the commenter's name in a reply, the shade over a circle's picture in the search results.
+inline QColor unreadBannerBackground()
+{
+    return QColor(253, 252, 235);
+}
+inline QColor unreadBannerBorder()
+{
+    return QColor(245, 166, 35);
+}
+inline QColor topicAuthorText()
+{
+    return QColor(48, 48, 48, 170);
+}
+inline QColor topicTimeText()
+{
+    return QColor(196, 184, 169);
+}
+inline QColor replyNickText()
+{
+    return QColor(80, 125, 175);
+}
+inline QColor pictureShade()
+{
+    return QColor(0, 0, 0, 34);
+}
+
 } // namespace velunto::kit::palette

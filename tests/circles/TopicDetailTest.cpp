@@ -3,6 +3,7 @@
 #include "circles/CircleTopicItemModel.h"
 #include "circles/TopicDetailHeaderView.h"
 #include "circles/TopicDetailVc.h"
+#include "kit/ApiReply.h"
 #include "kit/ConfigKeys.h"
 #include "kit/DownLoadTools.h"
 #include "kit/KQBaseViewContrller.h"
@@ -16,6 +17,7 @@
 #include "support/UserInput.h"
 #include "support/ViewQuery.h"
 
+#include <QJsonObject>
 #include <QPointer>
 
 namespace velunto::testing {
@@ -111,27 +113,40 @@ TEST_F(TopicDetailTest, AReplyGoesToTheTappedCommentOnceAndScrollingCancelsIt)
     EXPECT_EQ(detail->targetId(), "0");
 }
 
-TEST_F(TopicDetailTest, ARefusedCommentKeepsItsTextAndTarget)
+TEST_F(TopicDetailTest, ARefusedOrFailedCommentKeepsItsTextAndTarget)
 {
     ASSERT_TRUE(storeLogin());
     TopicDetailVc *detail = openDetail("1");
     ASSERT_FALSE(detail->commendList().isEmpty());
     const QString answered = detail->commendList().at(0)._id;
-    detail->didSelectRowAtIndexPath(detail->bodyListView(), ui::IndexPath::indexPathForRow(0, 0));
-    ASSERT_TRUE(
-        sandbox().setFault("/Circle/CreateComment",
-                           {{"body", R"({"status": false, "errMessage": "评论太快了"})"}, {"times", 1}}));
-    sendComment(detail, "被拒的评论");
-    ASSERT_TRUE(waitFor([&] { return findByText(&window(), "评论太快了") != nullptr; }));
-    EXPECT_EQ(detail->commendView()->text(), "被拒的评论");
-    EXPECT_EQ(detail->targetId(), answered);
+    struct Case
+    {
+        QJsonObject fault;
+        const char *message;
+    };
+    const Case cases[] = {
+        {{{"body", R"({"status": false, "errMessage": "评论太快了"})"}, {"times", 1}}, "评论太快了"},
+        // A refused HTTP status fails whatever its body says.
+        {{{"status", 500}, {"body", R"({"status": true})"}, {"times", 1}}, "网络连接失败"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.message);
+        detail->commendView()->setText(QString());
+        detail->didSelectRowAtIndexPath(detail->bodyListView(), ui::IndexPath::indexPathForRow(0, 0));
+        ASSERT_TRUE(sandbox().setFault("/Circle/CreateComment", c.fault));
+        sendComment(detail, "被拒的评论");
+        ASSERT_TRUE(waitFor([&] { return findByText(&window(), c.message) != nullptr; }));
+        EXPECT_EQ(detail->commendView()->text(), "被拒的评论");
+        EXPECT_EQ(detail->targetId(), answered);
+    }
 }
 
 TEST_F(TopicDetailTest, OwnTopicIsDeletedAndTheScreenLeavesHalfASecondLater)
 {
     ASSERT_TRUE(storeLogin());
-    ASSERT_TRUE(circles::CircleTopicItemModel::isStatusTrue(
-        callApi("/Circle/CreateTopic", {{"access_token", token()}, {"content_text", "马上删除的帖子"}})));
+    ASSERT_TRUE(kit::ApiReply::answered(callApi("/Circle/CreateTopic", {{"access_token", token()},
+                                                                        {"content_text", "马上删除的帖子"}}))
+                    .isStatusTrue());
     const QVariant page = callApi("/Circle/ListTopic", {{"access_token", token()}, {"page", "1"}});
     const QString id = circles::CircleTopicItemModel::textOf(
         page.toMap().value("data").toList().first().toMap().value("id"));
@@ -155,11 +170,10 @@ TEST_F(TopicDetailTest, TheSandboxRefusesToDeleteAnotherUsersTopic)
 {
     ASSERT_TRUE(storeLogin());
     const QVariant reply = callApi("/Circle/DeleteTopic", {{"access_token", token()}, {"topic_id", "1"}});
-    EXPECT_FALSE(circles::CircleTopicItemModel::isStatusTrue(reply));
+    EXPECT_FALSE(kit::ApiReply::answered(reply).isStatusTrue());
     EXPECT_EQ(reply.toMap().value("errMessage").toString(), "无权删除");
     const QVariant topic = callApi("/Circle/ViewTopic", {{"topic_id", "1"}});
-    EXPECT_TRUE(circles::CircleTopicItemModel::isStatusTrue(topic))
-        << "still there, and readable without a token";
+    EXPECT_TRUE(kit::ApiReply::answered(topic).isStatusTrue()) << "still there, and readable without a token";
 }
 
 } // namespace

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "CircleTopicItemModel.h"
+#include "CirclesApi.h"
+#include "TopDetailItemModel.h"
+
+#include "kit/ApiCall.h"
+#include "kit/ApiReply.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+class QObject;
+
+namespace velunto::kit {
+class DownLoadTools;
+}
+
+namespace velunto::circles {
+
+// A page of topics. `accepted`: the server answered with `status` true.
+struct CircleTopicPage
+{
+    kit::ApiReply reply;
+    bool accepted = false;
+    QList<CircleTopicItemModelPtr> topics;
+};
+
+// One topic with its comments. `topic` is set when `data` is a usable topic, `comments` when `data` holds a
+// `comment` array.
+struct CircleTopicView
+{
+    kit::ApiReply reply;
+    bool accepted = false;
+    CircleTopicItemModelPtr topic;
+    std::optional<QList<TopDetailItemModel>> comments;
+};
+
+// The requests of the topics: the feed, a circle's topics, one topic, writing, deleting, comments and likes.
+// Completions run as kit::ApiCall says.
+class CircleTopicsApi
+{
+public:
+    using PageDone = std::function<void(const CircleTopicPage &)>;
+    using ViewDone = std::function<void(const CircleTopicView &)>;
+    using ChangeDone = CirclesApi::ChangeDone;
+
+    // Page `page` (from 1) of every circle's topics, asked with the credentials.
+    static void topicPage(kit::DownLoadTools &tool, qint32 page, QObject &context, PageDone done);
+    // Page `page` of one circle's topics.
+    static void circleTopicPage(kit::DownLoadTools &tool, const QString &circleId, qint32 page,
+                                QObject &context, PageDone done);
+    // A topic and its comments; the stored token goes along when a user is signed in.
+    static void viewTopic(kit::DownLoadTools &tool, const QString &topicId, QObject &context, ViewDone done);
+    // Writes a topic: the text only when there is one, the circle only when one was chosen, and the usable
+    // picture keys joined by "|" only when there are any.
+    static void createTopic(kit::DownLoadTools &tool, const QString &text,
+                            const std::optional<QString> &circleId, const QStringList &pictureKeys,
+                            QObject &context, ChangeDone done);
+    static void deleteTopic(kit::DownLoadTools &tool, const QString &topicId, QObject &context,
+                            ChangeDone done);
+    // A comment on a topic, or an answer to comment `targetId` ("0" for none).
+    static void createComment(kit::DownLoadTools &tool, const QString &topicId, const QString &targetId,
+                              const QString &content, QObject &context, ChangeDone done);
+    // Likes the topic, or takes the like back.
+    static void likeTopic(kit::DownLoadTools &tool, const QString &topicId, bool like, QObject &context,
+                          ChangeDone done);
+
+    static QStringList paths();
+};
+
+} // namespace velunto::circles
