@@ -4,6 +4,7 @@
 #include "account/LoginVC.h"
 #include "account/RegistVC.h"
 #include "kit/KQButton.h"
+#include "kit/Palette.h"
 #include "platform/foundation/Timer.h"
 #include "platform/ui/containers/Application.h"
 #include "platform/ui/containers/NavigationController.h"
@@ -79,14 +80,14 @@ void StartVC::addTwoBtn()
 
     ui::Button *login =
         kit::KQButton::buttonFrame(QRectF(width / 9, top, width / 3, kButtonHeight), QStringLiteral("登录"),
-                                   Qt::white, font, 4, QColor(255, 255, 255, 204), QColor());
+                                   Qt::white, font, 4, kit::palette::whiteStrong(), QColor());
     login->setObjectName(QStringLiteral("leftBtn"));
     login->addTarget(this, [this](ui::Button *) { leftBtnClick(); });
     viewContent()->addSubview(login);
 
     ui::Button *regist = kit::KQButton::buttonFrame(QRectF(5 * width / 9, top, width / 3, kButtonHeight),
                                                     QStringLiteral("新用户"), Qt::white, font, 4, QColor(),
-                                                    QColor(255, 255, 255, 102));
+                                                    kit::palette::whiteHalf());
     regist->setObjectName(QStringLiteral("rightBtn"));
     regist->addTarget(this, [this](ui::Button *) { rightBtnClick(); });
     viewContent()->addSubview(regist);
@@ -94,7 +95,7 @@ void StartVC::addTwoBtn()
     m_pager = new ui::PageControl(QRectF(0, top - 30, width, 20));
     m_pager->setObjectName(QStringLiteral("pager"));
     m_pager->setHidesForSinglePage(true);
-    m_pager->setPageIndicatorTintColor(QColor(255, 255, 255, 51));
+    m_pager->setPageIndicatorTintColor(kit::palette::whiteFaint());
     m_pager->setCurrentPageIndicatorTintColor(Qt::white);
     viewContent()->addSubview(m_pager);
 }
