@@ -5,6 +5,7 @@
 #include "account/RegistVC.h"
 #include "kit/KQButton.h"
 #include "kit/Palette.h"
+#include "kit/ScreenMetrics.h"
 #include "platform/foundation/Timer.h"
 #include "platform/ui/containers/Application.h"
 #include "platform/ui/containers/NavigationController.h"
@@ -24,15 +25,10 @@ constexpr int kPageCount = 3;
 constexpr qreal kShortScreenHeight = 480;
 constexpr qreal kButtonHeight = 40;
 
-QSizeF screenSize()
-{
-    return ui::Application::screenBounds().size();
-}
-
 // The top of the two buttons: 40 points above the bottom, plus 40 points per 320 of screen width.
 qreal buttonTop()
 {
-    const QSizeF screen = screenSize();
+    const QSizeF screen = ui::Application::screenBounds().size();
     return screen.height() - kButtonHeight - kButtonHeight * screen.width() / 320;
 }
 
@@ -63,7 +59,7 @@ void StartVC::addBodyScrollView()
 
 void StartVC::addNextBtn()
 {
-    const qreal width = screenSize().width();
+    const qreal width = kit::screenWidth();
     ui::Button *skip =
         kit::KQButton::buttonFrame(QRectF(width - 45, ui::Application::statusBarHeight() + 10, 35, 35),
                                    ui::Image::named(QStringLiteral("pussBtn")), ui::Image());
@@ -74,7 +70,7 @@ void StartVC::addNextBtn()
 
 void StartVC::addTwoBtn()
 {
-    const qreal width = screenSize().width();
+    const qreal width = kit::screenWidth();
     const qreal top = buttonTop();
     const QFont font = ui::Font::systemFont(16);
 
@@ -102,7 +98,7 @@ void StartVC::addTwoBtn()
 
 void StartVC::scrollViewAddImage()
 {
-    const QSizeF screen = screenSize();
+    const QSizeF screen = ui::Application::screenBounds().size();
     const QString prefix =
         screen.height() > kShortScreenHeight ? QStringLiteral("start") : QStringLiteral("start4_");
     for (int i = 0; i < kPageCount; ++i) {
@@ -163,7 +159,7 @@ void StartVC::timerLoop()
 {
     if (!m_bodyScrollView)
         return;
-    const qreal width = screenSize().width();
+    const qreal width = kit::screenWidth();
     const int page = int(std::floor(m_bodyScrollView->contentOffset().x() / width));
     const int lastPage = int(std::floor(m_bodyScrollView->contentSize().width() / width)) - 1;
     if (page >= lastPage)
@@ -176,7 +172,7 @@ void StartVC::scrollViewDidScroll(ui::ScrollView *scrollView)
 {
     showAllPictures();
     if (m_pager)
-        m_pager->setCurrentPage(int(std::floor(scrollView->contentOffset().x() / screenSize().width())));
+        m_pager->setCurrentPage(int(std::floor(scrollView->contentOffset().x() / kit::screenWidth())));
 }
 
 void StartVC::nextBtnClick()

@@ -2,6 +2,7 @@
 
 #include "platform/ui/views/Font.h"
 #include "platform/ui/views/Label.h"
+#include "platform/ui/views/TextMeasure.h"
 
 namespace velunto::kit {
 
@@ -14,6 +15,16 @@ ui::Label *RowLabel::make(qreal fontSize, const QColor &color, const QString &na
     label->setTextColor(color);
     label->setNumberOfLines(1);
     return label;
+}
+
+void RowLabel::fitFontToWidth(ui::Label *label, qreal size)
+{
+    qreal fitted = size;
+    while (fitted > kSmallestFontSize &&
+           ui::TextMeasure::sizeOfText(label->text(), ui::Font::systemFont(fitted), 0).width() >
+               label->width())
+        fitted -= 0.5;
+    label->setFont(ui::Font::systemFont(fitted));
 }
 
 } // namespace velunto::kit

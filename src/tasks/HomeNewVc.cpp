@@ -18,7 +18,6 @@
 #include "kit/ScreenMetrics.h"
 #include "kit/ShellHooks.h"
 #include "platform/foundation/Json.h"
-#include "platform/foundation/PropertyList.h"
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/services/UrlOpener.h"
@@ -47,7 +46,8 @@ foundation::UserDefaults &defaults()
 
 } // namespace
 
-HomeNewVc::HomeNewVc(QObject *parent) : kit::KQBaseViewContrller(parent)
+HomeNewVc::HomeNewVc(QObject *parent)
+    : kit::KQBaseViewContrller(parent), m_classifyList(QStringLiteral(":/lists/classifyList.plist"))
 {
     setTitle(QStringLiteral("首页"));
 }
@@ -56,21 +56,12 @@ HomeNewVc::~HomeNewVc() = default;
 
 QVariantList HomeNewVc::classifyList()
 {
-    if (!m_classifyListRead) {
-        m_classifyListRead = true;
-        const std::optional<QVariant> list =
-            foundation::PropertyList::readFile(QStringLiteral(":/lists/classifyList.plist"));
-        m_classifyList = list ? foundation::listValue(*list) : QVariantList();
-    }
-    return m_classifyList;
+    return m_classifyList.records();
 }
 
 QString HomeNewVc::getIdWidthNum(int index)
 {
-    const QVariantList categories = classifyList();
-    if (index < 0 || index >= categories.size())
-        return QString();
-    return foundation::stringValue(foundation::mapValue(categories.at(index)), QStringLiteral("num"));
+    return m_classifyList.valueAt(index, QStringLiteral("num"));
 }
 
 PagedCachedList *HomeNewVc::listAt(int index) const
@@ -110,10 +101,8 @@ void HomeNewVc::addNVRightBtn()
 void HomeNewVc::addTitleView()
 {
     kit::PagingTitleBar::Look look;
-    const QVariantList categories = classifyList();
-    for (const QVariant &category : categories)
-        look.titles.append(foundation::stringValue(foundation::mapValue(category), QStringLiteral("name")));
-    look.buttonWidth = viewContent()->width() / qMax<qsizetype>(1, categories.size()) - 5;
+    look.titles = m_classifyList.values(QStringLiteral("name"));
+    look.buttonWidth = viewContent()->width() / qMax<qsizetype>(1, look.titles.size()) - 5;
     m_titleBar = new kit::PagingTitleBar(viewContent(), look, this);
     m_titleBar->setPageShown([this](int page) { pageShown(page); });
 }

@@ -2,6 +2,7 @@
 
 #include "ClassListModel.h"
 #include "HomeHeaderScrollView.h"
+#include "ShippedList.h"
 #include "kit/KQBaseViewContrller.h"
 #include "kit/KQScrollView.h"
 #include "kit/LoginVCDelegate.h"
@@ -94,8 +95,7 @@ private:
     void showDeferredNotification();
     void stopPlayImage();
 
-    QVariantList m_classifyList;
-    bool m_classifyListRead = false;
+    ShippedList m_classifyList;
     QHash<QString, std::shared_ptr<ClassListModel>> m_dataSource;
     kit::PagingTitleBar *m_titleBar = nullptr;
     QPointer<HomeHeaderScrollView> m_headerScrollView;

@@ -3,6 +3,7 @@
 #include "kit/Palette.h"
 #include "kit/RowLabel.h"
 #include "kit/ScreenMetrics.h"
+#include "platform/services/UrlOpener.h"
 #include "platform/ui/views/Font.h"
 #include "platform/ui/views/Image.h"
 #include "platform/ui/views/ImageView.h"
@@ -14,19 +15,6 @@
 #include <cmath>
 
 namespace velunto::tasks {
-
-namespace {
-
-constexpr qreal kSmallestFontSize = 8;
-
-bool isWebAddress(const QUrl &url)
-{
-    return url.isValid() &&
-           (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")) &&
-           !url.host().isEmpty();
-}
-
-} // namespace
 
 MsgCenterCell::MsgCenterCell(const QString &reuseIdentifier, QWidget *parent)
     : ui::TableViewCell(Style::Default, reuseIdentifier, parent)
@@ -75,12 +63,7 @@ void MsgCenterCell::layoutSubviews()
     m_detailLabel->setFrame(QRectF(92, 36, w - 108, h - 44));
     m_bottomView->setFrame(QRectF(0, h - 1, w, 1));
     // The badge's font shrinks until its text fits.
-    qreal size = 14;
-    while (size > kSmallestFontSize &&
-           ui::TextMeasure::sizeOfText(m_rightHeaderLabel->text(), ui::Font::systemFont(size), 0).width() >
-               m_rightHeaderLabel->width())
-        size -= 0.5;
-    m_rightHeaderLabel->setFont(ui::Font::systemFont(size));
+    kit::RowLabel::fitFontToWidth(m_rightHeaderLabel, 14);
 }
 
 void MsgCenterCell::setMessage(const MsgItemModel &message)
@@ -89,7 +72,7 @@ void MsgCenterCell::setMessage(const MsgItemModel &message)
     m_detailLabel->setText(message.content);
     if (message.msgType == 0) {
         const QUrl logo(message.logo);
-        if (isWebAddress(logo))
+        if (services::UrlOpener::isWebAddress(logo))
             ui::ImageViewLoading::setImageWithUrl(m_iconImageView, logo);
         m_rightHeaderLabel->setText(message.taskStatus);
         m_rightHeaderLabel->setViewHidden(false);

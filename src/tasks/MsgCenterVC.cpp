@@ -9,6 +9,7 @@
 #include "kit/Palette.h"
 #include "kit/PullDownNormalHeader.h"
 #include "platform/foundation/Json.h"
+#include "platform/services/UrlOpener.h"
 #include "platform/ui/containers/NavigationController.h"
 #include "platform/ui/scrolling/RefreshControlFooter.h"
 #include "platform/ui/scrolling/TableView.h"
@@ -18,18 +19,6 @@
 #include <QUrl>
 
 namespace velunto::tasks {
-
-namespace {
-
-bool isWebAddress(const QString &address)
-{
-    const QUrl url(address);
-    return url.isValid() &&
-           (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")) &&
-           !url.host().isEmpty();
-}
-
-} // namespace
 
 MsgCenterVC::MsgCenterVC(QObject *parent) : kit::KQBaseViewContrller(parent)
 {
@@ -177,7 +166,7 @@ void MsgCenterVC::didSelectRowAtIndexPath(ui::TableView *, const ui::IndexPath &
         return;
     auto *detail = new TaskDetailVC;
     detail->setTaskId(message.taskId);
-    if (isWebAddress(message.stepUrl))
+    if (services::UrlOpener::isWebAddress(QUrl(message.stepUrl)))
         detail->setTaskWebUrl(message.stepUrl);
     detail->setIsSHowBack(true);
     navigation->pushViewController(detail, true);

@@ -11,7 +11,6 @@
 #include "kit/Palette.h"
 #include "kit/ScreenMetrics.h"
 #include "platform/foundation/Json.h"
-#include "platform/foundation/PropertyList.h"
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/containers/Application.h"
@@ -60,7 +59,9 @@ private:
 
 } // namespace
 
-TaskInforVC::TaskInforVC(QObject *parent) : kit::KQBaseViewContrller(parent)
+// Dots and sub texts go by index, for four tabs.
+TaskInforVC::TaskInforVC(QObject *parent)
+    : kit::KQBaseViewContrller(parent), m_titleDataArray(QStringLiteral(":/lists/my_task.plist"), kMaxTabs)
 {
     setTitle(QStringLiteral("我的任务"));
 }
@@ -69,14 +70,7 @@ TaskInforVC::~TaskInforVC() = default;
 
 QVariantList TaskInforVC::titleDataArray()
 {
-    if (!m_titleDataRead) {
-        m_titleDataRead = true;
-        const std::optional<QVariant> list =
-            foundation::PropertyList::readFile(QStringLiteral(":/lists/my_task.plist"));
-        // Dots and sub texts go by index, for four tabs.
-        m_titleDataArray = list ? foundation::listValue(*list).mid(0, kMaxTabs) : QVariantList();
-    }
-    return m_titleDataArray;
+    return m_titleDataArray.records();
 }
 
 QString TaskInforVC::cacheKey(const QString &idKey)
@@ -95,10 +89,7 @@ QStringList TaskInforVC::getCellSubTitles()
 
 QString TaskInforVC::idKeyAt(int index)
 {
-    const QVariantList tabs = titleDataArray();
-    if (index < 0 || index >= tabs.size())
-        return QString();
-    return foundation::stringValue(foundation::mapValue(tabs.at(index)), QStringLiteral("idKey"));
+    return m_titleDataArray.valueAt(index, QStringLiteral("idKey"));
 }
 
 PagedCachedList *TaskInforVC::listAt(int index) const
@@ -146,15 +137,13 @@ void TaskInforVC::addNVLeftBtn()
 void TaskInforVC::addTitleViews()
 {
     kit::PagingTitleBar::Look look;
-    const QVariantList tabs = titleDataArray();
-    for (const QVariant &tab : tabs)
-        look.titles.append(foundation::stringValue(foundation::mapValue(tab), QStringLiteral("name")));
+    look.titles = m_titleDataArray.values(QStringLiteral("name"));
     look.buttonWidth = viewContent()->width() / 4 - 5;
     look.fontSize = kit::screenWidth() <= 320 ? 15 : 17;
     look.lineName = QStringLiteral("btmLine");
     m_titleBar = new kit::PagingTitleBar(viewContent(), look, this);
     m_titleBar->setPageShown([this](int) { loadData(); });
-    for (int i = 0; i < tabs.size(); ++i) {
+    for (int i = 0; i < look.titles.size(); ++i) {
         auto *dot = new ui::View(QRectF(look.buttonWidth / 2 + 30, 10, 10, 10));
         dot->setObjectName(QStringLiteral("redPoint%1").arg(i));
         dot->setTag(kRedPointTag + i);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ClassListModel.h"
+#include "ShippedList.h"
 #include "kit/KQBaseViewContrller.h"
 #include "kit/KQScrollView.h"
 #include "kit/PagingTitleBar.h"
@@ -73,8 +74,7 @@ private:
     QString idKeyAt(int index);
     void clearFlag(int index);
 
-    QVariantList m_titleDataArray;
-    bool m_titleDataRead = false;
+    ShippedList m_titleDataArray;
     QHash<QString, std::shared_ptr<ClassListModel>> m_modelDict;
     kit::PagingTitleBar *m_titleBar = nullptr;
     QPointer<ui::Button> m_leftNvBtn;

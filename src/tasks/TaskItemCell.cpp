@@ -24,19 +24,6 @@ constexpr qreal kApplyFontSize = 14;
 constexpr qreal kMoneyFontSize = 24;
 constexpr qreal kKindFontSize = 12;
 constexpr qreal kPillFontSize = 12;
-// The smallest size a label that shrinks its font to fit goes down to before it truncates.
-constexpr qreal kSmallestFontSize = 8;
-
-// Shrinks the label's font from `size` until its text fits the label's width.
-void fitFontToWidth(ui::Label *label, qreal size)
-{
-    qreal fitted = size;
-    while (fitted > kSmallestFontSize &&
-           ui::TextMeasure::sizeOfText(label->text(), ui::Font::systemFont(fitted), 0).width() >
-               label->width())
-        fitted -= 0.5;
-    label->setFont(ui::Font::systemFont(fitted));
-}
 
 } // namespace
 
@@ -98,8 +85,8 @@ void TaskItemCell::layoutSubviews()
     const qreal moneyX = m_secondBg->frame().right();
     m_moneyLabel->setFrame(QRectF(moneyX, 10 + side - 24, (w - 12) - moneyX, 20));
     m_bottomView->setFrame(QRectF(0, h - 5, w, 5));
-    fitFontToWidth(m_moneyLabel, kMoneyFontSize);
-    fitFontToWidth(m_rightHeaderLabel, kKindFontSize);
+    kit::RowLabel::fitFontToWidth(m_moneyLabel, kMoneyFontSize);
+    kit::RowLabel::fitFontToWidth(m_rightHeaderLabel, kKindFontSize);
 }
 
 void TaskItemCell::setTaskRecord(const QVariantMap &record)
