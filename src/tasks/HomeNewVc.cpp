@@ -296,7 +296,8 @@ void HomeNewVc::headerScrollTap(const QPointF &)
 
 void HomeNewVc::titleBtnClick(int tag)
 {
-    m_titleBar->titleBtnClick(tag);
+    if (m_titleBar)
+        m_titleBar->titleBtnClick(tag);
 }
 
 void HomeNewVc::scrollViewDidEndDecelerating(ui::ScrollView *scrollView)
@@ -384,7 +385,8 @@ void HomeNewVc::beginDealloc()
         if (list)
             list->releaseTable();
     }
-    m_titleBar->tearDown();
+    if (m_titleBar)
+        m_titleBar->tearDown();
 }
 
 } // namespace velunto::tasks

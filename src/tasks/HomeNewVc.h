@@ -53,9 +53,12 @@ public:
     // Category `num` -> the model of its list; a category without one has not loaded yet.
     QHash<QString, std::shared_ptr<ClassListModel>> &dataSource() { return m_dataSource; }
 
-    kit::KQScrollView *titleScrollView() const { return m_titleBar->titleScrollView(); }
-    ui::View *bottomLine() const { return m_titleBar->bottomLine(); }
-    kit::KQScrollView *bodyScrollView() const { return m_titleBar->bodyScrollView(); }
+    kit::KQScrollView *titleScrollView() const
+    {
+        return m_titleBar ? m_titleBar->titleScrollView() : nullptr;
+    }
+    ui::View *bottomLine() const { return m_titleBar ? m_titleBar->bottomLine() : nullptr; }
+    kit::KQScrollView *bodyScrollView() const { return m_titleBar ? m_titleBar->bodyScrollView() : nullptr; }
     HomeHeaderScrollView *headerScrollView() const { return m_headerScrollView; }
     ui::PageControl *headerPager() const { return m_headerPager; }
     // The banners of the last banner reply; nothing until one has set them.
@@ -97,7 +100,7 @@ private:
 
     ShippedList m_classifyList;
     QHash<QString, std::shared_ptr<ClassListModel>> m_dataSource;
-    kit::PagingTitleBar *m_titleBar = nullptr;
+    QPointer<kit::PagingTitleBar> m_titleBar;
     QPointer<HomeHeaderScrollView> m_headerScrollView;
     QPointer<ui::PageControl> m_headerPager;
     std::optional<QVariantList> m_headerScrollDataSource;

@@ -184,8 +184,10 @@ void TaskInforVC::addBodyView()
         list->footer()->setRefreshingBlock([this, guard, i] {
             if (!guard)
                 return;
-            if (ui::View *dot = titleScrollView()->viewWithTag(kRedPointTag + i))
-                dot->setViewHidden(true);
+            if (kit::KQScrollView *titles = titleScrollView()) {
+                if (ui::View *dot = titles->viewWithTag(kRedPointTag + i))
+                    dot->setViewHidden(true);
+            }
             guard->footerRefresh();
         });
         m_lists.append(list);
@@ -204,10 +206,13 @@ void TaskInforVC::emptyView(ui::TableView *table)
 
 void TaskInforVC::reSetRedPointState()
 {
+    kit::KQScrollView *titles = titleScrollView();
+    if (!titles)
+        return;
     kit::MyTaskPromptModel *flags = kit::KQUser::share()->taskPromptModel();
     const bool shown[kMaxTabs] = {flags->in_(), flags->wait(), flags->reject(), flags->done()};
     for (int i = 0; i < kMaxTabs; ++i) {
-        if (ui::View *dot = titleScrollView()->viewWithTag(kRedPointTag + i))
+        if (ui::View *dot = titles->viewWithTag(kRedPointTag + i))
             dot->setViewHidden(!shown[i]);
     }
 }
@@ -259,7 +264,8 @@ void TaskInforVC::viewWillAppear(bool animated)
 
 void TaskInforVC::titleBtnClick(int tag)
 {
-    m_titleBar->titleBtnClick(tag);
+    if (m_titleBar)
+        m_titleBar->titleBtnClick(tag);
 }
 
 // The message centre
@@ -280,7 +286,8 @@ void TaskInforVC::beginDealloc()
         if (list)
             list->releaseTable();
     }
-    m_titleBar->tearDown();
+    if (m_titleBar)
+        m_titleBar->tearDown();
 }
 
 } // namespace velunto::tasks

@@ -47,9 +47,12 @@ public:
     // The sub text of the rows of each tab.
     static QStringList getCellSubTitles();
 
-    kit::KQScrollView *titleScrollView() const { return m_titleBar->titleScrollView(); }
-    kit::KQScrollView *bodyScrollView() const { return m_titleBar->bodyScrollView(); }
-    ui::View *btmLine() const { return m_titleBar->bottomLine(); }
+    kit::KQScrollView *titleScrollView() const
+    {
+        return m_titleBar ? m_titleBar->titleScrollView() : nullptr;
+    }
+    kit::KQScrollView *bodyScrollView() const { return m_titleBar ? m_titleBar->bodyScrollView() : nullptr; }
+    ui::View *btmLine() const { return m_titleBar ? m_titleBar->bottomLine() : nullptr; }
     ui::Button *leftNvBtn() const { return m_leftNvBtn; }
     PagedCachedList *listAt(int index) const;
 
@@ -76,7 +79,7 @@ private:
 
     ShippedList m_titleDataArray;
     QHash<QString, std::shared_ptr<ClassListModel>> m_modelDict;
-    kit::PagingTitleBar *m_titleBar = nullptr;
+    QPointer<kit::PagingTitleBar> m_titleBar;
     QPointer<ui::Button> m_leftNvBtn;
     QList<QPointer<PagedCachedList>> m_lists;
 };
