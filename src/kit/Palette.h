@@ -69,6 +69,25 @@ inline QColor linkGrey()
     return QColor(151, 151, 151);
 }
 
+// The account pickers and profile rows: the window dimmed behind a bottom sheet, the sheet's bar, a row's
+// value and a value not chosen yet.
+inline QColor sheetDim()
+{
+    return QColor(0, 0, 0, 153);
+}
+inline QColor sheetBar()
+{
+    return QColor(239, 239, 239);
+}
+inline QColor profileValue()
+{
+    return QColor(153, 153, 153, 187);
+}
+inline QColor profileUnset()
+{
+    return QColor(200, 200, 200);
+}
+
 // The task screens and the shell.
 // Pale grey of bottom bars, rules, feature pills, the title bars' hairline and empty states.
 inline QColor paleGrey()
@@ -104,8 +123,8 @@ inline QColor guideMarker()
 {
     return QColor(245, 73, 117, 171);
 }
-// What lies under the step sheet.
-inline QColor sheetDim()
+// What lies under the task step sheet.
+inline QColor stepSheetDim()
 {
     return QColor(0, 0, 0, int(0.8 * 255));
 }

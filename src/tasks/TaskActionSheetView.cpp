@@ -74,7 +74,7 @@ ui::TableView *TaskActionSheetView::btmBgView()
 
 void TaskActionSheetView::show()
 {
-    setBackgroundColor(kit::palette::sheetDim());
+    setBackgroundColor(kit::palette::stepSheetDim());
     m_armed = false;
     m_closing = false;
     ui::Window *window = ui::Application::shared().window();
