@@ -11,7 +11,6 @@
 #include "kit/Settings.h"
 #include "kit/ShellHooks.h"
 #include "platform/foundation/BundleInfo.h"
-#include "platform/foundation/Json.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/ImageLoader.h"
@@ -26,6 +25,7 @@
 #include "platform/ui/web/WebView.h"
 #include "tasks/MsgCenterVC.h"
 #include "tasks/TaskDetailVC.h"
+#include "tasks/TaskNoticeApi.h"
 
 #include <utility>
 
@@ -310,20 +310,15 @@ void AppDelegate::loadMyTaskModelInfor()
 {
     if (!kit::KQUser::share()->isLogin())
         return;
-    const QString url = kit::setting(kit::config::kApiBase) + QStringLiteral("/Prompt/TaskPrompt");
-    const QVariantMap form{{kit::keys::kAccessToken, kit::storedAccessToken()}};
     // The reply is bound to this delegate: it never runs once the delegate is gone.
-    kit::DownLoadTools::share()->postJsonDataWithUrlStr(
-        url, form,
-        [this](quint64, const QVariant &reply) {
-            const QVariantMap replyMap = foundation::mapValue(reply);
-            if (foundation::boolValue(replyMap, QStringLiteral("status"))) {
-                const QVariantMap data = foundation::mapValue(replyMap, QStringLiteral("data"));
-                kit::KQUser::share()->taskPromptModel()->setFromReplyData(data);
-            }
+    tasks::TaskNoticeApi::taskPrompt(
+        *kit::DownLoadTools::share(), *this, [this](const tasks::TaskPromptReply &prompt) {
+            if (prompt.reply.isNetworkFailure())
+                return;
+            if (prompt.flags)
+                kit::KQUser::share()->taskPromptModel()->setFromReplyData(*prompt.flags);
             setTabBarInforData();
-        },
-        nullptr, *this);
+        });
 }
 
 } // namespace velunto::app

@@ -5,11 +5,11 @@
 #include "kit/KQNavigationController.h"
 #include "kit/KQUser.h"
 #include "kit/Palette.h"
+#include "kit/ScreenMetrics.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/containers/TabBar.h"
 #include "platform/ui/containers/TabBarItem.h"
-#include "platform/ui/containers/Window.h"
 #include "platform/ui/views/Font.h"
 #include "platform/ui/views/Image.h"
 #include "tasks/FindVc.h"
@@ -114,13 +114,12 @@ void KQTabBarViewController::initViewControllers()
 ui::View *KQTabBarViewController::taskRedView()
 {
     if (!m_taskRedView) {
-        const qreal screenWidth = ui::Window::screenSize().width();
         m_taskRedView = new ui::View(QRectF(0, 0, kRedDotSize, kRedDotSize));
         m_taskRedView->setObjectName(QStringLiteral("taskRedView"));
         m_taskRedView->setBackgroundColor(kit::palette::red());
         m_taskRedView->setCornerRadius(kRedDotSize / 2);
         m_taskRedView->setClipsToBounds(true);
-        m_taskRedView->setCenter(QPointF(screenWidth * 0.625 + 15, 10));
+        m_taskRedView->setCenter(QPointF(kit::screenWidth() * 0.625 + 15, 10));
         tabBar()->addSubview(m_taskRedView);
     }
     return m_taskRedView;

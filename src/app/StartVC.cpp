@@ -4,6 +4,8 @@
 #include "account/LoginVC.h"
 #include "account/RegistVC.h"
 #include "kit/KQButton.h"
+#include "kit/Palette.h"
+#include "kit/ScreenMetrics.h"
 #include "platform/foundation/Timer.h"
 #include "platform/ui/containers/Application.h"
 #include "platform/ui/containers/NavigationController.h"
@@ -23,15 +25,10 @@ constexpr int kPageCount = 3;
 constexpr qreal kShortScreenHeight = 480;
 constexpr qreal kButtonHeight = 40;
 
-QSizeF screenSize()
-{
-    return ui::Application::screenBounds().size();
-}
-
 // The top of the two buttons: 40 points above the bottom, plus 40 points per 320 of screen width.
 qreal buttonTop()
 {
-    const QSizeF screen = screenSize();
+    const QSizeF screen = ui::Application::screenBounds().size();
     return screen.height() - kButtonHeight - kButtonHeight * screen.width() / 320;
 }
 
@@ -62,7 +59,7 @@ void StartVC::addBodyScrollView()
 
 void StartVC::addNextBtn()
 {
-    const qreal width = screenSize().width();
+    const qreal width = kit::screenWidth();
     ui::Button *skip =
         kit::KQButton::buttonFrame(QRectF(width - 45, ui::Application::statusBarHeight() + 10, 35, 35),
                                    ui::Image::named(QStringLiteral("pussBtn")), ui::Image());
@@ -73,20 +70,20 @@ void StartVC::addNextBtn()
 
 void StartVC::addTwoBtn()
 {
-    const qreal width = screenSize().width();
+    const qreal width = kit::screenWidth();
     const qreal top = buttonTop();
     const QFont font = ui::Font::systemFont(16);
 
     ui::Button *login =
         kit::KQButton::buttonFrame(QRectF(width / 9, top, width / 3, kButtonHeight), QStringLiteral("登录"),
-                                   Qt::white, font, 4, QColor(255, 255, 255, 204), QColor());
+                                   Qt::white, font, 4, kit::palette::whiteStrong(), QColor());
     login->setObjectName(QStringLiteral("leftBtn"));
     login->addTarget(this, [this](ui::Button *) { leftBtnClick(); });
     viewContent()->addSubview(login);
 
     ui::Button *regist = kit::KQButton::buttonFrame(QRectF(5 * width / 9, top, width / 3, kButtonHeight),
                                                     QStringLiteral("新用户"), Qt::white, font, 4, QColor(),
-                                                    QColor(255, 255, 255, 102));
+                                                    kit::palette::whiteHalf());
     regist->setObjectName(QStringLiteral("rightBtn"));
     regist->addTarget(this, [this](ui::Button *) { rightBtnClick(); });
     viewContent()->addSubview(regist);
@@ -94,14 +91,14 @@ void StartVC::addTwoBtn()
     m_pager = new ui::PageControl(QRectF(0, top - 30, width, 20));
     m_pager->setObjectName(QStringLiteral("pager"));
     m_pager->setHidesForSinglePage(true);
-    m_pager->setPageIndicatorTintColor(QColor(255, 255, 255, 51));
+    m_pager->setPageIndicatorTintColor(kit::palette::whiteFaint());
     m_pager->setCurrentPageIndicatorTintColor(Qt::white);
     viewContent()->addSubview(m_pager);
 }
 
 void StartVC::scrollViewAddImage()
 {
-    const QSizeF screen = screenSize();
+    const QSizeF screen = ui::Application::screenBounds().size();
     const QString prefix =
         screen.height() > kShortScreenHeight ? QStringLiteral("start") : QStringLiteral("start4_");
     for (int i = 0; i < kPageCount; ++i) {
@@ -162,7 +159,7 @@ void StartVC::timerLoop()
 {
     if (!m_bodyScrollView)
         return;
-    const qreal width = screenSize().width();
+    const qreal width = kit::screenWidth();
     const int page = int(std::floor(m_bodyScrollView->contentOffset().x() / width));
     const int lastPage = int(std::floor(m_bodyScrollView->contentSize().width() / width)) - 1;
     if (page >= lastPage)
@@ -175,7 +172,7 @@ void StartVC::scrollViewDidScroll(ui::ScrollView *scrollView)
 {
     showAllPictures();
     if (m_pager)
-        m_pager->setCurrentPage(int(std::floor(scrollView->contentOffset().x() / screenSize().width())));
+        m_pager->setCurrentPage(int(std::floor(scrollView->contentOffset().x() / kit::screenWidth())));
 }
 
 void StartVC::nextBtnClick()

@@ -172,5 +172,78 @@ inline QColor pictureShade()
 {
     return QColor(0, 0, 0, 34);
 }
+}
+
+// The task screens and the shell.
+// Pale grey of bottom bars, rules, feature pills, the title bars' hairline and empty states.
+inline QColor paleGrey()
+{
+    return QColor(239, 239, 239);
+}
+// Second lines of the task rows: when, how many applied, what to do next.
+inline QColor rowSubText()
+{
+    return QColor(142, 142, 146);
+}
+// The home list's empty state.
+inline QColor homeEmptyBackground()
+{
+    return QColor(225, 225, 225);
+}
+// How far a task's start button has come, filled over its colour (the guided task's is paler).
+inline QColor startProgressFill()
+{
+    return QColor(193, 193, 193);
+}
+inline QColor guidedStartProgressFill()
+{
+    return QColor(186, 186, 186);
+}
+// A start button whose task cannot be done.
+inline QColor cannotStartShade()
+{
+    return QColor(0, 0, 0, 34);
+}
+// The guide's pulsing marker on the guided task's start button.
+inline QColor guideMarker()
+{
+    return QColor(245, 73, 117, 171);
+}
+// What lies under the task step sheet.
+inline QColor stepSheetDim()
+{
+    return QColor(0, 0, 0, int(0.8 * 255));
+}
+// White over pictures: page dots not shown, a faint fill, a border.
+inline QColor whiteFaint()
+{
+    return QColor(255, 255, 255, 51);
+}
+inline QColor whiteHalf()
+{
+    return QColor(255, 255, 255, 102);
+}
+inline QColor whiteStrong()
+{
+    return QColor(255, 255, 255, 204);
+}
+// The mark of a task's feature (1 to 5: 审核快速, 官方安全, 操作简便, 步骤清晰, 高额奖励) in the task rows.
+inline QColor taskFeatureMark(int feature)
+{
+    switch (feature) {
+    case 1:
+        return QColor(245, 73, 117);
+    case 2:
+        return QColor(48, 193, 220);
+    case 3:
+        return QColor(111, 212, 0);
+    case 4:
+        return QColor(245, 166, 35);
+    case 5:
+        return QColor(177, 0, 255);
+    default:
+        return QColor();
+    }
+}
 
 } // namespace velunto::kit::palette

@@ -1,15 +1,10 @@
 #include "FindNewTaskListVc.h"
 
 #include "PagedCachedList.h"
-#include "kit/DefaultsKeys.h"
-#include "kit/Settings.h"
+#include "kit/Palette.h"
 #include "platform/ui/scrolling/TableView.h"
 
 namespace velunto::tasks {
-
-namespace {
-const QString kListPath = QStringLiteral("/Task/List?");
-} // namespace
 
 FindNewTaskListVc::FindNewTaskListVc(QObject *parent) : kit::KQBaseViewContrller(parent) {}
 
@@ -26,28 +21,9 @@ ui::TableView *FindNewTaskListVc::bodyListView()
         m_bodyListView = new ui::TableView(viewContent()->bounds(), ui::TableView::Style::Plain);
         m_bodyListView->setObjectName(QStringLiteral("bodyListView"));
         m_bodyListView->setSeparatorStyle(ui::TableView::SeparatorStyle::None);
-        m_bodyListView->setBackgroundColor(QColor(245, 245, 245));
+        m_bodyListView->setBackgroundColor(kit::palette::background());
     }
     return m_bodyListView;
-}
-
-QVariantMap FindNewTaskListVc::firstPageFields() const
-{
-    QVariantMap fields;
-    kit::addAccessTokenIfSignedIn(fields);
-    // Without a token the page is asked for as the app itself.
-    if (!fields.contains(kit::keys::kAccessToken))
-        fields.insert(kit::clientCredentials());
-    fields.insert(QStringLiteral("property"), m_idString);
-    return fields;
-}
-
-QVariantMap FindNewTaskListVc::nextPageFields() const
-{
-    QVariantMap fields = kit::clientCredentials();
-    fields.insert(QStringLiteral("property"), m_idString);
-    kit::addAccessTokenIfSignedIn(fields);
-    return fields;
 }
 
 void FindNewTaskListVc::viewDidLoad()
@@ -63,9 +39,10 @@ void FindNewTaskListVc::viewDidLoad()
     configuration.model = [this] { return m_dataModel; };
     configuration.setModel = [this](PagedCachedList::ModelPtr model) { m_dataModel = std::move(model); };
     configuration.screen = this;
-    configuration.path = kListPath;
-    configuration.firstPageFields = [this] { return firstPageFields(); };
-    configuration.nextPageFields = [this] { return nextPageFields(); };
+    configuration.requestPage = [this](kit::DownLoadTools &tool, int page, bool firstPage, QObject &context,
+                                       TaskListApi::PageDone done) {
+        TaskListApi::propertyPage(tool, m_idString, page, firstPage, context, std::move(done));
+    };
     m_list = new PagedCachedList(std::move(configuration), this);
     m_list->beginRefreshing();
 }

@@ -30,10 +30,6 @@ public:
     std::shared_ptr<ClassListModel> dataModel() const { return m_dataModel; }
     PagedCachedList *list() const;
 
-    // The form fields of the first and of a next page, without `page`.
-    QVariantMap firstPageFields() const;
-    QVariantMap nextPageFields() const;
-
 protected:
     void viewDidLoad() override;
     void beginDealloc() override;

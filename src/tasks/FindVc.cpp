@@ -6,6 +6,7 @@
 #include "circles/CircleTopicListVc.h"
 #include "circles/JoinedCircles.h"
 #include "kit/KQUser.h"
+#include "kit/Palette.h"
 #include "platform/ui/containers/NavigationController.h"
 #include "platform/ui/scrolling/TableView.h"
 
@@ -36,7 +37,7 @@ ui::TableView *FindVc::bodyTableView()
         m_bodyTableView = new ui::TableView(viewContent()->bounds(), ui::TableView::Style::Plain);
         m_bodyTableView->setObjectName(QStringLiteral("bodyTableView"));
         m_bodyTableView->setSeparatorStyle(ui::TableView::SeparatorStyle::None);
-        m_bodyTableView->setBackgroundColor(QColor(245, 245, 245));
+        m_bodyTableView->setBackgroundColor(kit::palette::background());
         m_bodyTableView->setDataSource(this);
         m_bodyTableView->setDelegate(this);
     }

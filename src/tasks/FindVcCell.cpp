@@ -1,5 +1,6 @@
 #include "FindVcCell.h"
 
+#include "kit/Palette.h"
 #include "platform/ui/views/Font.h"
 #include "platform/ui/views/Image.h"
 #include "platform/ui/views/ImageView.h"
@@ -38,7 +39,7 @@ ui::Label *FindVcCell::titleLabel()
         m_titleLabel = new ui::Label;
         m_titleLabel->setObjectName(QStringLiteral("titleLabel"));
         m_titleLabel->setFont(ui::Font::systemFont(17));
-        m_titleLabel->setTextColor(QColor(48, 48, 48));
+        m_titleLabel->setTextColor(kit::palette::textDark());
         contentView()->addSubview(m_titleLabel);
     }
     return m_titleLabel;
@@ -72,7 +73,7 @@ ui::View *FindVcCell::btmLine()
     if (!m_btmLine) {
         m_btmLine = new ui::View;
         m_btmLine->setObjectName(QStringLiteral("btmLine"));
-        m_btmLine->setBackgroundColor(QColor(228, 228, 228));
+        m_btmLine->setBackgroundColor(kit::palette::line());
         contentView()->addSubview(m_btmLine);
     }
     return m_btmLine;

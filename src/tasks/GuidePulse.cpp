@@ -1,24 +1,18 @@
 #include "GuidePulse.h"
 
-#include "platform/foundation/Clock.h"
+#include "kit/EasedAnimation.h"
 #include "platform/foundation/Timer.h"
 #include "platform/ui/views/View.h"
 
 namespace velunto::tasks {
 
-namespace {
-constexpr int kFrameMs = 16;
-} // namespace
-
 GuidePulse::GuidePulse(ui::View *marker, bool *toggle, QObject *parent)
     : QObject(parent), m_marker(marker), m_fullFrame(marker->frame()), m_fullRadius(marker->cornerRadius()),
-      m_toggle(toggle), m_timer(new foundation::Timer(this)), m_animation(new foundation::Timer(this))
+      m_toggle(toggle), m_timer(new foundation::Timer(this)), m_animation(new kit::EasedAnimation(this))
 {
     m_timer->setInterval(kIntervalMs);
     m_timer->setRepeating(true);
     m_timer->setCallback([this] { pulse(); });
-    m_animation->setInterval(kFrameMs);
-    m_animation->setRepeating(true);
 }
 
 void GuidePulse::start()
@@ -41,17 +35,8 @@ void GuidePulse::pulse()
     const qreal from = m_scale;
     const qreal to = *m_toggle ? 1.0 : 0.5;
     *m_toggle = !*m_toggle;
-    const qint64 startMs = foundation::Clock::current().nowMs();
-    m_animation->stop();
-    m_animation->setCallback([this, from, to, startMs] {
-        const qreal t =
-            qMin<qreal>(1, qreal(foundation::Clock::current().nowMs() - startMs) / qreal(kAnimationMs));
-        const qreal eased = t < 0.5 ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
-        setScale(from + (to - from) * eased);
-        if (t >= 1)
-            m_animation->stop();
-    });
-    m_animation->start();
+    m_animation->start(kAnimationMs,
+                       [this, from, to](qreal progress) { setScale(from + (to - from) * progress); });
 }
 
 void GuidePulse::setScale(qreal scale)

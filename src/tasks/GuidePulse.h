@@ -10,6 +10,9 @@ class View;
 namespace velunto::foundation {
 class Timer;
 }
+namespace velunto::kit {
+class EasedAnimation;
+}
 
 namespace velunto::tasks {
 
@@ -42,7 +45,7 @@ private:
     bool *m_toggle;
     qreal m_scale = 1;
     foundation::Timer *m_timer;
-    foundation::Timer *m_animation;
+    kit::EasedAnimation *m_animation;
 };
 
 } // namespace velunto::tasks

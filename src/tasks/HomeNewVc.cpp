@@ -4,8 +4,8 @@
 #include "NewUserHomeVc.h"
 #include "PagedCachedList.h"
 #include "TaskDetailVC.h"
+#include "TaskListApi.h"
 #include "account/LoginVC.h"
-#include "kit/ConfigKeys.h"
 #include "kit/DefaultsKeys.h"
 #include "kit/DownLoadTools.h"
 #include "kit/KQButton.h"
@@ -13,11 +13,11 @@
 #include "kit/KQScrollView.h"
 #include "kit/KQToastView.h"
 #include "kit/KQUser.h"
-#include "kit/Settings.h"
+#include "kit/PagingTitleBar.h"
+#include "kit/Palette.h"
+#include "kit/ScreenMetrics.h"
 #include "kit/ShellHooks.h"
-#include "platform/foundation/Clock.h"
 #include "platform/foundation/Json.h"
-#include "platform/foundation/PropertyList.h"
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/services/UrlOpener.h"
@@ -39,32 +39,15 @@ namespace velunto::tasks {
 
 namespace {
 
-const QColor kListBackground(245, 245, 245);
-const QColor kTitleColor(48, 48, 48);
-const QColor kSelectedColor(245, 73, 117);
-const QString kBannerPath = QStringLiteral("/Spread/BannerDataList?");
-const QString kListPath = QStringLiteral("/Task/List?");
-constexpr int kAnimationFrameMs = 16;
-
 foundation::UserDefaults &defaults()
 {
     return foundation::UserDefaults::standard();
 }
 
-qreal screenWidth()
-{
-    return ui::Application::screenBounds().width();
-}
-
-// Eases in and out over the length of a move.
-qreal eased(qreal t)
-{
-    return t < 0.5 ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
-}
-
 } // namespace
 
-HomeNewVc::HomeNewVc(QObject *parent) : kit::KQBaseViewContrller(parent)
+HomeNewVc::HomeNewVc(QObject *parent)
+    : kit::KQBaseViewContrller(parent), m_classifyList(QStringLiteral(":/lists/classifyList.plist"))
 {
     setTitle(QStringLiteral("首页"));
 }
@@ -73,21 +56,12 @@ HomeNewVc::~HomeNewVc() = default;
 
 QVariantList HomeNewVc::classifyList()
 {
-    if (!m_classifyListRead) {
-        m_classifyListRead = true;
-        const std::optional<QVariant> list =
-            foundation::PropertyList::readFile(QStringLiteral(":/lists/classifyList.plist"));
-        m_classifyList = list ? foundation::listValue(*list) : QVariantList();
-    }
-    return m_classifyList;
+    return m_classifyList.records();
 }
 
 QString HomeNewVc::getIdWidthNum(int index)
 {
-    const QVariantList categories = classifyList();
-    if (index < 0 || index >= categories.size())
-        return QString();
-    return foundation::stringValue(foundation::mapValue(categories.at(index)), QStringLiteral("num"));
+    return m_classifyList.valueAt(index, QStringLiteral("num"));
 }
 
 PagedCachedList *HomeNewVc::listAt(int index) const
@@ -101,7 +75,7 @@ void HomeNewVc::viewDidLoad()
 {
     kit::KQBaseViewContrller::viewDidLoad();
     nvTitleLabel()->setText(QStringLiteral("首页"));
-    viewContent()->setBackgroundColor(kListBackground);
+    viewContent()->setBackgroundColor(kit::palette::background());
     addTitleView();
     addMySubViews();
     if (PagedCachedList *first = listAt(0))
@@ -115,9 +89,9 @@ void HomeNewVc::viewDidLoad()
 
 void HomeNewVc::addNVRightBtn()
 {
-    ui::Button *button =
-        kit::KQButton::buttonFrame(QRectF(screenWidth() - 45, ui::Application::statusBarHeight(), 40, 44),
-                                   ui::Image::named(QStringLiteral("signin_qd")), ui::Image());
+    ui::Button *button = kit::KQButton::buttonFrame(
+        QRectF(kit::screenWidth() - 45, ui::Application::statusBarHeight(), 40, 44),
+        ui::Image::named(QStringLiteral("signin_qd")), ui::Image());
     button->setObjectName(QStringLiteral("signInButton"));
     button->addTarget(this, [this](ui::Button *) { nvRightBtnClick(); });
     addNvView();
@@ -126,65 +100,18 @@ void HomeNewVc::addNVRightBtn()
 
 void HomeNewVc::addTitleView()
 {
-    const QVariantList categories = classifyList();
-    const qreal w = screenWidth();
-    const qreal buttonWidth = viewContent()->width() / qMax<qsizetype>(1, categories.size()) - 5;
-    m_titleScrollView = new kit::KQScrollView(QRectF(0, 0, w, 44));
-    m_titleScrollView->setObjectName(QStringLiteral("titleScrollView"));
-    m_titleScrollView->setBackgroundColor(Qt::white);
-    m_titleScrollView->setShowsHorizontalScrollIndicator(false);
-    m_titleScrollView->setShowsVerticalScrollIndicator(false);
-    m_titleScrollView->setBounces(false);
-    viewContent()->addSubview(m_titleScrollView);
-
-    for (int i = 0; i < categories.size(); ++i) {
-        const QString name =
-            foundation::stringValue(foundation::mapValue(categories.at(i)), QStringLiteral("name"));
-        ui::Button *button = kit::KQButton::buttonFrame(QRectF(2 + i * (buttonWidth + 5), 0, buttonWidth, 42),
-                                                        name, kTitleColor, ui::Font::systemFont(17));
-        button->setTitleColor(kSelectedColor, ui::Button::Selected);
-        button->setTag(kTitleButtonTag + i);
-        button->setObjectName(QStringLiteral("titleButton%1").arg(i));
-        const int tag = kTitleButtonTag + i;
-        button->addTarget(this, [this, tag](ui::Button *) { titleBtnClick(tag); });
-        button->setSelected(i == 0);
-        m_titleScrollView->addMySubView(button);
-    }
-    const QSizeF grown = m_titleScrollView->contentSize();
-    m_titleScrollView->setViewContentSize(QSizeF(grown.width() + 5, grown.height()));
-
-    auto *hairline = new ui::View(
-        QRectF(0, 43, qMax(m_titleScrollView->contentSize().width(), m_titleScrollView->width()), 1));
-    hairline->setBackgroundColor(QColor(239, 239, 239));
-    m_titleScrollView->addSubview(hairline);
-    m_bottomLine = new ui::View(QRectF(2, 40, buttonWidth, 4));
-    m_bottomLine->setObjectName(QStringLiteral("bottomLine"));
-    m_bottomLine->setBackgroundColor(kSelectedColor);
-    m_titleScrollView->addSubview(m_bottomLine);
+    kit::PagingTitleBar::Look look;
+    look.titles = m_classifyList.values(QStringLiteral("name"));
+    look.buttonWidth = viewContent()->width() / qMax<qsizetype>(1, look.titles.size()) - 5;
+    m_titleBar = new kit::PagingTitleBar(viewContent(), look, this);
+    m_titleBar->setPageShown([this](int page) { pageShown(page); });
 }
 
 void HomeNewVc::addMySubViews()
 {
-    const qreal w = screenWidth();
-    auto *body = new kit::KQScrollView(QRectF(0, 44, w, viewContent()->height() - 44));
-    m_bodyScrollView = body;
-    body->setObjectName(QStringLiteral("bodyScrollView"));
-    body->setPagingEnabled(true);
-    body->setShowsHorizontalScrollIndicator(false);
-    body->setShowsVerticalScrollIndicator(false);
-    body->setBounces(false);
-    body->setDelegate(this);
-    viewContent()->addSubview(body);
-
     const QVariantList categories = classifyList();
     for (int i = 0; i < categories.size(); ++i) {
-        auto *table =
-            new ui::TableView(QRectF(i * w, 0, body->width(), body->height()), ui::TableView::Style::Plain);
-        table->setObjectName(QStringLiteral("table%1").arg(i));
-        table->setSeparatorStyle(ui::TableView::SeparatorStyle::None);
-        table->setBackgroundColor(kListBackground);
-        table->setTag(kTableTag + i);
-        body->addMySubView(table);
+        ui::TableView *table = m_titleBar->addPageTable(i, kit::palette::background(), kTableTag + i);
         if (i == 0)
             addHeaderView(table);
         emptyView(table);
@@ -198,25 +125,18 @@ void HomeNewVc::addMySubViews()
             m_dataSource.insert(num, std::move(model));
         };
         configuration.screen = this;
-        configuration.path = kListPath;
-        configuration.firstPageFields = [this, num] { return listFields(num); };
-        configuration.nextPageFields = [this, num] { return listFields(num); };
+        configuration.requestPage = [num](kit::DownLoadTools &tool, int page, bool, QObject &context,
+                                          TaskListApi::PageDone done) {
+            TaskListApi::categoryPage(tool, num, page, context, std::move(done));
+        };
         configuration.emptyView = table->viewWithTag(table->tag() + kEmptyViewTagOffset);
         m_lists.append(new PagedCachedList(std::move(configuration), this));
     }
 }
 
-QVariantMap HomeNewVc::listFields(const QString &num) const
-{
-    QVariantMap fields = kit::clientCredentials();
-    fields.insert(QStringLiteral("type"), num);
-    kit::addAccessTokenIfSignedIn(fields);
-    return fields;
-}
-
 void HomeNewVc::addHeaderView(ui::TableView *table)
 {
-    const qreal w = screenWidth();
+    const qreal w = kit::screenWidth();
     auto *header = new ui::ImageView(QRectF(0, 0, w, w / 750 * 260 + 5));
     header->setObjectName(QStringLiteral("bannerHeader"));
     header->setImage(ui::Image::named(QStringLiteral("app_normal_long")));
@@ -239,13 +159,13 @@ void HomeNewVc::addHeaderView(ui::TableView *table)
     const qreal carouselBottom = carousel->frame().bottom();
     m_headerPager = new ui::PageControl(QRectF(w / 2, carouselBottom - 15, w / 2, 10));
     m_headerPager->setObjectName(QStringLiteral("headerPager"));
-    m_headerPager->setPageIndicatorTintColor(QColor(255, 255, 255, 102));
+    m_headerPager->setPageIndicatorTintColor(kit::palette::whiteHalf());
     m_headerPager->setCurrentPageIndicatorTintColor(Qt::white);
     m_headerPager->setHidesForSinglePage(true);
     header->addSubview(m_headerPager);
 
     auto *band = new ui::View(QRectF(0, carouselBottom, w, 5));
-    band->setBackgroundColor(kListBackground);
+    band->setBackgroundColor(kit::palette::background());
     header->addSubview(band);
 }
 
@@ -255,7 +175,7 @@ void HomeNewVc::emptyView(ui::TableView *table)
     const qreal headerHeight = table->tableHeaderView() ? table->tableHeaderView()->height() : 0;
     auto *view = new ui::View(QRectF(0, headerHeight - 10, w, table->height() - headerHeight + 10));
     view->setObjectName(QStringLiteral("emptyView"));
-    view->setBackgroundColor(QColor(225, 225, 225));
+    view->setBackgroundColor(kit::palette::homeEmptyBackground());
     view->setTag(table->tag() + kEmptyViewTagOffset);
     view->setViewHidden(true);
     table->addSubview(view);
@@ -280,41 +200,31 @@ void HomeNewVc::emptyView(ui::TableView *table)
 
 void HomeNewVc::getheaderScrollViewData()
 {
-    if (hasOperationWithUrl(QStringLiteral("/Spread/BannerDataList")))
+    if (TaskListApi::isAskingForBanners(*this))
         return;
-    QVariantMap fields = kit::clientCredentials();
-    fields.insert(QStringLiteral("position"), QStringLiteral("index"));
-    downLoadTools()->postJsonDataWithUrlStr(
-        kit::setting(kit::config::kApiBase) + kBannerPath, fields,
-        [this](quint64, const QVariant &reply) {
-            if (reply.isNull() || !m_headerScrollView)
-                return;
-            for (ui::View *banner : m_headerScrollView->subviews())
-                delete banner;
-            const QVariant data = foundation::mapValue(reply).value(QStringLiteral("data"));
-            if (data.typeId() == QMetaType::QVariantList)
-                m_headerScrollDataSource = data.toList();
-            else
-                m_headerScrollDataSource.reset();
-            const QVariantList banners = m_headerScrollDataSource.value_or(QVariantList());
-            const QSizeF page = m_headerScrollView->frame().size();
-            for (int i = 0; i < banners.size(); ++i) {
-                auto *picture = new ui::ImageView(QRectF(i * page.width(), 0, page.width(), page.height()));
-                picture->setBackgroundColor(Qt::transparent);
-                const QString address =
-                    foundation::stringValue(foundation::mapValue(banners.at(i)), "image_url");
-                ui::ImageViewLoading::setImageWithUrl(picture, QUrl(address));
-                m_headerScrollView->addMySubView(picture);
-            }
-            m_headerPager->setNumberOfPages(int(banners.size()));
-            const int dots = int(m_headerScrollView->contentSize().width() / page.width()) + 1;
-            const qreal pagerWidth = ui::PageControl::sizeForNumberOfPages(dots).width();
-            const QRectF pager = m_headerPager->frame();
-            m_headerPager->setFrame(
-                QRectF(screenWidth() - pagerWidth - 5, pager.y(), pagerWidth, pager.height()));
-            startPlayImage();
-        },
-        [](quint64, const net::HttpResult &) {}, *this);
+    TaskListApi::homeBanners(*downLoadTools(), *this, [this](const BannerList &list) {
+        if (!list.reply.isAnswered() || !m_headerScrollView)
+            return;
+        for (ui::View *banner : m_headerScrollView->subviews())
+            delete banner;
+        m_headerScrollDataSource = list.banners;
+        const QVariantList banners = m_headerScrollDataSource.value_or(QVariantList());
+        const QSizeF page = m_headerScrollView->frame().size();
+        for (int i = 0; i < banners.size(); ++i) {
+            auto *picture = new ui::ImageView(QRectF(i * page.width(), 0, page.width(), page.height()));
+            picture->setBackgroundColor(Qt::transparent);
+            const QString address = foundation::stringValue(foundation::mapValue(banners.at(i)), "image_url");
+            ui::ImageViewLoading::setImageWithUrl(picture, QUrl(address));
+            m_headerScrollView->addMySubView(picture);
+        }
+        m_headerPager->setNumberOfPages(int(banners.size()));
+        const int dots = int(m_headerScrollView->contentSize().width() / page.width()) + 1;
+        const qreal pagerWidth = ui::PageControl::sizeForNumberOfPages(dots).width();
+        const QRectF pager = m_headerPager->frame();
+        m_headerPager->setFrame(
+            QRectF(kit::screenWidth() - pagerWidth - 5, pager.y(), pagerWidth, pager.height()));
+        startPlayImage();
+    });
 }
 
 void HomeNewVc::startPlayImage()
@@ -386,16 +296,13 @@ void HomeNewVc::headerScrollTap(const QPointF &)
 
 void HomeNewVc::titleBtnClick(int tag)
 {
-    if (m_bodyScrollView)
-        m_bodyScrollView->setContentOffset(QPointF((tag - kTitleButtonTag) * m_bodyScrollView->width(), 0),
-                                           true);
+    if (m_titleBar)
+        m_titleBar->titleBtnClick(tag);
 }
 
 void HomeNewVc::scrollViewDidEndDecelerating(ui::ScrollView *scrollView)
 {
-    if (scrollView == m_bodyScrollView)
-        bodyDidStop();
-    else if (scrollView == m_headerScrollView)
+    if (scrollView == m_headerScrollView)
         carouselDidStop();
 }
 
@@ -404,57 +311,12 @@ void HomeNewVc::scrollViewDidEndScrollingAnimation(ui::ScrollView *scrollView)
     scrollViewDidEndDecelerating(scrollView);
 }
 
-void HomeNewVc::bodyDidStop()
+void HomeNewVc::pageShown(int page)
 {
-    if (!m_bodyScrollView || m_bodyScrollView->width() <= 0 || !m_titleScrollView)
-        return;
-    const int p = int(m_bodyScrollView->contentOffset().x() / m_bodyScrollView->width());
-    const int count = int(classifyList().size());
-    for (int i = 0; i < count; ++i) {
-        if (auto *button = qobject_cast<ui::Button *>(m_titleScrollView->viewWithTag(kTitleButtonTag + i)))
-            button->setSelected(i == p);
-    }
-    auto *selected = m_titleScrollView->viewWithTag(kTitleButtonTag + p);
-    if (selected && m_bottomLine) {
-        const QRectF line = m_bottomLine->frame();
-        const QRectF target(selected->x(), line.y(), selected->width(), line.height());
-        moveBottomLine(target);
-        const qreal offsetX = m_titleScrollView->contentOffset().x();
-        const qreal barWidth = m_titleScrollView->width();
-        if (offsetX > target.x())
-            m_titleScrollView->setContentOffset(QPointF(target.x() - 5, 0), true);
-        else if (target.right() > offsetX + barWidth)
-            m_titleScrollView->setContentOffset(QPointF(target.right() - barWidth + 5, 0), true);
-    }
-    if (!m_dataSource.contains(getIdWidthNum(p))) {
-        if (PagedCachedList *list = listAt(p))
+    if (!m_dataSource.contains(getIdWidthNum(page))) {
+        if (PagedCachedList *list = listAt(page))
             list->beginRefreshing();
     }
-}
-
-void HomeNewVc::moveBottomLine(const QRectF &target)
-{
-    if (m_bottomLineAnimation)
-        delete m_bottomLineAnimation.data();
-    const QRectF start = m_bottomLine->frame();
-    const qint64 startMs = foundation::Clock::current().nowMs();
-    auto *animation = new foundation::Timer(this);
-    animation->setInterval(kAnimationFrameMs);
-    animation->setRepeating(true);
-    animation->setCallback([this, animation, start, target, startMs] {
-        const qreal t = qMin<qreal>(1, qreal(foundation::Clock::current().nowMs() - startMs) / kTitleMoveMs);
-        const qreal k = eased(t);
-        if (m_bottomLine)
-            m_bottomLine->setFrame(QRectF(start.x() + (target.x() - start.x()) * k, start.y(),
-                                          start.width() + (target.width() - start.width()) * k,
-                                          start.height()));
-        if (t >= 1) {
-            animation->stop();
-            animation->deleteLater();
-        }
-    });
-    m_bottomLineAnimation = animation;
-    animation->start();
 }
 
 // The bar's sign-in button and the login
@@ -517,23 +379,14 @@ void HomeNewVc::viewWillDisappear(bool animated)
 void HomeNewVc::beginDealloc()
 {
     stopPlayImage();
-    if (m_titleScrollView) {
-        m_titleScrollView->setDelegate(nullptr);
-        m_titleScrollView->removeFromSuperview();
-    }
     if (m_headerScrollView)
         m_headerScrollView->setDelegate(nullptr);
     for (const QPointer<PagedCachedList> &list : std::as_const(m_lists)) {
-        if (list && list->table()) {
-            list->table()->setDataSource(nullptr);
-            list->table()->setDelegate(nullptr);
-            list->table()->removeFromSuperview();
-        }
+        if (list)
+            list->releaseTable();
     }
-    if (m_bodyScrollView) {
-        m_bodyScrollView->setDelegate(nullptr);
-        m_bodyScrollView->removeFromSuperview();
-    }
+    if (m_titleBar)
+        m_titleBar->tearDown();
 }
 
 } // namespace velunto::tasks

@@ -2,9 +2,11 @@
 
 #include "ClassListModel.h"
 #include "HomeHeaderScrollView.h"
+#include "ShippedList.h"
 #include "kit/KQBaseViewContrller.h"
 #include "kit/KQScrollView.h"
 #include "kit/LoginVCDelegate.h"
+#include "kit/PagingTitleBar.h"
 #include "platform/foundation/Timer.h"
 #include "platform/ui/scrolling/ScrollViewDelegate.h"
 #include "platform/ui/views/PageControl.h"
@@ -25,7 +27,7 @@ namespace velunto::tasks {
 class PagedCachedList;
 
 // The home tab: a bar of category titles over a horizontally paged body with one task list per category
-// (each a paged cached list of "/Task/List?"); the first list carries the banner carousel. A category's
+// (each a paged cached list); the first list carries the banner carousel. A category's
 // list loads the first time it is shown. The bar's sign-in button opens the daily sign-in, or the login
 // when nobody is signed in.
 class HomeNewVc : public kit::KQBaseViewContrller, public ui::ScrollViewDelegate, public kit::LoginVCDelegate
@@ -33,11 +35,11 @@ class HomeNewVc : public kit::KQBaseViewContrller, public ui::ScrollViewDelegate
     Q_OBJECT
 public:
     // View tags: title buttons, category tables, and a table's empty-state view (its table's tag plus this).
-    static constexpr int kTitleButtonTag = 2523;
+    static constexpr int kTitleButtonTag = kit::PagingTitleBar::kTitleButtonTag;
     static constexpr int kTableTag = 4235;
     static constexpr int kEmptyViewTagOffset = 123512;
     static constexpr int kCarouselIntervalMs = 3000;
-    static constexpr int kTitleMoveMs = 300;
+    static constexpr int kTitleMoveMs = kit::PagingTitleBar::kLineMoveMs;
 
     explicit HomeNewVc(QObject *parent = nullptr);
     ~HomeNewVc() override;
@@ -51,9 +53,12 @@ public:
     // Category `num` -> the model of its list; a category without one has not loaded yet.
     QHash<QString, std::shared_ptr<ClassListModel>> &dataSource() { return m_dataSource; }
 
-    kit::KQScrollView *titleScrollView() const { return m_titleScrollView; }
-    ui::View *bottomLine() const { return m_bottomLine; }
-    kit::KQScrollView *bodyScrollView() const { return m_bodyScrollView; }
+    kit::KQScrollView *titleScrollView() const
+    {
+        return m_titleBar ? m_titleBar->titleScrollView() : nullptr;
+    }
+    ui::View *bottomLine() const { return m_titleBar ? m_titleBar->bottomLine() : nullptr; }
+    kit::KQScrollView *bodyScrollView() const { return m_titleBar ? m_titleBar->bodyScrollView() : nullptr; }
     HomeHeaderScrollView *headerScrollView() const { return m_headerScrollView; }
     ui::PageControl *headerPager() const { return m_headerPager; }
     // The banners of the last banner reply; nothing until one has set them.
@@ -88,24 +93,18 @@ private:
     void addMySubViews();
     void addHeaderView(ui::TableView *table);
     void emptyView(ui::TableView *table);
-    QVariantMap listFields(const QString &num) const;
-    void bodyDidStop();
+    void pageShown(int page);
     void carouselDidStop();
-    void moveBottomLine(const QRectF &target);
     void showDeferredNotification();
     void stopPlayImage();
 
-    QVariantList m_classifyList;
-    bool m_classifyListRead = false;
+    ShippedList m_classifyList;
     QHash<QString, std::shared_ptr<ClassListModel>> m_dataSource;
-    QPointer<kit::KQScrollView> m_titleScrollView;
-    QPointer<ui::View> m_bottomLine;
-    QPointer<kit::KQScrollView> m_bodyScrollView;
+    QPointer<kit::PagingTitleBar> m_titleBar;
     QPointer<HomeHeaderScrollView> m_headerScrollView;
     QPointer<ui::PageControl> m_headerPager;
     std::optional<QVariantList> m_headerScrollDataSource;
     QPointer<foundation::Timer> m_autoPlayTimer;
-    QPointer<foundation::Timer> m_bottomLineAnimation;
     QList<QPointer<PagedCachedList>> m_lists;
 };
 

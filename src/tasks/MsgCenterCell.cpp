@@ -1,6 +1,9 @@
 #include "MsgCenterCell.h"
 
-#include "platform/ui/containers/Application.h"
+#include "kit/Palette.h"
+#include "kit/RowLabel.h"
+#include "kit/ScreenMetrics.h"
+#include "platform/services/UrlOpener.h"
 #include "platform/ui/views/Font.h"
 #include "platform/ui/views/Image.h"
 #include "platform/ui/views/ImageView.h"
@@ -12,29 +15,6 @@
 #include <cmath>
 
 namespace velunto::tasks {
-
-namespace {
-
-constexpr qreal kSmallestFontSize = 8;
-
-ui::Label *makeLabel(qreal fontSize, const QColor &color, const QString &name)
-{
-    auto *label = new ui::Label;
-    label->setObjectName(name);
-    label->setFont(ui::Font::systemFont(fontSize));
-    label->setTextColor(color);
-    label->setNumberOfLines(1);
-    return label;
-}
-
-bool isWebAddress(const QUrl &url)
-{
-    return url.isValid() &&
-           (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")) &&
-           !url.host().isEmpty();
-}
-
-} // namespace
 
 MsgCenterCell::MsgCenterCell(const QString &reuseIdentifier, QWidget *parent)
     : ui::TableViewCell(Style::Default, reuseIdentifier, parent)
@@ -48,22 +28,24 @@ MsgCenterCell::MsgCenterCell(const QString &reuseIdentifier, QWidget *parent)
     m_iconImageView->setCornerRadius(30);
     m_iconImageView->setContentMode(ui::ImageView::ContentMode::ScaleAspectFill);
 
-    m_rightHeaderLabel = makeLabel(14, QColor(153, 153, 153), QStringLiteral("rightHeaderLabel"));
+    m_rightHeaderLabel =
+        kit::RowLabel::make(14, kit::palette::textLight(), QStringLiteral("rightHeaderLabel"));
     m_rightHeaderLabel->setTextAlignment(Qt::AlignCenter);
     m_rightHeaderLabel->setLineBreakMode(ui::LineBreakMode::TruncateTail);
-    m_rightHeaderLabel->setBorder(1, QColor(228, 228, 228));
+    m_rightHeaderLabel->setBorder(1, kit::palette::line());
     m_rightHeaderLabel->setViewHidden(true);
 
-    m_titleLabel = makeLabel(17, QColor(48, 48, 48), QStringLiteral("titleLabel"));
+    m_titleLabel = kit::RowLabel::make(17, kit::palette::textDark(), QStringLiteral("titleLabel"));
     m_titleLabel->setLineBreakMode(ui::LineBreakMode::TruncateTail);
 
-    m_detailLabel = makeLabel(kDetailFontSize, QColor(153, 153, 153), QStringLiteral("detailLabel"));
+    m_detailLabel =
+        kit::RowLabel::make(kDetailFontSize, kit::palette::textLight(), QStringLiteral("detailLabel"));
     m_detailLabel->setNumberOfLines(0);
     m_detailLabel->setTextAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     m_bottomView = new ui::View;
     m_bottomView->setObjectName(QStringLiteral("bottomView"));
-    m_bottomView->setBackgroundColor(QColor(228, 228, 228));
+    m_bottomView->setBackgroundColor(kit::palette::line());
 
     for (QWidget *part : std::initializer_list<QWidget *>{m_iconImageView, m_rightHeaderLabel, m_titleLabel,
                                                           m_detailLabel, m_bottomView})
@@ -81,12 +63,7 @@ void MsgCenterCell::layoutSubviews()
     m_detailLabel->setFrame(QRectF(92, 36, w - 108, h - 44));
     m_bottomView->setFrame(QRectF(0, h - 1, w, 1));
     // The badge's font shrinks until its text fits.
-    qreal size = 14;
-    while (size > kSmallestFontSize &&
-           ui::TextMeasure::sizeOfText(m_rightHeaderLabel->text(), ui::Font::systemFont(size), 0).width() >
-               m_rightHeaderLabel->width())
-        size -= 0.5;
-    m_rightHeaderLabel->setFont(ui::Font::systemFont(size));
+    kit::RowLabel::fitFontToWidth(m_rightHeaderLabel, 14);
 }
 
 void MsgCenterCell::setMessage(const MsgItemModel &message)
@@ -95,7 +72,7 @@ void MsgCenterCell::setMessage(const MsgItemModel &message)
     m_detailLabel->setText(message.content);
     if (message.msgType == 0) {
         const QUrl logo(message.logo);
-        if (isWebAddress(logo))
+        if (services::UrlOpener::isWebAddress(logo))
             ui::ImageViewLoading::setImageWithUrl(m_iconImageView, logo);
         m_rightHeaderLabel->setText(message.taskStatus);
         m_rightHeaderLabel->setViewHidden(false);
@@ -108,7 +85,7 @@ void MsgCenterCell::setMessage(const MsgItemModel &message)
 
 qreal MsgCenterCell::getLabelHeight(const QString &text, const QFont &font)
 {
-    const qreal width = ui::Application::screenBounds().width() - 108;
+    const qreal width = kit::screenWidth() - 108;
     const qreal textHeight = std::ceil(ui::TextMeasure::sizeOfText(text, font, width).height());
     // The detail label starts 36 points down and leaves 8 below it.
     return qMax(kMinHeight, textHeight + 44);

@@ -1,41 +1,24 @@
 #include "MsgCenterVC.h"
 
+#include "EmptyTipsView.h"
 #include "MsgCenterCell.h"
 #include "TaskDetailVC.h"
-#include "kit/ConfigKeys.h"
-#include "kit/DownLoadTools.h"
-#include "kit/KQLabel.h"
+#include "TaskNoticeApi.h"
+#include "kit/ApiFailureToast.h"
 #include "kit/KQToastView.h"
+#include "kit/Palette.h"
 #include "kit/PullDownNormalHeader.h"
-#include "kit/Settings.h"
 #include "platform/foundation/Json.h"
-#include "platform/net/HttpResult.h"
-#include "platform/ui/containers/Application.h"
+#include "platform/services/UrlOpener.h"
 #include "platform/ui/containers/NavigationController.h"
 #include "platform/ui/scrolling/RefreshControlFooter.h"
 #include "platform/ui/scrolling/TableView.h"
 #include "platform/ui/views/Font.h"
 #include "platform/ui/views/Image.h"
-#include "platform/ui/views/ImageView.h"
 
 #include <QUrl>
 
 namespace velunto::tasks {
-
-namespace {
-
-const QColor kBackground(239, 239, 239);
-const QString kNoticePath = QStringLiteral("/Task/MyNotice");
-
-bool isWebAddress(const QString &address)
-{
-    const QUrl url(address);
-    return url.isValid() &&
-           (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")) &&
-           !url.host().isEmpty();
-}
-
-} // namespace
 
 MsgCenterVC::MsgCenterVC(QObject *parent) : kit::KQBaseViewContrller(parent)
 {
@@ -67,7 +50,7 @@ void MsgCenterVC::addBodyView()
     table->setDataSource(this);
     table->setDelegate(this);
     table->setSeparatorStyle(ui::TableView::SeparatorStyle::None);
-    table->setBackgroundColor(kBackground);
+    table->setBackgroundColor(kit::palette::paleGrey());
     viewContent()->addSubview(table);
     m_header =
         kit::PullDownNormalHeader::headerWithRefreshingTarget(this, &MsgCenterVC::beginRefreshFirstPageData);
@@ -94,28 +77,16 @@ void MsgCenterVC::beginRefreshNextPageData()
         return;
     }
     m_pageInFlight = true;
-    const QVariantMap fields{{QStringLiteral("access_token"), kit::storedAccessToken()},
-                             {QStringLiteral("page"), QString::number(m_currentPager + 1)}};
     const quint64 generation = m_generation;
-    downLoadTools()->postJsonDataWithUrlStr(
-        kit::setting(kit::config::kApiBase) + kNoticePath, fields,
-        [this, generation](quint64, const QVariant &reply) {
-            if (generation != m_generation)
-                return;
-            m_pageInFlight = false;
-            endRefreshing();
-            dealNetData(reply);
-        },
-        [this, generation](quint64, const net::HttpResult &error) {
-            if (generation != m_generation)
-                return;
-            m_pageInFlight = false;
-            endRefreshing();
-            // A reply that came but reads as nothing is the server's fault, not the network's.
-            if (error.error == net::HttpError::MalformedJson)
-                dealNetData(QVariant());
-        },
-        *this);
+    TaskNoticeApi::noticePage(*downLoadTools(), m_currentPager + 1, *this,
+                              [this, generation](const NoticePage &page) {
+                                  if (generation != m_generation)
+                                      return;
+                                  m_pageInFlight = false;
+                                  endRefreshing();
+                                  if (!page.reply.isNetworkFailure())
+                                      dealNetData(page);
+                              });
 }
 
 void MsgCenterVC::endRefreshing()
@@ -126,20 +97,18 @@ void MsgCenterVC::endRefreshing()
         m_footer->endRefreshing();
 }
 
-void MsgCenterVC::dealNetData(const QVariant &reply)
+void MsgCenterVC::dealNetData(const NoticePage &page)
 {
-    if (reply.typeId() != QMetaType::QVariantMap) {
-        kit::KQToastView::showText(QStringLiteral("服务器数据出错"));
+    // A reply that came but reads as nothing is the server's fault, not the network's.
+    if (!page.readable) {
+        kit::toastApiFailure(page.reply);
         return;
     }
-    const QVariantMap envelope = reply.toMap();
-    if (foundation::boolValue(envelope, QStringLiteral("status"))) {
+    if (page.listed) {
         if (m_currentPager == 0)
             m_dataSource.clear();
         ++m_currentPager;
-        for (const QVariant &element : foundation::listValue(envelope, QStringLiteral("data")))
-            if (element.typeId() == QMetaType::QVariantMap)
-                m_dataSource.append(MsgItemModel::fromRecord(element.toMap()));
+        m_dataSource.append(page.notices);
         if (m_bodyTableView)
             m_bodyTableView->reloadData();
     }
@@ -149,23 +118,9 @@ void MsgCenterVC::dealNetData(const QVariant &reply)
 
 ui::View *MsgCenterVC::emptyView()
 {
-    const qreal w = ui::Application::screenBounds().width();
-    const qreal d = w / 2;
     const qreal contentHeight = viewContent()->height();
-    auto *view = new ui::View(QRectF(0, 0, viewContent()->width(), contentHeight));
-    view->setObjectName(QStringLiteral("emptyView"));
-    view->setBackgroundColor(kBackground);
-    auto *picture = new ui::ImageView(QRectF((w - d) / 2, contentHeight / 2 - d, d, d));
-    picture->setImage(ui::Image::named(QStringLiteral("task_tips")));
-    view->addSubview(picture);
-    const qreal y = picture->frame().bottom() + 10;
-    view->addSubview(kit::KQLabel::labelFrame(QRectF(0, y, w, 30), ui::Font::systemFont(17),
-                                              QColor(48, 48, 48), QColor(), Qt::AlignCenter,
-                                              QStringLiteral("空空如也")));
-    view->addSubview(kit::KQLabel::labelFrame(QRectF(0, y + 30, w, 30), ui::Font::systemFont(14),
-                                              QColor(153, 153, 153), QColor(), Qt::AlignCenter,
-                                              QStringLiteral("您没有任何消息")));
-    return view;
+    return new EmptyTipsView(QRectF(0, 0, viewContent()->width(), contentHeight), contentHeight,
+                             QStringLiteral("您没有任何消息"));
 }
 
 // Rows
@@ -211,7 +166,7 @@ void MsgCenterVC::didSelectRowAtIndexPath(ui::TableView *, const ui::IndexPath &
         return;
     auto *detail = new TaskDetailVC;
     detail->setTaskId(message.taskId);
-    if (isWebAddress(message.stepUrl))
+    if (services::UrlOpener::isWebAddress(QUrl(message.stepUrl)))
         detail->setTaskWebUrl(message.stepUrl);
     detail->setIsSHowBack(true);
     navigation->pushViewController(detail, true);

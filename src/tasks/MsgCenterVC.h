@@ -19,6 +19,8 @@ class View;
 
 namespace velunto::tasks {
 
+struct NoticePage;
+
 // The message centre: the notices kept for the signed-in user, page by page. A task notice shows the task's
 // picture and a status badge and opens the task; other notices only show. A pull-down starts again from
 // the first page; a reply sent before the latest pull-down is dropped, and a pull-up sends nothing while a
@@ -40,7 +42,7 @@ public:
 
     void beginRefreshFirstPageData();
     void beginRefreshNextPageData();
-    void dealNetData(const QVariant &reply);
+    void dealNetData(const NoticePage &page);
     ui::View *emptyView();
 
     // ui::TableViewDataSource, ui::TableViewDelegate

@@ -1,52 +1,27 @@
 #include "MyTaskItemCell.h"
 
-#include "platform/foundation/ImageAddress.h"
+#include "kit/Palette.h"
+#include "kit/RowLabel.h"
 #include "platform/foundation/Json.h"
-#include "platform/ui/views/Font.h"
 #include "platform/ui/views/ImageView.h"
 #include "platform/ui/views/Label.h"
-#include "platform/ui/web/ImageViewLoading.h"
 
 namespace velunto::tasks {
 
-namespace {
-
-ui::Label *makeLabel(qreal fontSize, const QColor &color, const QString &name)
-{
-    auto *label = new ui::Label;
-    label->setObjectName(name);
-    label->setFont(ui::Font::systemFont(fontSize));
-    label->setTextColor(color);
-    label->setNumberOfLines(1);
-    return label;
-}
-
-} // namespace
-
 MyTaskItemCell::MyTaskItemCell(const QString &reuseIdentifier, QWidget *parent)
-    : ui::TableViewCell(Style::Default, reuseIdentifier, parent)
+    : TaskRowCell(reuseIdentifier, parent)
 {
-    setSelectionStyle(SelectionStyle::None);
-    setBackgroundColor(Qt::white);
-
     m_topGapView = new ui::View;
     m_topGapView->setObjectName(QStringLiteral("topGapView"));
-    m_topGapView->setBackgroundColor(QColor(245, 245, 245));
+    m_topGapView->setBackgroundColor(kit::palette::background());
 
-    m_iconImageView = new ui::ImageView;
-    m_iconImageView->setObjectName(QStringLiteral("iconImageView"));
-    m_iconImageView->setClipsToBounds(true);
     m_iconImageView->setCornerRadius(30);
-    m_iconImageView->setContentMode(ui::ImageView::ContentMode::ScaleAspectFill);
 
-    m_timeLabel = makeLabel(14, QColor(142, 142, 146), QStringLiteral("timeLabel"));
+    m_timeLabel = kit::RowLabel::make(14, kit::palette::rowSubText(), QStringLiteral("timeLabel"));
     m_timeLabel->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_titleLabel = makeLabel(17, QColor(48, 48, 48), QStringLiteral("titleLabel"));
-    m_titleLabel->setLineBreakMode(ui::LineBreakMode::TruncateTail);
-    m_subLabel = makeLabel(14, QColor(142, 142, 146), QStringLiteral("subLabel"));
+    m_subLabel = kit::RowLabel::make(14, kit::palette::rowSubText(), QStringLiteral("subLabel"));
 
-    for (QWidget *part : std::initializer_list<QWidget *>{m_topGapView, m_iconImageView, m_timeLabel,
-                                                          m_titleLabel, m_subLabel})
+    for (QWidget *part : std::initializer_list<QWidget *>{m_topGapView, m_timeLabel, m_subLabel})
         contentView()->addSubview(part);
 }
 
@@ -65,20 +40,14 @@ void MyTaskItemCell::layoutSubviews()
 
 void MyTaskItemCell::setTaskRecord(const QVariantMap &record, const QString &subText)
 {
-    ui::ImageViewLoading::setImageWithUrl(
-        m_iconImageView,
-        foundation::ImageAddress::url(foundation::stringValue(record, QStringLiteral("logo_url"))));
-    m_titleLabel->setText(foundation::stringValue(record, QStringLiteral("title")));
+    setLogoAndTitle(record);
     m_timeLabel->setText(foundation::stringValue(record, QStringLiteral("create_time")));
     m_subLabel->setText(subText);
 }
 
 void MyTaskItemCell::prepareForReuse()
 {
-    ui::TableViewCell::prepareForReuse();
-    ui::ImageViewLoading::cancel(m_iconImageView);
-    m_iconImageView->setImage(ui::Image());
-    m_titleLabel->setText(QString());
+    TaskRowCell::prepareForReuse();
     m_subLabel->setText(QString());
     m_timeLabel->setText(QString());
 }

@@ -1,11 +1,10 @@
 #pragma once
 
-#include "platform/ui/scrolling/TableViewCell.h"
+#include "TaskRowCell.h"
 
 #include <QVariantMap>
 
 namespace velunto::ui {
-class ImageView;
 class Label;
 class View;
 } // namespace velunto::ui
@@ -14,17 +13,14 @@ namespace velunto::tasks {
 
 // A row of My Tasks: a 10-point gray gap on top, the round logo, the title, the day of the user's last step
 // at the right and a line saying where the task stands.
-class MyTaskItemCell : public ui::TableViewCell
+class MyTaskItemCell : public TaskRowCell
 {
     Q_OBJECT
 public:
-    static constexpr qreal kRowHeight = 94;
     static inline const QString kReuseIdentifier = QStringLiteral("myTaskCell");
 
     explicit MyTaskItemCell(const QString &reuseIdentifier = kReuseIdentifier, QWidget *parent = nullptr);
 
-    ui::ImageView *iconImageView() const { return m_iconImageView; }
-    ui::Label *titleLabel() const { return m_titleLabel; }
     ui::Label *subLabel() const { return m_subLabel; }
     ui::Label *timeLabel() const { return m_timeLabel; }
     ui::View *topGapView() const { return m_topGapView; }
@@ -38,8 +34,6 @@ protected:
     void layoutSubviews() override;
 
 private:
-    ui::ImageView *m_iconImageView;
-    ui::Label *m_titleLabel;
     ui::Label *m_subLabel;
     ui::Label *m_timeLabel;
     ui::View *m_topGapView;

@@ -2,9 +2,10 @@
 
 #include "GuidePulse.h"
 #include "NewUserTaskDetailVC.h"
-#include "kit/ConfigKeys.h"
+#include "TaskDetailApi.h"
 #include "kit/KQToastView.h"
-#include "kit/Settings.h"
+#include "kit/Palette.h"
+#include "kit/ScreenMetrics.h"
 #include "platform/ui/containers/Application.h"
 #include "platform/ui/containers/NavigationController.h"
 #include "platform/ui/views/Image.h"
@@ -59,7 +60,7 @@ NewUserHomeVc::~NewUserHomeVc() = default;
 
 QRectF NewUserHomeVc::bandRect()
 {
-    const qreal width = ui::Application::screenBounds().width();
+    const qreal width = kit::screenWidth();
     return QRectF(0, ui::Application::statusBarHeight() + 44 + width * kBannerRatio, width, kBandHeight);
 }
 
@@ -89,7 +90,7 @@ void NewUserHomeVc::viewDidLoad()
     const QRectF band = bandRect();
     auto *marker = new ui::View(QRectF(0, 0, kMarkerSize, kMarkerSize));
     marker->setObjectName(QStringLiteral("tapImageView"));
-    marker->setBackgroundColor(QColor(245, 73, 117));
+    marker->setBackgroundColor(kit::palette::red());
     marker->setCornerRadius(kMarkerSize / 2);
     marker->setClipsToBounds(true);
     marker->setUserInteractionEnabled(false);
@@ -136,8 +137,7 @@ void NewUserHomeVc::openGuidedTask()
         return;
     auto *task = new NewUserTaskDetailVC;
     task->setTaskId(kGuidedTaskId);
-    task->setTaskWebUrl(kit::setting(kit::config::kApiBase) + QStringLiteral("/Task/Step/id/") +
-                        kGuidedTaskId);
+    task->setTaskWebUrl(TaskDetailApi::stepPageAddress(kGuidedTaskId));
     task->setIsSHowBack(true);
     // The guide gives its place to the guided task: going back from there lands on the home tab.
     QList<ui::ViewController *> stack = navigation->viewControllers();

@@ -2,8 +2,7 @@
 
 #include "GuidePulse.h"
 #include "TaskActionSheetView.h"
-#include "kit/DefaultsKeys.h"
-#include "kit/Settings.h"
+#include "kit/Palette.h"
 #include "platform/ui/containers/Application.h"
 #include "platform/ui/views/Image.h"
 
@@ -46,12 +45,12 @@ NewUserTaskDetailVC::~NewUserTaskDetailVC() = default;
 void NewUserTaskDetailVC::viewDidLoad()
 {
     TaskDetailVC::viewDidLoad();
-    bottomBtn()->setFillColor(QColor(186, 186, 186));
+    bottomBtn()->setFillColor(kit::palette::guidedStartProgressFill());
 
     ui::View *bar = qobject_cast<ui::View *>(bottomBtn()->parentWidget());
     auto *dot = new ui::View(QRectF(bar->width() - 70, 5, kDotSize, kDotSize));
     dot->setObjectName(QStringLiteral("tapImageView"));
-    dot->setBackgroundColor(QColor(245, 73, 117, 171));
+    dot->setBackgroundColor(kit::palette::guideMarker());
     dot->setCornerRadius(kDotSize / 2);
     dot->setClipsToBounds(true);
     dot->setUserInteractionEnabled(false);
@@ -92,16 +91,6 @@ void NewUserTaskDetailVC::viewWillDisappear(bool animated)
         m_timer->stop();
 }
 
-QVariantMap NewUserTaskDetailVC::detailFields(const QString &id) const
-{
-    // The guided task is asked for as the user, whenever a token is stored.
-    QVariantMap fields{{QStringLiteral("id"), id}};
-    const QString token = kit::storedAccessToken();
-    if (!token.isEmpty())
-        fields.insert(kit::keys::kAccessToken, token);
-    return fields;
-}
-
 void NewUserTaskDetailVC::detailApplied()
 {
     if (m_tapImageView && allPassed(stepModels()))
@@ -112,7 +101,7 @@ void NewUserTaskDetailVC::showCannotStart()
 {
     if (!bottomBtn())
         return;
-    bottomBtn()->setBackgroundColor(QColor(170, 170, 170));
+    bottomBtn()->setBackgroundColor(kit::palette::disabledGrey());
     bottomBtn()->setTitle(QStringLiteral("无法进行任务"));
 }
 

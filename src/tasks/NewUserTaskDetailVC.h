@@ -42,7 +42,8 @@ protected:
     void viewWillDisappear(bool animated) override;
 
     void addHeaderView(ui::View *header) override;
-    QVariantMap detailFields(const QString &id) const override;
+    // The guided task is asked for as the user, whenever a token is stored.
+    TaskDetailApi::Asker detailAsker() const override { return TaskDetailApi::Asker::UserWhenSignedIn; }
     void detailApplied() override;
     void showCannotStart() override;
     bool startNeedsLogin() const override { return false; }

@@ -2,11 +2,9 @@
 
 #include "TaskDetailVC.h"
 #include "TaskItemCell.h"
-#include "kit/ConfigKeys.h"
 #include "kit/DownLoadTools.h"
 #include "kit/KQBaseViewContrller.h"
 #include "kit/PullDownNormalHeader.h"
-#include "kit/Settings.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/PropertyList.h"
@@ -69,6 +67,15 @@ PagedCachedList::ModelPtr PagedCachedList::model() const
     return m_configuration.model ? m_configuration.model() : nullptr;
 }
 
+void PagedCachedList::releaseTable()
+{
+    if (!m_table)
+        return;
+    m_table->setDataSource(nullptr);
+    m_table->setDelegate(nullptr);
+    m_table->removeFromSuperview();
+}
+
 void PagedCachedList::beginRefreshing()
 {
     if (m_header)
@@ -104,19 +111,20 @@ bool PagedCachedList::writeCache(const QString &key, const QVariantList &records
 
 // Pages
 
-void PagedCachedList::send(int page, const QVariantMap &fields,
-                           std::function<void(const QVariant &)> succeeded, std::function<void()> failed)
+void PagedCachedList::send(int page, bool firstPage, std::function<void(const TaskListPage &)> answered,
+                           std::function<void()> failed)
 {
-    if (!m_screen) {
+    if (!m_screen || !m_configuration.requestPage) {
         failed();
         return;
     }
-    QVariantMap form = fields;
-    form.insert(QStringLiteral("page"), QString::number(page));
-    m_screen->downLoadTools()->postJsonDataWithUrlStr(
-        kit::setting(kit::config::kApiBase) + m_configuration.path, form,
-        [succeeded](quint64, const QVariant &reply) { succeeded(reply); },
-        [failed](quint64, const net::HttpResult &) { failed(); }, *this);
+    m_configuration.requestPage(*m_screen->downLoadTools(), page, firstPage, *this,
+                                [answered, failed](const TaskListPage &reply) {
+                                    if (reply.reply.isNetworkFailure())
+                                        failed();
+                                    else
+                                        answered(reply);
+                                });
 }
 
 void PagedCachedList::headerRefresh()
@@ -130,10 +138,8 @@ void PagedCachedList::headerRefresh()
         updateEmptyView();
         reload();
     }
-    const QVariantMap fields =
-        m_configuration.firstPageFields ? m_configuration.firstPageFields() : QVariantMap();
     send(
-        1, fields, [this](const QVariant &reply) { firstPageArrived(reply); },
+        1, true, [this](const TaskListPage &page) { firstPageArrived(page); },
         [this] {
             if (m_header)
                 m_header->endRefreshing();
@@ -141,19 +147,17 @@ void PagedCachedList::headerRefresh()
         });
 }
 
-void PagedCachedList::firstPageArrived(const QVariant &reply)
+void PagedCachedList::firstPageArrived(const TaskListPage &page)
 {
     if (m_header)
         m_header->endRefreshing();
-    if (reply.isNull())
+    if (!page.reply.isAnswered())
         return;
-    const QVariantMap envelope = foundation::mapValue(reply);
     auto model = std::make_shared<ClassListModel>();
     model->setCurrentPage(1);
-    const QVariantList records = recordsOnly(foundation::listValue(envelope, QStringLiteral("data")));
-    if (foundation::boolValue(envelope, QStringLiteral("status")) && !records.isEmpty()) {
-        model->setDataSource(records);
-        writeCache(m_configuration.key, records);
+    if (page.listed && !page.records.isEmpty()) {
+        model->setDataSource(page.records);
+        writeCache(m_configuration.key, page.records);
     }
     m_configuration.setModel(model);
     updateEmptyView();
@@ -169,10 +173,8 @@ void PagedCachedList::footerRefresh()
     }
     const ModelPtr sentFor = model();
     const int page = sentFor ? sentFor->currentPage() + 1 : 1;
-    const QVariantMap fields =
-        m_configuration.nextPageFields ? m_configuration.nextPageFields() : QVariantMap();
     send(
-        page, fields, [this, sentFor](const QVariant &reply) { nextPageArrived(sentFor, reply); },
+        page, false, [this, sentFor](const TaskListPage &reply) { nextPageArrived(sentFor, reply); },
         [this] {
             if (m_footer)
                 m_footer->endRefreshing();
@@ -180,18 +182,17 @@ void PagedCachedList::footerRefresh()
         });
 }
 
-void PagedCachedList::nextPageArrived(const ModelPtr &sentFor, const QVariant &reply)
+void PagedCachedList::nextPageArrived(const ModelPtr &sentFor, const TaskListPage &page)
 {
     if (m_footer)
         m_footer->endRefreshing();
-    if (reply.isNull())
+    if (!page.reply.isAnswered())
         return;
     // A header refresh replaced the model meanwhile: this page belongs to a list no longer shown.
     ModelPtr current = model();
     if (current != sentFor)
         return;
-    const QVariantMap envelope = foundation::mapValue(reply);
-    if (!foundation::boolValue(envelope, QStringLiteral("status")))
+    if (!page.listed)
         return;
     if (!current) {
         // A footer pulled before any model: its page starts one (the cache keeps first pages only).
@@ -200,7 +201,7 @@ void PagedCachedList::nextPageArrived(const ModelPtr &sentFor, const QVariant &r
         m_configuration.setModel(current);
     }
     current->setCurrentPage(current->currentPage() + 1);
-    current->dataSource().append(recordsOnly(foundation::listValue(envelope, QStringLiteral("data"))));
+    current->dataSource().append(page.records);
     updateEmptyView();
     reload();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ClassListModel.h"
+#include "TaskListApi.h"
 #include "kit/PullDownNormalHeader.h"
 #include "platform/ui/scrolling/RefreshControlFooter.h"
 #include "platform/ui/scrolling/TableView.h"
@@ -19,8 +20,9 @@ namespace velunto::ui {
 class View;
 }
 namespace velunto::kit {
+class DownLoadTools;
 class KQBaseViewContrller;
-}
+} // namespace velunto::kit
 
 namespace velunto::tasks {
 
@@ -37,9 +39,8 @@ namespace velunto::tasks {
 //   refresh puts a new model in it; a next page adds to the model it was asked for.
 // - `screen`: the screen the list belongs to: its own request tool sends the pages, and the task detail is
 //   pushed on its navigation controller.
-// - `path`: the page path under the API base, e.g. "/Task/List?".
-// - `firstPageFields` / `nextPageFields`: the form fields of the first and of a next page, without `page`
-//   (the list adds `page`, "%d"). Called each time a page is asked for.
+// - `requestPage`: asks for a page (TaskListApi) with the screen's tool, bound to the list; told whether it
+//   is the first page. Called each time a page is asked for.
 // - `emptyView` (optional): shown after a page reply while the list has no rows, hidden while it has.
 //
 // Replies: a first page that is not JSON leaves the list as it is; any other first page replaces the
@@ -59,9 +60,9 @@ public:
         std::function<ModelPtr()> model;
         std::function<void(ModelPtr)> setModel;
         kit::KQBaseViewContrller *screen = nullptr;
-        QString path;
-        std::function<QVariantMap()> firstPageFields;
-        std::function<QVariantMap()> nextPageFields;
+        std::function<void(kit::DownLoadTools &tool, int page, bool firstPage, QObject &context,
+                           TaskListApi::PageDone done)>
+            requestPage;
         ui::View *emptyView = nullptr;
     };
 
@@ -76,6 +77,9 @@ public:
 
     // Starts a header refresh as a pull would (the header shows refreshing, then the refresh runs).
     void beginRefreshing();
+
+    // Takes the table out of its screen, no longer filled by this list.
+    void releaseTable();
 
     // The header's and the footer's work.
     void headerRefresh();
@@ -95,10 +99,10 @@ public:
     void didSelectRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath) override;
 
 private:
-    void send(int page, const QVariantMap &fields, std::function<void(const QVariant &reply)> succeeded,
+    void send(int page, bool firstPage, std::function<void(const TaskListPage &page)> answered,
               std::function<void()> failed);
-    void firstPageArrived(const QVariant &reply);
-    void nextPageArrived(const ModelPtr &sentFor, const QVariant &reply);
+    void firstPageArrived(const TaskListPage &page);
+    void nextPageArrived(const ModelPtr &sentFor, const TaskListPage &page);
     void updateEmptyView();
     void reload();
 

@@ -6,31 +6,15 @@
 #include "kit/Palette.h"
 #include "kit/PicturePrep.h"
 #include "kit/ProgressBtn.h"
-#include "kit/Settings.h"
 #include "platform/foundation/Timer.h"
 #include "platform/net/ImageLoader.h"
-#include "platform/services/DeviceInfo.h"
 #include "platform/ui/containers/Application.h"
 #include "platform/ui/containers/NavigationController.h"
 #include "platform/ui/containers/PhotoPicker.h"
 #include "platform/ui/views/Font.h"
 #include "platform/ui/views/ImageView.h"
 
-#include <QSet>
-
 namespace velunto::tasks {
-
-namespace {
-
-// Fields of the report that no text of the step may take.
-const QSet<QString> &fixedFields()
-{
-    static const QSet<QString> fields{QStringLiteral("imagePath"), QStringLiteral("stepId"),
-                                      QStringLiteral("access_token"), QStringLiteral("idfa")};
-    return fields;
-}
-
-} // namespace
 
 void PostReportNewVC::addBtmBtn()
 {
@@ -142,23 +126,15 @@ void PostReportNewVC::BtmBtnClick()
     postReport(uploads);
 }
 
-QVariantMap PostReportNewVC::reportFields() const
+QVariantMap PostReportNewVC::reportTexts() const
 {
-    QVariantMap fields;
+    QVariantMap texts;
     for (QWidget *input : viewArray()) {
         const QString key = input->property("key").toString();
-        if (!key.isEmpty() && !fixedFields().contains(key))
-            fields.insert(key, textOf(input));
+        if (!key.isEmpty())
+            texts.insert(key, textOf(input));
     }
-    QStringList keys;
-    for (const Entry &entry : m_imageArray)
-        keys.append(entry.key);
-    if (!keys.isEmpty())
-        fields.insert(QStringLiteral("imagePath"), keys.join(QLatin1Char('|')));
-    fields.insert(QStringLiteral("stepId"), stepId);
-    fields.insert(QStringLiteral("access_token"), kit::storedAccessToken());
-    fields.insert(QStringLiteral("idfa"), services::DeviceInfo::idfa());
-    return fields;
+    return texts;
 }
 
 void PostReportNewVC::postReport(const QList<int> &uploadIds)
@@ -210,7 +186,11 @@ void PostReportNewVC::postReport(const QList<int> &uploadIds)
                 pullToLastVc();
         });
     };
-    auto *submission = new ProofSubmission(reportFields(), uploads, this, std::move(callbacks));
+    QStringList keys;
+    for (const Entry &entry : m_imageArray)
+        keys.append(entry.key);
+    auto *submission =
+        new ProofSubmission({stepId, reportTexts(), keys}, uploads, this, std::move(callbacks));
     submission->start();
 }
 

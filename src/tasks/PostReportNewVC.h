@@ -41,7 +41,8 @@ protected:
 
 private:
     void postReport(const QList<int> &uploadIds);
-    QVariantMap reportFields() const;
+    // The texts of the step's inputs, by their keys.
+    QVariantMap reportTexts() const;
     void setEditing(bool editing);
     int indexOfEntry(int id) const;
 

@@ -1,19 +1,18 @@
 #include "ProofSubmission.h"
 
-#include "kit/ConfigKeys.h"
+#include "TaskReportApi.h"
+#include "kit/ApiFailureToast.h"
 #include "kit/DownLoadTools.h"
 #include "kit/KQToastView.h"
 #include "kit/PictureUploads.h"
-#include "kit/Settings.h"
-#include "platform/foundation/Json.h"
 
 #include <QCoreApplication>
 
 namespace velunto::tasks {
 
-ProofSubmission::ProofSubmission(const QVariantMap &fields, const QList<Upload> &uploads, QObject *form,
+ProofSubmission::ProofSubmission(Report report, const QList<Upload> &uploads, QObject *form,
                                  Callbacks callbacks)
-    : QObject(QCoreApplication::instance()), m_fields(fields), m_uploads(uploads), m_form(form),
+    : QObject(QCoreApplication::instance()), m_report(std::move(report)), m_uploads(uploads), m_form(form),
       m_callbacks(std::move(callbacks)), m_downLoadTools(new kit::DownLoadTools(this))
 {
 }
@@ -47,23 +46,25 @@ void ProofSubmission::start()
 
 void ProofSubmission::postDataToNet()
 {
-    m_downLoadTools->postJsonDataWithUrlStr(
-        kit::setting(kit::config::kApiBase) + QStringLiteral("/Task/UploadImageAndText?"), m_fields,
-        [this](quint64, const QVariant &reply) {
-            if (reply.typeId() != QMetaType::QVariantMap) {
-                finish(Outcome::Unreadable, QStringLiteral("服务器数据出错"));
-                return;
-            }
-            const QVariantMap map = reply.toMap();
-            if (!foundation::boolValue(map, QStringLiteral("status"))) {
-                finish(Outcome::Refused, foundation::stringValue(map, QStringLiteral("errMessage")));
-                return;
-            }
-            const QVariantMap first = foundation::listValue(map, QStringLiteral("data")).value(0).toMap();
-            finish(Outcome::Accepted, foundation::stringValue(first, QStringLiteral("result")));
-        },
-        [this](quint64, const net::HttpResult &) { finish(Outcome::Failed, QStringLiteral("网络连接失败")); },
-        *this);
+    TaskReportApi::submitProof(*m_downLoadTools, m_report.stepId, m_report.texts, m_report.pictureKeys, *this,
+                               [this](const TaskReportReply &reported) {
+                                   switch (reported.verdict) {
+                                   case TaskReportReply::Verdict::Accepted:
+                                       finish(Outcome::Accepted, reported.message);
+                                       break;
+                                   case TaskReportReply::Verdict::Refused:
+                                       finish(Outcome::Refused, reported.message);
+                                       break;
+                                   case TaskReportReply::Verdict::Unreadable:
+                                       kit::toastApiFailure(reported.reply);
+                                       finish(Outcome::Unreadable, QString());
+                                       break;
+                                   case TaskReportReply::Verdict::Failed:
+                                       kit::toastApiFailure(reported.reply);
+                                       finish(Outcome::Failed, QString());
+                                       break;
+                                   }
+                               });
 }
 
 void ProofSubmission::finish(Outcome outcome, const QString &toast)

@@ -7,10 +7,10 @@
 #include "kit/KQView.h"
 #include "kit/Palette.h"
 #include "kit/ProgressBtn.h"
+#include "kit/ScreenMetrics.h"
 #include "platform/foundation/ImageAddress.h"
 #include "platform/foundation/Json.h"
 #include "platform/net/ImageLoader.h"
-#include "platform/ui/containers/Application.h"
 #include "platform/ui/views/Font.h"
 #include "platform/ui/views/ImageView.h"
 #include "platform/ui/views/TextField.h"
@@ -136,7 +136,7 @@ QWidget *ReportFormVc::addTextView(const QString &placeholder, const QString &te
 void ReportFormVc::addImageViews()
 {
     const qreal w = viewContent()->width();
-    const qreal side = (ui::Application::screenBounds().width() - 120) / 3;
+    const qreal side = (kit::screenWidth() - 120) / 3;
     auto *section = new ui::View(QRectF(0, m_contentBottom + 10, w, 0));
     section->setObjectName(QStringLiteral("imageSection"));
     section->setBackgroundColor(Qt::white);

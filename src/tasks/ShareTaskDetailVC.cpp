@@ -1,12 +1,13 @@
 #include "ShareTaskDetailVC.h"
 
+#include "TaskReportApi.h"
+#include "kit/ApiFailureToast.h"
 #include "kit/ConfigKeys.h"
 #include "kit/KQButton.h"
 #include "kit/KQToastView.h"
 #include "kit/KQWebViewVC.h"
 #include "kit/Palette.h"
 #include "kit/Settings.h"
-#include "platform/foundation/Json.h"
 #include "platform/foundation/UrlCoding.h"
 #include "platform/net/ImageLoader.h"
 #include "platform/ui/views/Font.h"
@@ -68,7 +69,7 @@ void ShareTaskDetailVC::addBtmBtn()
     const qreal w = content->width();
     auto *bar = new ui::View(QRectF(0, content->height() - kBottomBarHeight, w, kBottomBarHeight));
     bar->setObjectName(QStringLiteral("bottomBar"));
-    bar->setBackgroundColor(QColor(239, 239, 239));
+    bar->setBackgroundColor(kit::palette::paleGrey());
     ui::Button *share =
         kit::KQButton::buttonFrame(QRectF(10, 5, w - 20, 30), QStringLiteral("分享"), Qt::white,
                                    ui::Font::systemFont(16), 15, QColor(), kit::palette::brand());
@@ -124,37 +125,22 @@ void ShareTaskDetailVC::didFinishGetUMSocialDataInViewController(const services:
     if (response.responseCode != services::ShareKit::kResponseSuccess || !netWOrk)
         return;
     showMaskViewtoParentView(view());
-    getDataWithUrl(QStringLiteral("/Task/Share?"),
-                   {{QStringLiteral("access_token"), kit::storedAccessToken()},
-                    {QStringLiteral("stepId"), stepId},
-                    {QStringLiteral("shareStatus"), QStringLiteral("Y")}},
-                   {}, kShareTag);
-}
-
-void ShareTaskDetailVC::getDataSucceedWidthRequest(net::FormRequest *request, const QVariant &data)
-{
-    Q_UNUSED(request);
-    removeMaskView();
-    if (data.typeId() != QMetaType::QVariantMap) {
-        kit::KQToastView::showText(QStringLiteral("服务器数据出错"));
-        return;
-    }
-    const QVariantMap reply = data.toMap();
-    if (!foundation::boolValue(reply, QStringLiteral("status"))) {
-        kit::KQToastView::showText(foundation::stringValue(reply, QStringLiteral("errMessage")));
-        return;
-    }
-    const QVariantMap first = foundation::listValue(reply, QStringLiteral("data")).value(0).toMap();
-    kit::KQToastView::showText(foundation::stringValue(first, QStringLiteral("result")));
-    pullToLastVc();
-}
-
-// A report that never got an answer did not count: the user is told, and may share again.
-void ShareTaskDetailVC::getDataFailed(net::FormRequest *request)
-{
-    Q_UNUSED(request);
-    removeMaskView();
-    kit::KQToastView::showText(QStringLiteral("网络连接失败"));
+    TaskReportApi::reportShared(*this, stepId, [this](const TaskReportReply &reported) {
+        removeMaskView();
+        switch (reported.verdict) {
+        case TaskReportReply::Verdict::Accepted:
+            kit::KQToastView::showText(reported.message);
+            pullToLastVc();
+            break;
+        case TaskReportReply::Verdict::Refused:
+            kit::KQToastView::showText(reported.message);
+            break;
+        default:
+            // A report that never got an answer did not count: the user is told, and may share again.
+            kit::toastApiFailure(reported.reply);
+            break;
+        }
+    });
 }
 
 void ShareTaskDetailVC::beginDealloc()

@@ -14,13 +14,12 @@ class WebView;
 namespace velunto::tasks {
 
 // Sharing a task's step: the page to share in a web view and "分享" under it. The share sheet hands title,
-// text, picture and link to a channel; a share that was made is reported to the server ("/Task/Share?")
-// when the step is not handed in yet (`netWOrk`), and an accepted report takes the screen back.
+// text, picture and link to a channel; a share that was made is reported to the server when
+// the step is not handed in yet (`netWOrk`), and an accepted report takes the screen back.
 class ShareTaskDetailVC : public kit::KQBaseViewContrller, public ui::WebViewDelegate
 {
     Q_OBJECT
 public:
-    static constexpr int kShareTag = 1;
     static constexpr qreal kBottomBarHeight = 40;
 
     using kit::KQBaseViewContrller::KQBaseViewContrller;
@@ -52,8 +51,6 @@ public:
 
 protected:
     void viewDidLoad() override;
-    void getDataSucceedWidthRequest(net::FormRequest *request, const QVariant &data) override;
-    void getDataFailed(net::FormRequest *request) override;
     void beginDealloc() override;
 
 private:

@@ -1,5 +1,6 @@
 #include "TaskActionSHeetModel.h"
 
+#include "kit/Palette.h"
 #include "platform/foundation/Json.h"
 
 namespace velunto::tasks {
@@ -28,7 +29,7 @@ qint32 TaskActionSHeetModel::statusFromText(const QString &text)
 
 QColor TaskActionSHeetModel::backColor() const
 {
-    return m_isSelect ? QColor(245, 73, 117) : QColor(239, 239, 239);
+    return m_isSelect ? kit::palette::red() : kit::palette::paleGrey();
 }
 
 } // namespace velunto::tasks

@@ -1,7 +1,8 @@
 #include "TaskActionSheetCell.h"
 
 #include "kit/HVTools.h"
-#include "platform/ui/containers/Application.h"
+#include "kit/Palette.h"
+#include "kit/ScreenMetrics.h"
 #include "platform/ui/views/Font.h"
 #include "platform/ui/views/ImageView.h"
 #include "platform/ui/views/Label.h"
@@ -10,8 +11,6 @@
 namespace velunto::tasks {
 
 namespace {
-const QColor kTextColor(48, 48, 48);
-const QColor kSuffixColor(245, 73, 117);
 constexpr qreal kFontSize = 15;
 // The badge picture is 50 high: the number's square is its left 50 points, with an arrow 7 points deep on
 // its right edge; the description keeps 4 points from the arrow's tip as from the badge's right edge.
@@ -67,7 +66,7 @@ ui::Label *TaskActionSheetCell::inforLabel()
         m_inforLabel = new ui::Label;
         m_inforLabel->setObjectName(QStringLiteral("inforLabel"));
         m_inforLabel->setFont(ui::Font::systemFont(kFontSize));
-        m_inforLabel->setTextColor(kTextColor);
+        m_inforLabel->setTextColor(kit::palette::textDark());
         m_inforLabel->setTextAlignment(Qt::AlignHCenter);
         // A long description wraps rather than losing its review state at the end.
         m_inforLabel->setNumberOfLines(2);
@@ -107,13 +106,13 @@ void TaskActionSheetCell::fillDescription()
         }
         title = title.left(fitting) + QStringLiteral("…");
     }
-    label->setTextRuns({{title, kTextColor}, {suffix, kSuffixColor}});
+    label->setTextRuns({{title, kit::palette::textDark()}, {suffix, kit::palette::red()}});
 }
 
 void TaskActionSheetCell::layoutSubviews()
 {
     ui::TableViewCell::layoutSubviews();
-    const qreal screenWidth = ui::Application::screenBounds().width();
+    const qreal screenWidth = kit::screenWidth();
     const qreal h = screenWidth * 50 / 375;
     const QSizeF picture = ui::Image::named(QStringLiteral("step_bg_default")).size();
     const qreal w = picture.height() > 0 ? h * picture.width() / picture.height() : h;

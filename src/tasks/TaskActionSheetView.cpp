@@ -3,6 +3,8 @@
 #include "TaskActionSheetCell.h"
 #include "kit/HVTools.h"
 #include "kit/KQLabel.h"
+#include "kit/Palette.h"
+#include "kit/ScreenMetrics.h"
 #include "platform/ui/containers/Application.h"
 #include "platform/ui/containers/ViewControllerTransition.h"
 #include "platform/ui/containers/Window.h"
@@ -72,7 +74,7 @@ ui::TableView *TaskActionSheetView::btmBgView()
 
 void TaskActionSheetView::show()
 {
-    setBackgroundColor(QColor(0, 0, 0, int(0.8 * 255)));
+    setBackgroundColor(kit::palette::stepSheetDim());
     m_armed = false;
     m_closing = false;
     ui::Window *window = ui::Application::shared().window();
@@ -150,7 +152,7 @@ qreal TaskActionSheetView::heightForRowAtIndexPath(ui::TableView *tableView, con
 {
     Q_UNUSED(tableView);
     Q_UNUSED(indexPath);
-    return ui::Application::screenBounds().width() * 62 / 375;
+    return kit::screenWidth() * 62 / 375;
 }
 
 qreal TaskActionSheetView::heightForHeaderInSection(ui::TableView *tableView, int section)
@@ -169,13 +171,13 @@ QWidget *TaskActionSheetView::viewForHeaderInSection(ui::TableView *tableView, i
     const qreal tableWidth = tableView->width();
     auto *header = new ui::View(QRectF(0, 0, tableWidth, headerHeight));
     header->setBackgroundColor(Qt::white);
-    ui::Label *label = kit::KQLabel::labelFrame(QRectF(0, 0, tableWidth, headerHeight - 10),
-                                                ui::Font::systemFont(kTitleFontSize), QColor(48, 48, 48),
-                                                QColor(), Qt::AlignHCenter, 0, m_topTitle);
+    ui::Label *label = kit::KQLabel::labelFrame(
+        QRectF(0, 0, tableWidth, headerHeight - 10), ui::Font::systemFont(kTitleFontSize),
+        kit::palette::textDark(), QColor(), Qt::AlignHCenter, 0, m_topTitle);
     label->setObjectName(QStringLiteral("TopTitleLabel"));
     header->addSubview(label);
     auto *rule = new ui::View(QRectF(10, headerHeight - 10, tableWidth - 20, 0.5));
-    rule->setBackgroundColor(QColor(228, 228, 228));
+    rule->setBackgroundColor(kit::palette::line());
     header->addSubview(rule);
     m_topTitleLabel = label;
     return header;

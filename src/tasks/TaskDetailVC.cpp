@@ -8,8 +8,6 @@
 #include "TaskActionSheetView.h"
 #include "TaskDetailBtmBtn.h"
 #include "account/LoginVC.h"
-#include "kit/ConfigKeys.h"
-#include "kit/DownLoadTools.h"
 #include "kit/HeaderRereshView.h"
 #include "kit/KQLabel.h"
 #include "kit/KQNavigationController.h"
@@ -17,7 +15,8 @@
 #include "kit/KQUser.h"
 #include "kit/KQView.h"
 #include "kit/KQWebViewVC.h"
-#include "kit/Settings.h"
+#include "kit/Palette.h"
+#include "kit/ScreenMetrics.h"
 #include "kit/TraceLog.h"
 #include "platform/foundation/ImageAddress.h"
 #include "platform/foundation/Json.h"
@@ -27,7 +26,6 @@
 #include "platform/net/ImageLoader.h"
 #include "platform/services/PhotoAlbum.h"
 #include "platform/services/UrlOpener.h"
-#include "platform/ui/containers/Application.h"
 #include "platform/ui/containers/NavigationController.h"
 #include "platform/ui/views/ActionSheet.h"
 #include "platform/ui/views/Font.h"
@@ -48,8 +46,6 @@ using foundation::listValue;
 using foundation::mapValue;
 using foundation::stringValue;
 
-const QColor kDarkText(48, 48, 48);
-const QColor kLightGrey(239, 239, 239);
 constexpr qreal kBarHeight = 50;
 constexpr qreal kSheetBodyHeight = 250;
 
@@ -173,7 +169,7 @@ void TaskDetailVC::viewWillDisappear(bool animated)
 void TaskDetailVC::addTopView()
 {
     kit::KQScrollView *content = viewContent();
-    const qreal screenWidth = ui::Application::screenBounds().width();
+    const qreal screenWidth = kit::screenWidth();
     m_topView = new ui::View(QRectF(0, 0, content->width(), 100));
     m_topView->setObjectName(QStringLiteral("topView"));
     m_topView->setBackgroundColor(Qt::white);
@@ -187,7 +183,7 @@ void TaskDetailVC::addTopView()
     const QRectF icon = m_iconImageView->frame();
 
     m_moneyLabel = kit::KQLabel::labelFrame(QRectF(screenWidth - 77, icon.center().y() - 32, 60, 30),
-                                            ui::Font::systemFont(18), QColor(245, 73, 117), QColor(),
+                                            ui::Font::systemFont(18), kit::palette::red(), QColor(),
                                             Qt::AlignRight, QString());
     m_moneyLabel->setObjectName(QStringLiteral("moneyLabel"));
     m_moneyLabel->setLineBreakMode(ui::LineBreakMode::CharWrap);
@@ -196,20 +192,20 @@ void TaskDetailVC::addTopView()
     const qreal titleX = icon.right() + 12;
     m_titleLabel = kit::KQLabel::labelFrame(
         QRectF(titleX, icon.center().y() - 25, m_moneyLabel->x() - icon.right() - 12, 20),
-        ui::Font::systemFont(18), kDarkText, QColor(), Qt::AlignLeft, 1, QString());
+        ui::Font::systemFont(18), kit::palette::textDark(), QColor(), Qt::AlignLeft, 1, QString());
     m_titleLabel->setObjectName(QStringLiteral("titleLabel"));
     m_titleLabel->setLineBreakMode(ui::LineBreakMode::TruncateTail);
     m_topView->addSubview(m_titleLabel);
 
     const QRectF title = m_titleLabel->frame();
     m_applyLabel = kit::KQLabel::labelFrame(QRectF(title.x(), title.bottom() + 10, title.width(), 20),
-                                            ui::Font::systemFont(14), QColor(153, 153, 153), QColor(),
+                                            ui::Font::systemFont(14), kit::palette::textLight(), QColor(),
                                             Qt::AlignLeft, 1, QString());
     m_applyLabel->setObjectName(QStringLiteral("applyLabel"));
     m_topView->addSubview(m_applyLabel);
 
     auto *rule = new ui::View(QRectF(0, icon.bottom() + 12, screenWidth, 1));
-    rule->setBackgroundColor(kLightGrey);
+    rule->setBackgroundColor(kit::palette::paleGrey());
     m_topView->addSubview(rule);
 
     kit::KQView::autoAdaptSubViews(m_topView);
@@ -238,16 +234,16 @@ void TaskDetailVC::addBtmBtn()
     kit::KQScrollView *content = viewContent();
     auto *bar = new ui::View(QRectF(0, content->height() - kBarHeight, content->width(), kBarHeight));
     bar->setObjectName(QStringLiteral("bottomBar"));
-    bar->setBackgroundColor(kLightGrey);
+    bar->setBackgroundColor(kit::palette::paleGrey());
     auto *button = new TaskDetailBtmBtn(QRectF(10, 5, bar->width() - 20, 40));
     button->setObjectName(QStringLiteral("bottomBtn"));
     button->setTitle(QStringLiteral("开始任务"));
-    button->setBackgroundColor(QColor(48, 193, 220));
+    button->setBackgroundColor(kit::palette::brand());
     button->setTitleColor(Qt::white);
     button->titleLabel()->setFont(ui::Font::systemFont(16));
     button->setCornerRadius(4);
     button->setClipsToBounds(true);
-    button->setFillColor(QColor(193, 193, 193));
+    button->setFillColor(kit::palette::startProgressFill());
     button->setPercent(0);
     button->addTarget(this, [this](ui::Button *) { showStepAcctionData(); });
     bar->addSubview(button);
@@ -303,45 +299,29 @@ void TaskDetailVC::getTaskDetail()
         kit::KQToastView::showText(QStringLiteral("任务id丢失"));
         return;
     }
-    const QVariantMap fields = detailFields(id);
     startLoadingBar();
     const quint64 serial = ++m_detailSerial;
-    downLoadTools()->postJsonDataWithUrlStr(
-        kit::setting(kit::config::kApiBase) + QStringLiteral("/Task/taskDetail?"), fields,
-        [this, serial](quint64, const QVariant &reply) {
-            stopLoadingBar();
-            // A reply overtaken by a later request is dropped.
-            if (serial == m_detailSerial)
-                applyDetailReply(reply);
-        },
-        [this](quint64, const net::HttpResult &) { stopLoadingBar(); }, *this);
+    TaskDetailApi::taskDetail(*downLoadTools(), id, detailAsker(), *this,
+                              [this, serial](const TaskDetailReply &detail) {
+                                  stopLoadingBar();
+                                  // A reply overtaken by a later request is dropped.
+                                  if (!detail.reply.isNetworkFailure() && serial == m_detailSerial)
+                                      applyDetailReply(detail);
+                              });
 }
 
-QVariantMap TaskDetailVC::detailFields(const QString &id) const
+void TaskDetailVC::applyDetailReply(const TaskDetailReply &detail)
 {
-    QVariantMap fields = kit::clientCredentials();
-    kit::addAccessTokenIfSignedIn(fields);
-    fields.insert(QStringLiteral("id"), id);
-    return fields;
-}
-
-void TaskDetailVC::applyDetailReply(const QVariant &reply)
-{
-    const QVariantMap answer = mapValue(reply);
-    if (reply.typeId() != QMetaType::QVariantMap ||
-        !foundation::boolValue(answer, QStringLiteral("status"))) {
+    if (!detail.accepted) {
         showCannotStart();
         return;
     }
-    const QVariantMap data = mapValue(answer, QStringLiteral("data"));
-    const QVariant stepInfo = data.value(QStringLiteral("stepInfo"));
-    m_dataSource = listValue(stepInfo);
+    m_dataSource = detail.steps.value_or(QVariantList());
     // A reply without a task record keeps the one shown, so the screen can still ask again.
-    const QVariant taskInfo = data.value(QStringLiteral("taskInfo"));
-    if (taskInfo.typeId() == QMetaType::QVariantMap)
-        m_taskData = taskInfo.toMap();
+    if (detail.task)
+        m_taskData = *detail.task;
     reloadSubViewData();
-    if (stepInfo.typeId() == QMetaType::QVariantList) {
+    if (detail.steps) {
         QList<TaskActionSHeetModel> models;
         qint64 position = 0;
         for (const QVariant &element : m_dataSource)
@@ -368,7 +348,8 @@ TaskDetailVC::ButtonLook TaskDetailVC::buttonLook(const QList<TaskActionSHeetMod
     int leading = 0;
     while (leading < models.size() && handedIn(models.at(leading)))
         ++leading;
-    return {QStringLiteral("任务进行中"), kDarkText, double(leading) / double(models.size() + 1)};
+    return {QStringLiteral("任务进行中"), kit::palette::textDark(),
+            double(leading) / double(models.size() + 1)};
 }
 
 void TaskDetailVC::setButtonLook(const ButtonLook &look)
@@ -384,8 +365,8 @@ void TaskDetailVC::showCannotStart()
 {
     if (!m_bottomBtn)
         return;
-    m_bottomBtn->setBackgroundColor(QColor(0, 0, 0, 34));
-    m_bottomBtn->setTitleColor(kDarkText);
+    m_bottomBtn->setBackgroundColor(kit::palette::cannotStartShade());
+    m_bottomBtn->setTitleColor(kit::palette::textDark());
     m_bottomBtn->setTitle(QStringLiteral("无法进行任务"));
 }
 
@@ -472,7 +453,7 @@ void TaskDetailVC::openStepAddress(const TaskActionSHeetModel &model)
         return;
     }
     if (report)
-        reportStep(QStringLiteral("/Task/Openurl?"), model, [this] { getTaskDetail(); });
+        reportStep(&TaskDetailApi::reportAddressOpened, model, [this] { getTaskDetail(); });
 }
 
 void TaskDetailVC::downloadStepApp(const TaskActionSHeetModel &model)
@@ -494,7 +475,7 @@ void TaskDetailVC::downloadStepApp(const TaskActionSHeetModel &model)
         kit::KQToastView::showText(QStringLiteral("下载链接无效"));
         return;
     }
-    reportStep(QStringLiteral("/Task/Dowload?"), model, [this, download] {
+    reportStep(&TaskDetailApi::reportDownloadOpened, model, [this, download] {
         if (services::UrlOpener::shared().openUrl(download))
             getTaskDetail();
         else
@@ -502,7 +483,7 @@ void TaskDetailVC::downloadStepApp(const TaskActionSHeetModel &model)
     });
 }
 
-void TaskDetailVC::reportStep(const QString &path, const TaskActionSHeetModel &model,
+void TaskDetailVC::reportStep(StepReport report, const TaskActionSHeetModel &model,
                               std::function<void()> then)
 {
     const QString stepId = model.stepId();
@@ -510,23 +491,14 @@ void TaskDetailVC::reportStep(const QString &path, const TaskActionSHeetModel &m
     if (m_reportingSteps.contains(stepId))
         return;
     m_reportingSteps.insert(stepId);
-    const QVariantMap fields{{QStringLiteral("access_token"), kit::storedAccessToken()},
-                             {QStringLiteral("stepId"), stepId}};
     startLoadingBar();
-    downLoadTools()->postJsonDataWithUrlStr(
-        kit::setting(kit::config::kApiBase) + path, fields,
-        [this, stepId, then = std::move(then)](quint64, const QVariant &reply) {
-            m_reportingSteps.remove(stepId);
-            stopLoadingBar();
-            if (reply.typeId() == QMetaType::QVariantMap &&
-                foundation::boolValue(reply.toMap(), QStringLiteral("status")))
-                then();
-        },
-        [this, stepId](quint64, const net::HttpResult &) {
-            m_reportingSteps.remove(stepId);
-            stopLoadingBar();
-        },
-        *this);
+    report(*downLoadTools(), stepId, *this,
+           [this, stepId, then = std::move(then)](const StepReported &reported) {
+               m_reportingSteps.remove(stepId);
+               stopLoadingBar();
+               if (reported.accepted)
+                   then();
+           });
 }
 
 void TaskDetailVC::openShare(const TaskActionSHeetModel &model)

@@ -2,6 +2,7 @@
 
 #include "TaskActionSHeetModel.h"
 #include "TaskActionSheetViewDelegate.h"
+#include "TaskDetailApi.h"
 #include "TaskDetailBtmBtn.h"
 #include "kit/KQBaseViewContrller.h"
 #include "kit/LoginVCDelegate.h"
@@ -106,8 +107,8 @@ protected:
     // Hooks for a screen that shows a task in its own way.
     // Puts the header (logo, title, applicants, reward) into the content view.
     virtual void addHeaderView(ui::View *header);
-    // The form fields of the detail request of task `id`.
-    virtual QVariantMap detailFields(const QString &id) const;
+    // Who asks for the task's detail.
+    virtual TaskDetailApi::Asker detailAsker() const { return TaskDetailApi::Asker::AppAndUser; }
     // A detail reply with `status` true has been applied.
     virtual void detailApplied() {}
     // A refused or unreadable detail reply: the button tells that the task cannot be done.
@@ -124,7 +125,7 @@ private:
     void addWebView();
     void addBtmBtn();
     void reloadSubViewData();
-    void applyDetailReply(const QVariant &reply);
+    void applyDetailReply(const TaskDetailReply &detail);
     void setButtonLook(const ButtonLook &look);
 
     void openStepAddress(const TaskActionSHeetModel &model);
@@ -132,7 +133,9 @@ private:
     void openShare(const TaskActionSHeetModel &model);
     void openReport(const TaskActionSHeetModel &model);
     // Reports a step to `path`; `then` runs after a reply with `status` true.
-    void reportStep(const QString &path, const TaskActionSHeetModel &model, std::function<void()> then);
+    using StepReport = void (*)(kit::DownLoadTools &, const QString &, QObject &,
+                                std::function<void(const StepReported &)>);
+    void reportStep(StepReport report, const TaskActionSHeetModel &model, std::function<void()> then);
 
     bool isOnStepPage(ui::WebView *webView) const;
     void handleTouch(const StepPageTouch &touch);

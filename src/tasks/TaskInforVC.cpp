@@ -1,18 +1,16 @@
 #include "TaskInforVC.h"
 
+#include "EmptyTipsView.h"
 #include "MsgCenterVC.h"
 #include "MyTaskItemCell.h"
 #include "PagedCachedList.h"
-#include "kit/ConfigKeys.h"
 #include "kit/DefaultsKeys.h"
 #include "kit/KQButton.h"
-#include "kit/KQLabel.h"
 #include "kit/KQUser.h"
 #include "kit/MyTaskPromptModel.h"
-#include "kit/Settings.h"
-#include "platform/foundation/Clock.h"
+#include "kit/Palette.h"
+#include "kit/ScreenMetrics.h"
 #include "platform/foundation/Json.h"
-#include "platform/foundation/PropertyList.h"
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/containers/Application.h"
@@ -22,30 +20,12 @@
 #include "platform/ui/scrolling/RefreshControlFooter.h"
 #include "platform/ui/scrolling/TableView.h"
 #include "platform/ui/views/Button.h"
-#include "platform/ui/views/Font.h"
 #include "platform/ui/views/Image.h"
-#include "platform/ui/views/ImageView.h"
 #include "platform/ui/views/Label.h"
 
 namespace velunto::tasks {
 
 namespace {
-
-const QColor kBackground(245, 245, 245);
-const QColor kTitleColor(48, 48, 48);
-const QColor kSelectedColor(245, 73, 117);
-const QString kListPath = QStringLiteral("/Task/ManagerList");
-constexpr int kAnimationFrameMs = 16;
-
-qreal screenWidth()
-{
-    return ui::Application::screenBounds().width();
-}
-
-qreal eased(qreal t)
-{
-    return t < 0.5 ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
-}
 
 // One tab's list: the paged cached list with My Tasks rows, which carry the tab's sub text.
 class MyTaskList : public PagedCachedList
@@ -79,7 +59,9 @@ private:
 
 } // namespace
 
-TaskInforVC::TaskInforVC(QObject *parent) : kit::KQBaseViewContrller(parent)
+// Dots and sub texts go by index, for four tabs.
+TaskInforVC::TaskInforVC(QObject *parent)
+    : kit::KQBaseViewContrller(parent), m_titleDataArray(QStringLiteral(":/lists/my_task.plist"), kMaxTabs)
 {
     setTitle(QStringLiteral("我的任务"));
 }
@@ -88,14 +70,7 @@ TaskInforVC::~TaskInforVC() = default;
 
 QVariantList TaskInforVC::titleDataArray()
 {
-    if (!m_titleDataRead) {
-        m_titleDataRead = true;
-        const std::optional<QVariant> list =
-            foundation::PropertyList::readFile(QStringLiteral(":/lists/my_task.plist"));
-        // Dots and sub texts go by index, for four tabs.
-        m_titleDataArray = list ? foundation::listValue(*list).mid(0, kMaxTabs) : QVariantList();
-    }
-    return m_titleDataArray;
+    return m_titleDataArray.records();
 }
 
 QString TaskInforVC::cacheKey(const QString &idKey)
@@ -114,10 +89,7 @@ QStringList TaskInforVC::getCellSubTitles()
 
 QString TaskInforVC::idKeyAt(int index)
 {
-    const QVariantList tabs = titleDataArray();
-    if (index < 0 || index >= tabs.size())
-        return QString();
-    return foundation::stringValue(foundation::mapValue(tabs.at(index)), QStringLiteral("idKey"));
+    return m_titleDataArray.valueAt(index, QStringLiteral("idKey"));
 }
 
 PagedCachedList *TaskInforVC::listAt(int index) const
@@ -127,9 +99,7 @@ PagedCachedList *TaskInforVC::listAt(int index) const
 
 int TaskInforVC::getCurrentScrollPageNum() const
 {
-    if (!m_bodyScrollView || m_bodyScrollView->width() <= 0)
-        return 0;
-    return int(m_bodyScrollView->contentOffset().x() / m_bodyScrollView->width());
+    return m_titleBar ? m_titleBar->currentPage() : 0;
 }
 
 QString TaskInforVC::getCurrentIdKey()
@@ -147,7 +117,7 @@ std::shared_ptr<ClassListModel> TaskInforVC::getCurrentListModel()
 void TaskInforVC::viewDidLoad()
 {
     kit::KQBaseViewContrller::viewDidLoad();
-    viewContent()->setBackgroundColor(kBackground);
+    viewContent()->setBackgroundColor(kit::palette::background());
     addTitleViews();
     addBodyView();
 }
@@ -166,75 +136,31 @@ void TaskInforVC::addNVLeftBtn()
 
 void TaskInforVC::addTitleViews()
 {
-    const QVariantList tabs = titleDataArray();
-    const qreal w = screenWidth();
-    const qreal b = viewContent()->width() / 4 - 5;
-    const qreal fontSize = w <= 320 ? 15 : 17;
-    m_titleScrollView = new kit::KQScrollView(QRectF(0, 0, w, 44));
-    m_titleScrollView->setObjectName(QStringLiteral("titleScrollView"));
-    m_titleScrollView->setBackgroundColor(Qt::white);
-    m_titleScrollView->setShowsHorizontalScrollIndicator(false);
-    m_titleScrollView->setShowsVerticalScrollIndicator(false);
-    m_titleScrollView->setBounces(false);
-    viewContent()->addSubview(m_titleScrollView);
-
-    for (int i = 0; i < tabs.size(); ++i) {
-        const QString name =
-            foundation::stringValue(foundation::mapValue(tabs.at(i)), QStringLiteral("name"));
-        ui::Button *button = kit::KQButton::buttonFrame(QRectF(2 + i * (b + 5), 0, b, 42), name, kTitleColor,
-                                                        ui::Font::systemFont(fontSize));
-        button->setTitleColor(kSelectedColor, ui::Button::Selected);
-        button->setTag(kTitleButtonTag + i);
-        button->setObjectName(QStringLiteral("titleButton%1").arg(i));
-        const int tag = kTitleButtonTag + i;
-        button->addTarget(this, [this, tag](ui::Button *) { titleBtnClick(tag); });
-        button->setSelected(i == 0);
-        auto *dot = new ui::View(QRectF(b / 2 + 30, 10, 10, 10));
+    kit::PagingTitleBar::Look look;
+    look.titles = m_titleDataArray.values(QStringLiteral("name"));
+    look.buttonWidth = viewContent()->width() / 4 - 5;
+    look.fontSize = kit::screenWidth() <= 320 ? 15 : 17;
+    look.lineName = QStringLiteral("btmLine");
+    m_titleBar = new kit::PagingTitleBar(viewContent(), look, this);
+    m_titleBar->setPageShown([this](int) { loadData(); });
+    for (int i = 0; i < look.titles.size(); ++i) {
+        auto *dot = new ui::View(QRectF(look.buttonWidth / 2 + 30, 10, 10, 10));
         dot->setObjectName(QStringLiteral("redPoint%1").arg(i));
         dot->setTag(kRedPointTag + i);
-        dot->setBackgroundColor(kSelectedColor);
+        dot->setBackgroundColor(kit::palette::red());
         dot->setCornerRadius(5);
         dot->setClipsToBounds(true);
-        button->addSubview(dot);
-        m_titleScrollView->addMySubView(button);
+        m_titleBar->titleButton(i)->addSubview(dot);
     }
-    const QSizeF grown = m_titleScrollView->contentSize();
-    m_titleScrollView->setViewContentSize(QSizeF(grown.width() + 5, grown.height()));
-
-    auto *hairline = new ui::View(
-        QRectF(0, 43, qMax(m_titleScrollView->contentSize().width(), m_titleScrollView->width()), 1));
-    hairline->setBackgroundColor(QColor(239, 239, 239));
-    m_titleScrollView->addSubview(hairline);
-    m_btmLine = new ui::View(QRectF(2, 40, b, 4));
-    m_btmLine->setObjectName(QStringLiteral("btmLine"));
-    m_btmLine->setBackgroundColor(kSelectedColor);
-    m_titleScrollView->addSubview(m_btmLine);
     reSetRedPointState();
 }
 
 void TaskInforVC::addBodyView()
 {
-    const qreal w = screenWidth();
-    auto *body = new kit::KQScrollView(QRectF(0, 44, w, viewContent()->height() - 44));
-    m_bodyScrollView = body;
-    body->setObjectName(QStringLiteral("bodyScrollView"));
-    body->setPagingEnabled(true);
-    body->setShowsHorizontalScrollIndicator(false);
-    body->setShowsVerticalScrollIndicator(false);
-    body->setBounces(false);
-    body->setDelegate(this);
-    viewContent()->addSubview(body);
-
     const QStringList subTitles = getCellSubTitles();
     const QVariantList tabs = titleDataArray();
     for (int i = 0; i < tabs.size(); ++i) {
-        auto *table =
-            new ui::TableView(QRectF(i * w, 0, body->width(), body->height()), ui::TableView::Style::Plain);
-        table->setObjectName(QStringLiteral("table%1").arg(i));
-        table->setSeparatorStyle(ui::TableView::SeparatorStyle::None);
-        table->setBackgroundColor(kBackground);
-        table->setTag(kTableTag + i);
-        body->addMySubView(table);
+        ui::TableView *table = m_titleBar->addPageTable(i, kit::palette::background(), kTableTag + i);
         emptyView(table);
 
         const QString idKey = idKeyAt(i);
@@ -247,9 +173,10 @@ void TaskInforVC::addBodyView()
             m_modelDict.insert(idKey, std::move(model));
         };
         configuration.screen = this;
-        configuration.path = kListPath;
-        configuration.firstPageFields = [this, idKey] { return listFields(idKey); };
-        configuration.nextPageFields = [this, idKey] { return listFields(idKey); };
+        configuration.requestPage = [idKey](kit::DownLoadTools &tool, int page, bool, QObject &context,
+                                            TaskListApi::PageDone done) {
+            TaskListApi::myTaskPage(tool, idKey, page, context, std::move(done));
+        };
         configuration.emptyView = table->viewWithTag(table->tag() + kEmptyViewTagOffset);
         auto *list = new MyTaskList(std::move(configuration), subTitles.value(i), this);
         // Pulling up first takes the tab's dot away.
@@ -257,8 +184,8 @@ void TaskInforVC::addBodyView()
         list->footer()->setRefreshingBlock([this, guard, i] {
             if (!guard)
                 return;
-            if (m_titleScrollView) {
-                if (ui::View *dot = m_titleScrollView->viewWithTag(kRedPointTag + i))
+            if (kit::KQScrollView *titles = titleScrollView()) {
+                if (ui::View *dot = titles->viewWithTag(kRedPointTag + i))
                     dot->setViewHidden(true);
             }
             guard->footerRefresh();
@@ -267,45 +194,25 @@ void TaskInforVC::addBodyView()
     }
 }
 
-QVariantMap TaskInforVC::listFields(const QString &idKey) const
-{
-    QVariantMap fields = kit::clientCredentials();
-    fields.insert(QStringLiteral("type"), idKey);
-    kit::addAccessTokenIfSignedIn(fields);
-    return fields;
-}
-
 void TaskInforVC::emptyView(ui::TableView *table)
 {
-    const qreal w = screenWidth();
-    const qreal d = w / 2;
-    auto *view = new ui::View(QRectF(QPointF(0, 0), table->frame().size()));
-    view->setObjectName(QStringLiteral("emptyView"));
-    view->setBackgroundColor(QColor(239, 239, 239));
+    auto *view = new EmptyTipsView(QRectF(QPointF(0, 0), table->frame().size()), viewContent()->height(),
+                                   QStringLiteral("兼职任务火速做起来......"));
     view->setTag(table->tag() + kEmptyViewTagOffset);
     table->addSubview(view);
-
-    auto *picture = new ui::ImageView(QRectF((w - d) / 2, viewContent()->height() / 2 - d, d, d));
-    picture->setImage(ui::Image::named(QStringLiteral("task_tips")));
-    view->addSubview(picture);
-    const qreal y = picture->frame().bottom() + 10;
-    view->addSubview(kit::KQLabel::labelFrame(QRectF(0, y, w, 30), ui::Font::systemFont(17), kTitleColor,
-                                              QColor(), Qt::AlignCenter, QStringLiteral("空空如也")));
-    view->addSubview(kit::KQLabel::labelFrame(QRectF(0, y + 30, w, 30), ui::Font::systemFont(14),
-                                              QColor(153, 153, 153), QColor(), Qt::AlignCenter,
-                                              QStringLiteral("兼职任务火速做起来......")));
 }
 
 // Red dots
 
 void TaskInforVC::reSetRedPointState()
 {
-    if (!m_titleScrollView)
+    kit::KQScrollView *titles = titleScrollView();
+    if (!titles)
         return;
     kit::MyTaskPromptModel *flags = kit::KQUser::share()->taskPromptModel();
     const bool shown[kMaxTabs] = {flags->in_(), flags->wait(), flags->reject(), flags->done()};
     for (int i = 0; i < kMaxTabs; ++i) {
-        if (ui::View *dot = m_titleScrollView->viewWithTag(kRedPointTag + i))
+        if (ui::View *dot = titles->viewWithTag(kRedPointTag + i))
             dot->setViewHidden(!shown[i]);
     }
 }
@@ -357,68 +264,8 @@ void TaskInforVC::viewWillAppear(bool animated)
 
 void TaskInforVC::titleBtnClick(int tag)
 {
-    if (m_bodyScrollView)
-        m_bodyScrollView->setContentOffset(QPointF((tag - kTitleButtonTag) * m_bodyScrollView->width(), 0),
-                                           true);
-}
-
-void TaskInforVC::scrollViewDidEndDecelerating(ui::ScrollView *scrollView)
-{
-    if (scrollView == m_bodyScrollView)
-        bodyDidStop();
-}
-
-void TaskInforVC::scrollViewDidEndScrollingAnimation(ui::ScrollView *scrollView)
-{
-    scrollViewDidEndDecelerating(scrollView);
-}
-
-void TaskInforVC::bodyDidStop()
-{
-    if (!m_titleScrollView)
-        return;
-    const int p = getCurrentScrollPageNum();
-    for (int i = 0; i < int(titleDataArray().size()); ++i) {
-        if (auto *button = qobject_cast<ui::Button *>(m_titleScrollView->viewWithTag(kTitleButtonTag + i)))
-            button->setSelected(i == p);
-    }
-    ui::View *selected = m_titleScrollView->viewWithTag(kTitleButtonTag + p);
-    if (selected && m_btmLine) {
-        const QRectF line = m_btmLine->frame();
-        const QRectF target(selected->x(), line.y(), selected->width(), line.height());
-        moveBtmLine(target);
-        const qreal offsetX = m_titleScrollView->contentOffset().x();
-        const qreal barWidth = m_titleScrollView->width();
-        if (offsetX > target.x())
-            m_titleScrollView->setContentOffset(QPointF(target.x() - 5, 0), true);
-        else if (target.right() > offsetX + barWidth)
-            m_titleScrollView->setContentOffset(QPointF(target.right() - barWidth + 5, 0), true);
-    }
-    loadData();
-}
-
-void TaskInforVC::moveBtmLine(const QRectF &target)
-{
-    if (m_btmLineAnimation)
-        delete m_btmLineAnimation.data();
-    const QRectF start = m_btmLine->frame();
-    const qint64 startMs = foundation::Clock::current().nowMs();
-    auto *animation = new foundation::Timer(this);
-    animation->setInterval(kAnimationFrameMs);
-    animation->setRepeating(true);
-    animation->setCallback([this, animation, start, target, startMs] {
-        const qreal t = qMin<qreal>(1, qreal(foundation::Clock::current().nowMs() - startMs) / kTitleMoveMs);
-        const qreal k = eased(t);
-        if (m_btmLine)
-            m_btmLine->setFrame(QRectF(start.x() + (target.x() - start.x()) * k, start.y(),
-                                       start.width() + (target.width() - start.width()) * k, start.height()));
-        if (t >= 1) {
-            animation->stop();
-            animation->deleteLater();
-        }
-    });
-    m_btmLineAnimation = animation;
-    animation->start();
+    if (m_titleBar)
+        m_titleBar->titleBtnClick(tag);
 }
 
 // The message centre
@@ -435,21 +282,12 @@ void TaskInforVC::leftBtnClick()
 
 void TaskInforVC::beginDealloc()
 {
-    if (m_btmLineAnimation)
-        delete m_btmLineAnimation.data();
-    if (m_titleScrollView)
-        m_titleScrollView->removeFromSuperview();
     for (const QPointer<PagedCachedList> &list : std::as_const(m_lists)) {
-        if (list && list->table()) {
-            list->table()->setDataSource(nullptr);
-            list->table()->setDelegate(nullptr);
-            list->table()->removeFromSuperview();
-        }
+        if (list)
+            list->releaseTable();
     }
-    if (m_bodyScrollView) {
-        m_bodyScrollView->setDelegate(nullptr);
-        m_bodyScrollView->removeFromSuperview();
-    }
+    if (m_titleBar)
+        m_titleBar->tearDown();
 }
 
 } // namespace velunto::tasks

@@ -1,9 +1,10 @@
 #pragma once
 
 #include "ClassListModel.h"
+#include "ShippedList.h"
 #include "kit/KQBaseViewContrller.h"
 #include "kit/KQScrollView.h"
-#include "platform/ui/scrolling/ScrollViewDelegate.h"
+#include "kit/PagingTitleBar.h"
 
 #include <QHash>
 #include <QPointer>
@@ -15,9 +16,6 @@ class Button;
 class TableView;
 class View;
 } // namespace velunto::ui
-namespace velunto::foundation {
-class Timer;
-}
 
 namespace velunto::tasks {
 
@@ -26,15 +24,15 @@ class PagedCachedList;
 // My Tasks, the task tab: four status tabs (in progress, waiting for review, rejected, done) over a paged
 // body with one list of the user's tasks per tab. A red dot on a tab title marks news in that tab until
 // the tab shows. The bar's left button opens the message centre.
-class TaskInforVC : public kit::KQBaseViewContrller, public ui::ScrollViewDelegate
+class TaskInforVC : public kit::KQBaseViewContrller
 {
     Q_OBJECT
 public:
-    static constexpr int kTitleButtonTag = 2523;
+    static constexpr int kTitleButtonTag = kit::PagingTitleBar::kTitleButtonTag;
     static constexpr int kRedPointTag = 8732;
     static constexpr int kTableTag = 4235;
     static constexpr int kEmptyViewTagOffset = 123512;
-    static constexpr int kTitleMoveMs = 300;
+    static constexpr int kTitleMoveMs = kit::PagingTitleBar::kLineMoveMs;
     static constexpr int kMaxTabs = 4;
 
     explicit TaskInforVC(QObject *parent = nullptr);
@@ -49,9 +47,12 @@ public:
     // The sub text of the rows of each tab.
     static QStringList getCellSubTitles();
 
-    kit::KQScrollView *titleScrollView() const { return m_titleScrollView; }
-    kit::KQScrollView *bodyScrollView() const { return m_bodyScrollView; }
-    ui::View *btmLine() const { return m_btmLine; }
+    kit::KQScrollView *titleScrollView() const
+    {
+        return m_titleBar ? m_titleBar->titleScrollView() : nullptr;
+    }
+    kit::KQScrollView *bodyScrollView() const { return m_titleBar ? m_titleBar->bodyScrollView() : nullptr; }
+    ui::View *btmLine() const { return m_titleBar ? m_titleBar->bottomLine() : nullptr; }
     ui::Button *leftNvBtn() const { return m_leftNvBtn; }
     PagedCachedList *listAt(int index) const;
 
@@ -63,10 +64,6 @@ public:
     void titleBtnClick(int tag);
     void leftBtnClick();
 
-    // ui::ScrollViewDelegate
-    void scrollViewDidEndDecelerating(ui::ScrollView *scrollView) override;
-    void scrollViewDidEndScrollingAnimation(ui::ScrollView *scrollView) override;
-
 protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -77,20 +74,13 @@ private:
     void addTitleViews();
     void addBodyView();
     void emptyView(ui::TableView *table);
-    QVariantMap listFields(const QString &idKey) const;
     QString idKeyAt(int index);
-    void bodyDidStop();
-    void moveBtmLine(const QRectF &target);
     void clearFlag(int index);
 
-    QVariantList m_titleDataArray;
-    bool m_titleDataRead = false;
+    ShippedList m_titleDataArray;
     QHash<QString, std::shared_ptr<ClassListModel>> m_modelDict;
-    QPointer<kit::KQScrollView> m_titleScrollView;
-    QPointer<kit::KQScrollView> m_bodyScrollView;
-    QPointer<ui::View> m_btmLine;
+    QPointer<kit::PagingTitleBar> m_titleBar;
     QPointer<ui::Button> m_leftNvBtn;
-    QPointer<foundation::Timer> m_btmLineAnimation;
     QList<QPointer<PagedCachedList>> m_lists;
 };
 

@@ -1,6 +1,8 @@
 #include "TaskItemCell.h"
 
 #include "kit/HVTools.h"
+#include "kit/Palette.h"
+#include "kit/RowLabel.h"
 #include "platform/foundation/ImageAddress.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Money.h"
@@ -17,88 +19,45 @@ namespace {
 const QString kFeatureTexts[] = {QStringLiteral("审核快速"), QStringLiteral("官方安全"),
                                  QStringLiteral("操作简便"), QStringLiteral("步骤清晰"),
                                  QStringLiteral("高额奖励")};
-constexpr quint32 kFeatureColors[] = {0xF54975, 0x30C1DC, 0x6FD400, 0xF5A623, 0xB100FF};
 
-constexpr qreal kTitleFontSize = 17;
 constexpr qreal kApplyFontSize = 14;
 constexpr qreal kMoneyFontSize = 24;
 constexpr qreal kKindFontSize = 12;
 constexpr qreal kPillFontSize = 12;
-// The smallest size a label that shrinks its font to fit goes down to before it truncates.
-constexpr qreal kSmallestFontSize = 8;
-
-ui::Label *makeLabel(qreal fontSize, const QColor &color)
-{
-    auto *label = new ui::Label;
-    label->setFont(ui::Font::systemFont(fontSize));
-    label->setTextColor(color);
-    label->setNumberOfLines(1);
-    return label;
-}
-
-// Shrinks the label's font from `size` until its text fits the label's width.
-void fitFontToWidth(ui::Label *label, qreal size)
-{
-    qreal fitted = size;
-    while (fitted > kSmallestFontSize &&
-           ui::TextMeasure::sizeOfText(label->text(), ui::Font::systemFont(fitted), 0).width() >
-               label->width())
-        fitted -= 0.5;
-    label->setFont(ui::Font::systemFont(fitted));
-}
-
-QColor rgb(quint32 value)
-{
-    return QColor((value >> 16) & 0xFF, (value >> 8) & 0xFF, value & 0xFF);
-}
 
 } // namespace
 
 TaskItemCell::TaskItemCell(const QString &reuseIdentifier, QWidget *parent)
-    : ui::TableViewCell(Style::Default, reuseIdentifier, parent)
+    : TaskRowCell(reuseIdentifier, parent)
 {
-    setSelectionStyle(SelectionStyle::None);
-    setBackgroundColor(Qt::white);
+    m_applyLabel =
+        kit::RowLabel::make(kApplyFontSize, kit::palette::rowSubText(), QStringLiteral("applyLabel"));
 
-    m_iconImageView = new ui::ImageView;
-    m_iconImageView->setObjectName(QStringLiteral("iconImageView"));
-    m_iconImageView->setClipsToBounds(true);
-    m_iconImageView->setContentMode(ui::ImageView::ContentMode::ScaleAspectFill);
-
-    m_titleLabel = makeLabel(kTitleFontSize, QColor(48, 48, 48));
-    m_titleLabel->setObjectName(QStringLiteral("titleLabel"));
-    m_titleLabel->setLineBreakMode(ui::LineBreakMode::TruncateTail);
-
-    m_applyLabel = makeLabel(kApplyFontSize, QColor(142, 142, 146));
-    m_applyLabel->setObjectName(QStringLiteral("applyLabel"));
-
-    m_moneyLabel = makeLabel(kMoneyFontSize, QColor(245, 73, 117));
-    m_moneyLabel->setObjectName(QStringLiteral("moneyLabel"));
+    m_moneyLabel = kit::RowLabel::make(kMoneyFontSize, kit::palette::red(), QStringLiteral("moneyLabel"));
     m_moneyLabel->setTextAlignment(Qt::AlignRight);
     m_moneyLabel->setLineBreakMode(ui::LineBreakMode::TruncateTail);
 
-    m_rightHeaderLabel = makeLabel(kKindFontSize, QColor(153, 153, 153));
-    m_rightHeaderLabel->setObjectName(QStringLiteral("rightHeaderLabel"));
+    m_rightHeaderLabel =
+        kit::RowLabel::make(kKindFontSize, kit::palette::textLight(), QStringLiteral("rightHeaderLabel"));
     m_rightHeaderLabel->setTextAlignment(Qt::AlignHCenter);
-    m_rightHeaderLabel->setBorder(1, QColor(228, 228, 228));
+    m_rightHeaderLabel->setBorder(1, kit::palette::line());
 
     m_firstBg = new ui::View;
     m_firstBg->setObjectName(QStringLiteral("firstBg"));
     m_secondBg = new ui::View;
     m_secondBg->setObjectName(QStringLiteral("secondBg"));
     for (ui::View *pill : {m_firstBg, m_secondBg}) {
-        pill->setBackgroundColor(QColor(239, 239, 239));
+        pill->setBackgroundColor(kit::palette::paleGrey());
         pill->setClipsToBounds(true);
         pill->setViewHidden(true);
     }
 
     m_bottomView = new ui::View;
     m_bottomView->setObjectName(QStringLiteral("bottomView"));
-    m_bottomView->setBackgroundColor(QColor(245, 245, 245));
+    m_bottomView->setBackgroundColor(kit::palette::background());
 
-    for (QWidget *part :
-         std::initializer_list<QWidget *>{m_iconImageView, m_titleLabel, m_applyLabel, m_moneyLabel,
-                                          m_rightHeaderLabel, m_firstBg, m_secondBg, m_bottomView})
+    for (QWidget *part : std::initializer_list<QWidget *>{m_applyLabel, m_moneyLabel, m_rightHeaderLabel,
+                                                          m_firstBg, m_secondBg, m_bottomView})
         contentView()->addSubview(part);
 }
 
@@ -126,16 +85,13 @@ void TaskItemCell::layoutSubviews()
     const qreal moneyX = m_secondBg->frame().right();
     m_moneyLabel->setFrame(QRectF(moneyX, 10 + side - 24, (w - 12) - moneyX, 20));
     m_bottomView->setFrame(QRectF(0, h - 5, w, 5));
-    fitFontToWidth(m_moneyLabel, kMoneyFontSize);
-    fitFontToWidth(m_rightHeaderLabel, kKindFontSize);
+    kit::RowLabel::fitFontToWidth(m_moneyLabel, kMoneyFontSize);
+    kit::RowLabel::fitFontToWidth(m_rightHeaderLabel, kKindFontSize);
 }
 
 void TaskItemCell::setTaskRecord(const QVariantMap &record)
 {
-    ui::ImageViewLoading::setImageWithUrl(
-        m_iconImageView,
-        foundation::ImageAddress::url(foundation::stringValue(record, QStringLiteral("logo_url"))));
-    m_titleLabel->setText(foundation::stringValue(record, QStringLiteral("title")));
+    setLogoAndTitle(record);
     // A missing or null count shows no number.
     m_applyLabel->setText(
         QStringLiteral("已有%1人领取奖励")
@@ -178,7 +134,7 @@ QString TaskItemCell::getText(const QString &code)
 quint32 TaskItemCell::getTextColor(const QString &code)
 {
     const int number = featureNumber(code);
-    return number ? kFeatureColors[number - 1] : 0;
+    return number ? kit::palette::taskFeatureMark(number).rgb() & 0xFFFFFF : 0;
 }
 
 QSizeF TaskItemCell::getLabelWidthWithText(const QString &text, const std::optional<QFont> &font,
@@ -213,13 +169,13 @@ void TaskItemCell::showPill(ui::View *pill, int feature)
 
     auto *label = new ui::Label(QRectF(18, 0, size.width(), pill->height()));
     label->setFont(font);
-    label->setTextColor(QColor(48, 48, 48));
+    label->setTextColor(kit::palette::textDark());
     label->setTextAlignment(Qt::AlignHCenter);
     label->setText(text);
     pill->addSubview(label);
 
     auto *dot = new ui::View(QRectF(5, (pill->height() - 8) / 2, 8, 8));
-    dot->setBackgroundColor(rgb(getTextColor(code)));
+    dot->setBackgroundColor(kit::palette::taskFeatureMark(code.toInt()));
     dot->setClipsToBounds(true);
     dot->setCornerRadius(4);
     pill->addSubview(dot);
@@ -227,15 +183,12 @@ void TaskItemCell::showPill(ui::View *pill, int feature)
 
 void TaskItemCell::prepareForReuse()
 {
-    ui::TableViewCell::prepareForReuse();
+    TaskRowCell::prepareForReuse();
     for (ui::View *pill : {m_firstBg, m_secondBg}) {
         for (ui::View *part : pill->subviews())
             delete part;
         pill->setViewHidden(true);
     }
-    ui::ImageViewLoading::cancel(m_iconImageView);
-    m_iconImageView->setImage(ui::Image());
-    m_titleLabel->setText(QString());
     m_applyLabel->setText(QString());
     m_moneyLabel->setText(QString());
     m_rightHeaderLabel->setText(QString());

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/scrolling/TableViewCell.h"
+#include "TaskRowCell.h"
 
 #include <QFont>
 #include <QSizeF>
@@ -9,7 +9,6 @@
 #include <optional>
 
 namespace velunto::ui {
-class ImageView;
 class Label;
 class View;
 } // namespace velunto::ui
@@ -19,17 +18,14 @@ namespace velunto::tasks {
 // The row of a task list: the round logo, the title, how many people took the reward, the reward (money or
 // coins), a bordered box with the task's kind at the top right and up to two feature pills under the
 // texts. Rows are 94 points high; the last 5 points are the gray gap between rows.
-class TaskItemCell : public ui::TableViewCell
+class TaskItemCell : public TaskRowCell
 {
     Q_OBJECT
 public:
-    static constexpr qreal kRowHeight = 94;
     static inline const QString kReuseIdentifier = QStringLiteral("cell");
 
     explicit TaskItemCell(const QString &reuseIdentifier = kReuseIdentifier, QWidget *parent = nullptr);
 
-    ui::ImageView *iconImageView() const { return m_iconImageView; }
-    ui::Label *titleLabel() const { return m_titleLabel; }
     ui::Label *applyLabel() const { return m_applyLabel; }
     ui::Label *moneyLabel() const { return m_moneyLabel; }
     ui::Label *rightHeaderLabel() const { return m_rightHeaderLabel; }
@@ -59,8 +55,6 @@ private:
     static int featureNumber(const QString &code);
     void showPill(ui::View *pill, int feature);
 
-    ui::ImageView *m_iconImageView;
-    ui::Label *m_titleLabel;
     ui::Label *m_applyLabel;
     ui::Label *m_moneyLabel;
     ui::Label *m_rightHeaderLabel;

@@ -47,14 +47,10 @@ protected:
         configuration.model = [this] { return model; };
         configuration.setModel = [this](PagedCachedList::ModelPtr m) { model = std::move(m); };
         configuration.screen = this;
-        configuration.path = QStringLiteral("/Task/List?");
-        const auto fields = [this] {
-            return QVariantMap{{"client_id", "ios"},
-                               {"client_secret", testing::SandboxProcess::clientSecret()},
-                               {"type", m_key}};
+        configuration.requestPage = [this](kit::DownLoadTools &tool, int page, bool, QObject &context,
+                                           TaskListApi::PageDone done) {
+            TaskListApi::categoryPage(tool, m_key, page, context, std::move(done));
         };
-        configuration.firstPageFields = fields;
-        configuration.nextPageFields = fields;
         configuration.emptyView = empty;
         list = new PagedCachedList(std::move(configuration), this);
     }

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "kit/ApiReply.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <QVariantMap>
+#include <functional>
+#include <optional>
+
+class QObject;
+
+namespace velunto::kit {
+class DownLoadTools;
+}
+
+namespace velunto::tasks {
+
+// A task's detail: its record and its steps.
+struct TaskDetailReply
+{
+    kit::ApiReply reply;
+    // A record came back with `status` true.
+    bool accepted = false;
+    // `data.taskInfo` when it is a record.
+    std::optional<QVariantMap> task;
+    // `data.stepInfo` when it is a list.
+    std::optional<QVariantList> steps;
+};
+
+// What the server said to a step reported as done.
+struct StepReported
+{
+    kit::ApiReply reply;
+    // A record came back with `status` true.
+    bool accepted = false;
+};
+
+// A task's detail, its steps done outside the app, and its step page.
+class TaskDetailApi
+{
+public:
+    // Who asks for a detail.
+    enum class Asker {
+        AppAndUser,       // the app's client credentials, and the user's token when signed in
+        UserWhenSignedIn, // the user's token whenever one is stored, else nobody
+    };
+
+    static void taskDetail(kit::DownLoadTools &tool, const QString &id, Asker asker, QObject &context,
+                           std::function<void(const TaskDetailReply &)> done);
+    // Step `stepId` opened its web address, or the download page of its app.
+    static void reportAddressOpened(kit::DownLoadTools &tool, const QString &stepId, QObject &context,
+                                    std::function<void(const StepReported &)> done);
+    static void reportDownloadOpened(kit::DownLoadTools &tool, const QString &stepId, QObject &context,
+                                     std::function<void(const StepReported &)> done);
+
+    // The address of the step page of task `id`.
+    static QString stepPageAddress(const QString &id);
+
+    static QStringList paths();
+};
+
+} // namespace velunto::tasks

@@ -1,0 +1,88 @@
+#include "TaskListApi.h"
+
+#include "kit/ApiCall.h"
+#include "kit/KQBaseViewContrller.h"
+#include "kit/Settings.h"
+
+namespace velunto::tasks {
+
+namespace {
+
+const QString kTaskListPath = QStringLiteral("/Task/List?");
+const QString kMyTaskListPath = QStringLiteral("/Task/ManagerList");
+const QString kBannerListPath = QStringLiteral("/Spread/BannerDataList?");
+
+// The app's client credentials and, when signed in, the user's token.
+QVariantMap appAndUserFields()
+{
+    QVariantMap fields = kit::clientCredentials();
+    kit::addAccessTokenIfSignedIn(fields);
+    return fields;
+}
+
+void sendTaskPage(kit::DownLoadTools &tool, const QString &path, QVariantMap fields, int page,
+                  QObject &context, TaskListApi::PageDone done)
+{
+    fields.insert(QStringLiteral("page"), QString::number(page));
+    kit::ApiCall::post(tool, path, fields, context, [done = std::move(done)](const kit::ApiReply &reply) {
+        TaskListPage result{reply, reply.isStatusTrue(), {}};
+        for (const QVariant &value : reply.dataList()) {
+            if (value.typeId() == QMetaType::QVariantMap)
+                result.records.append(value);
+        }
+        done(result);
+    });
+}
+
+} // namespace
+
+void TaskListApi::categoryPage(kit::DownLoadTools &tool, const QString &type, int page, QObject &context,
+                               PageDone done)
+{
+    QVariantMap fields = appAndUserFields();
+    fields.insert(QStringLiteral("type"), type);
+    sendTaskPage(tool, kTaskListPath, fields, page, context, std::move(done));
+}
+
+void TaskListApi::propertyPage(kit::DownLoadTools &tool, const QString &property, int page, bool firstPage,
+                               QObject &context, PageDone done)
+{
+    QVariantMap fields = firstPage ? kit::ApiCall::credentials() : appAndUserFields();
+    fields.insert(QStringLiteral("property"), property);
+    sendTaskPage(tool, kTaskListPath, fields, page, context, std::move(done));
+}
+
+void TaskListApi::myTaskPage(kit::DownLoadTools &tool, const QString &type, int page, QObject &context,
+                             PageDone done)
+{
+    QVariantMap fields = appAndUserFields();
+    fields.insert(QStringLiteral("type"), type);
+    sendTaskPage(tool, kMyTaskListPath, fields, page, context, std::move(done));
+}
+
+void TaskListApi::homeBanners(kit::DownLoadTools &tool, QObject &context,
+                              std::function<void(const BannerList &)> done)
+{
+    QVariantMap fields = kit::clientCredentials();
+    fields.insert(QStringLiteral("position"), QStringLiteral("index"));
+    kit::ApiCall::post(tool, kBannerListPath, fields, context,
+                       [done = std::move(done)](const kit::ApiReply &reply) {
+                           BannerList result{reply, std::nullopt};
+                           const QVariant data = reply.data();
+                           if (data.typeId() == QMetaType::QVariantList)
+                               result.banners = data.toList();
+                           done(result);
+                       });
+}
+
+bool TaskListApi::isAskingForBanners(const kit::KQBaseViewContrller &screen)
+{
+    return screen.hasOperationWithUrl(QStringLiteral("/Spread/BannerDataList"));
+}
+
+QStringList TaskListApi::paths()
+{
+    return {kTaskListPath, kMyTaskListPath, kBannerListPath};
+}
+
+} // namespace velunto::tasks

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "kit/ApiReply.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+#include <functional>
+
+class QObject;
+
+namespace velunto::kit {
+class DownLoadTools;
+class KQBaseViewContrller;
+} // namespace velunto::kit
+
+namespace velunto::tasks {
+
+// What the server said to a step handed in (a proof report or a share).
+struct TaskReportReply
+{
+    enum class Verdict {
+        Accepted,   // `status` true
+        Refused,    // `status` false
+        Unreadable, // no record came back
+        Failed,     // no usable reply
+    };
+
+    kit::ApiReply reply;
+    Verdict verdict = Verdict::Failed;
+    // Accepted: the first `data` element's `result`; refused: `errMessage`.
+    QString message;
+};
+
+// Steps handed in: a proof report, a share.
+class TaskReportApi
+{
+public:
+    using Done = std::function<void(const TaskReportReply &)>;
+
+    // The proof of step `stepId`: the step's own texts, the stored pictures' keys joined by '|' (left out
+    // when there are none), the user's token and the device's advertising id.
+    static void submitProof(kit::DownLoadTools &tool, const QString &stepId, const QVariantMap &texts,
+                            const QStringList &pictureKeys, QObject &context, Done done);
+    // Step `stepId` was shared (the screen's form path).
+    static void reportShared(kit::KQBaseViewContrller &screen, const QString &stepId, Done done);
+
+    // The fields a step's own texts may not take.
+    static bool isFixedProofField(const QString &name);
+
+    static QStringList paths();
+};
+
+} // namespace velunto::tasks
