@@ -172,7 +172,6 @@ inline QColor pictureShade()
 {
     return QColor(0, 0, 0, 34);
 }
-}
 
 // The task screens and the shell.
 // Pale grey of bottom bars, rules, feature pills, the title bars' hairline and empty states.
