@@ -101,9 +101,12 @@ GuardedNetworkAccessManager &GuardedNetworkAccessManager::shared()
     return *network.manager;
 }
 
-GuardedNetworkAccessManager *GuardedNetworkAccessManager::makeSeparate(QObject *owner)
+void GuardedNetworkAccessManager::useSeparate(QNetworkAccessManager *&separate, QObject *owner)
 {
-    return new GuardedNetworkAccessManager(owner);
+    if (separate)
+        separate->clearConnectionCache();
+    else
+        separate = new GuardedNetworkAccessManager(owner);
 }
 
 bool GuardedNetworkAccessManager::tooLarge(const QNetworkReply *reply)

@@ -29,9 +29,10 @@ public:
     // as the process; the process reset closes its connections and forgets its cookies. A reply that nobody
     // takes is deleted once it has finished.
     static GuardedNetworkAccessManager &shared();
-    // A manager owned by `owner`, for a client that trusts other certificates than the app does: a
-    // connection keeps the trust it was opened with, so connections are never shared across trusts.
-    static GuardedNetworkAccessManager *makeSeparate(QObject *owner);
+    // For a client (`owner`) that trusts other certificates than the app does: a connection keeps the trust
+    // it was opened with, so connections are never shared across trusts. Makes `separate` a manager owned by
+    // `owner` when it is null, else closes its connections (the client's trust changed).
+    static void useSeparate(QNetworkAccessManager *&separate, QObject *owner);
 
     static bool tooLarge(const QNetworkReply *reply);
     static bool wrongHost(const QNetworkReply *reply);

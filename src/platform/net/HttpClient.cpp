@@ -101,11 +101,7 @@ void HttpClient::setCaFile(const QString &path)
 {
     m_caFile = path;
     m_sslConfiguration = TrustStore::configuration(path);
-    // Open connections keep the trust they were made with: a trust of its own has connections of its own.
-    if (m_separateNetwork)
-        m_separateNetwork->clearConnectionCache();
-    else
-        m_separateNetwork = GuardedNetworkAccessManager::makeSeparate(this);
+    GuardedNetworkAccessManager::useSeparate(m_separateNetwork, this);
 }
 
 QNetworkAccessManager &HttpClient::network()

@@ -63,11 +63,7 @@ ImageLoader &ImageLoader::shared()
 void ImageLoader::setCaFile(const QString &caFile)
 {
     m_tls = TrustStore::configuration(caFile);
-    // Open connections keep the trust they were made with: a trust of its own has connections of its own.
-    if (m_separateNetwork)
-        m_separateNetwork->clearConnectionCache();
-    else
-        m_separateNetwork = GuardedNetworkAccessManager::makeSeparate(this);
+    GuardedNetworkAccessManager::useSeparate(m_separateNetwork, this);
 }
 
 QNetworkAccessManager &ImageLoader::network()

@@ -103,9 +103,10 @@ void ObjectStoreClient::put(const QByteArray &bytes, const QString &key, const Q
     if (scheme == u"https")
         request.setSslConfiguration(appTrust ? TrustStore::appConfiguration()
                                              : TrustStore::configuration(m_caFile));
-    QNetworkAccessManager &manager =
-        appTrust ? GuardedNetworkAccessManager::shared() : *GuardedNetworkAccessManager::makeSeparate(this);
-    m_reply = manager.post(request, multipart);
+    QNetworkAccessManager *separate = nullptr;
+    if (!appTrust)
+        GuardedNetworkAccessManager::useSeparate(separate, this);
+    m_reply = (separate ? *separate : GuardedNetworkAccessManager::shared()).post(request, multipart);
     multipart->setParent(m_reply);
     connect(m_reply, &QNetworkReply::uploadProgress, this, &ObjectStoreClient::progressed);
     connect(m_reply, &QNetworkReply::finished, this, &ObjectStoreClient::finished);
