@@ -2,9 +2,9 @@
 
 #include "SmsCodeCountdown.h"
 #include "kit/KQButton.h"
+#include "kit/KQScrollView.h"
 #include "kit/KQTextField.h"
 #include "kit/Palette.h"
-#include "platform/foundation/Json.h"
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/Font.h"
 #include "platform/ui/views/ImageView.h"
@@ -42,17 +42,21 @@ ui::Button *AccountForm::blueButton(const QRectF &frame, const QString &title, q
                                       QColor(), kit::palette::brand());
 }
 
+ui::Button *AccountForm::addFormButton(kit::KQScrollView *content, const QRectF &frame, const QString &title,
+                                       const QString &name, QObject *receiver,
+                                       const std::function<void()> &tapped)
+{
+    ui::Button *button = blueButton(frame, title, 16, 4);
+    button->setObjectName(name);
+    button->addTarget(receiver, [tapped](ui::Button *) { tapped(); });
+    content->addMySubView(button);
+    return button;
+}
+
 ui::Button *AccountForm::codeButton(const QRectF &frame)
 {
     return kit::KQButton::buttonFrame(frame, SmsCodeCountdown::idleTitle(), kit::palette::red(),
                                       ui::Font::systemFont(13));
-}
-
-QString AccountForm::refusalText(const QVariant &reply)
-{
-    const QString message =
-        foundation::stringValue(foundation::mapValue(reply), QStringLiteral("errMessage"));
-    return message.isEmpty() ? QStringLiteral("服务器数据出错") : message;
 }
 
 bool AccountForm::acceptsCode(const QString &typed, const QString &sent)
@@ -61,6 +65,46 @@ bool AccountForm::acceptsCode(const QString &typed, const QString &sent)
         return typed == sent;
     static const QRegularExpression sixDigits(QStringLiteral("^[0-9]{6}$"));
     return sixDigits.match(typed).hasMatch();
+}
+
+AccountForm::FieldRow AccountForm::addFieldRow(kit::KQScrollView *content, const RowMetrics &metrics,
+                                               qreal iconY, const QString &iconName,
+                                               const QString &placeholder)
+{
+    const qreal contentWidth = content->width();
+    const QRectF iconFrame(metrics.margin, iconY, metrics.iconSide, metrics.iconSide);
+    content->addMySubView(icon(iconName, iconFrame));
+    const qreal fieldX = iconFrame.right() + metrics.gap;
+    ui::TextField *text =
+        field(centredOn(iconFrame, fieldX, contentWidth - metrics.margin - fieldX, metrics.rowHeight), 15,
+              placeholder);
+    content->addMySubView(text);
+    const QRectF line(metrics.margin, text->frame().bottom(), contentWidth - 2 * metrics.margin, 1);
+    content->addMySubView(hairline(line));
+    return {text, line};
+}
+
+AccountForm::CodeRow AccountForm::addCodeRow(kit::KQScrollView *content, const RowMetrics &metrics,
+                                             qreal iconY, const QString &placeholder, qreal separatorShift,
+                                             qreal separatorInset)
+{
+    const qreal right = content->width() - metrics.margin;
+    const QRectF iconFrame(metrics.margin, iconY, metrics.iconSide, metrics.iconSide);
+    content->addMySubView(icon(QStringLiteral("singin_yz"), iconFrame));
+    ui::Button *button = codeButton(centredOn(iconFrame, right - 80, 80, metrics.rowHeight));
+    content->addMySubView(button);
+    const QRectF buttonFrame = button->frame();
+    const QRectF separator(buttonFrame.x() - separatorShift, buttonFrame.y() + separatorInset, 1,
+                           buttonFrame.height() - 2 * separatorInset);
+    content->addMySubView(hairline(separator));
+    const qreal fieldX = iconFrame.right() + metrics.gap;
+    ui::TextField *text =
+        field(QRectF(fieldX, buttonFrame.y(), separator.x() - metrics.gap - fieldX, buttonFrame.height()), 15,
+              placeholder);
+    content->addMySubView(text);
+    const QRectF line(metrics.margin, text->frame().bottom(), right - metrics.margin, 1);
+    content->addMySubView(hairline(line));
+    return {text, button, line};
 }
 
 QRectF AccountForm::centredOn(const QRectF &other, qreal x, qreal width, qreal height)

@@ -1,14 +1,12 @@
 #include "BirthTimeVC.h"
 
 #include "JobVC.h"
-#include "QuestionnairePage.h"
-#include "RegistrationLogin.h"
 #include "platform/ui/containers/NavigationController.h"
 #include "platform/ui/views/Button.h"
 
 namespace velunto::account {
 
-BirthTimeVC::BirthTimeVC(QObject *parent) : kit::KQBaseViewContrller(parent) {}
+BirthTimeVC::BirthTimeVC(QObject *parent) : QuestionnaireStep(QuestionnairePage::kListGrid, parent) {}
 
 QStringList BirthTimeVC::getDataSource()
 {
@@ -26,30 +24,13 @@ QStringList BirthTimeVC::getKeySource()
             QStringLiteral("higher45")};
 }
 
-void BirthTimeVC::viewDidLoad()
-{
-    kit::KQBaseViewContrller::viewDidLoad();
-    QuestionnairePage::build(this, QuestionnairePage::kListGrid, getDataSource(),
-                             [this](ui::Button *button) { btnClick(button); });
-}
-
-void BirthTimeVC::viewDidAppear(bool animated)
-{
-    kit::KQBaseViewContrller::viewDidAppear(animated);
-    QuestionnairePage::becomeOnlyScreen(this);
-}
-
 void BirthTimeVC::btnClick(ui::Button *button)
 {
-    ui::NavigationController *navigation = navigationController();
     const QStringList keys = getKeySource();
-    if (!navigation || button->tag() < 0 || button->tag() >= keys.size())
+    if (!navigationController() || button->tag() < 0 || button->tag() >= keys.size())
         return;
     m_postDict.insert(QStringLiteral("age_block"), keys[button->tag()]);
-    auto *job = new JobVC;
-    job->setPostDict(m_postDict);
-    job->setRegistrationLogin(m_registrationLogin);
-    navigation->pushViewController(job, true);
+    pushNext(new JobVC, m_postDict);
 }
 
 } // namespace velunto::account

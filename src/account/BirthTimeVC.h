@@ -1,17 +1,13 @@
 #pragma once
 
-#include "RegistrationLogin.h"
-#include "kit/KQBaseViewContrller.h"
-#include "platform/ui/views/Button.h"
+#include "QuestionnaireStep.h"
 
-#include <QPointer>
 #include <QStringList>
-#include <QVariantMap>
 
 namespace velunto::account {
 
 // The questionnaire's second page: the new user's age bracket.
-class BirthTimeVC : public kit::KQBaseViewContrller
+class BirthTimeVC : public QuestionnaireStep
 {
     Q_OBJECT
 public:
@@ -21,19 +17,10 @@ public:
     static QStringList getDataSource();
     static QStringList getKeySource();
 
-    QVariantMap postDict() const { return m_postDict; }
-    void setPostDict(const QVariantMap &postDict) { m_postDict = postDict; }
-    void setRegistrationLogin(RegistrationLogin *login) { m_registrationLogin = login; }
-
-    void btnClick(ui::Button *button);
+    void btnClick(ui::Button *button) override;
 
 protected:
-    void viewDidLoad() override;
-    void viewDidAppear(bool animated) override;
-
-private:
-    QVariantMap m_postDict;
-    QPointer<RegistrationLogin> m_registrationLogin;
+    QStringList answerTitles() override { return getDataSource(); }
 };
 
 } // namespace velunto::account

@@ -1,5 +1,8 @@
 #include "BottomSelectView.h"
 
+#include "BottomSheet.h"
+#include "ChoiceTree.h"
+#include "kit/Palette.h"
 #include "platform/foundation/Json.h"
 #include "platform/ui/containers/ViewControllerTransition.h"
 #include "platform/ui/scrolling/TableView.h"
@@ -12,11 +15,9 @@
 namespace velunto::account {
 
 namespace {
-const char *const kLevelItems = "levelItems";
-const QString kCellId = QStringLiteral("cellId");
-const QString kTitleKey = QStringLiteral("titlekey");
-const QString kBodyKey = QStringLiteral("bodyKey");
-constexpr qreal kSureWidth = 60;
+const char *const kSheetLevelItems = "levelItems";
+const QString kSheetCellId = QStringLiteral("cellId");
+constexpr qreal kSheetSureWidth = 60;
 } // namespace
 
 BottomSelectView::BottomSelectView(qreal height, QWidget *parent)
@@ -24,18 +25,8 @@ BottomSelectView::BottomSelectView(qreal height, QWidget *parent)
       m_titleLabel(new ui::Label), m_backBtn(new ui::Button), m_sureBtn(new ui::Button)
 {
     setObjectName(QStringLiteral("BottomSelectView"));
-    setBackgroundColor(QColor(0, 0, 0, 153));
     connect(this, &ui::Button::clicked, this, &BottomSelectView::disMiss);
-
-    m_bodyView->setObjectName(QStringLiteral("bodyView"));
-    m_bodyView->setBackgroundColor(Qt::white);
-    // Taps on the panel stay on it: only the dimmed window around it closes the sheet.
-    m_bodyView->setAttribute(Qt::WA_NoMousePropagation);
-
-    auto *bar = new ui::View;
-    bar->setObjectName(QStringLiteral("barView"));
-    bar->setBackgroundColor(QColor(239, 239, 239));
-    m_bodyView->addSubview(bar);
+    ui::View *bar = BottomSheet::dress(this, m_bodyView);
     m_titleLabel->setObjectName(QStringLiteral("titleLabel"));
     m_titleLabel->setText(QStringLiteral("请选择"));
     m_titleLabel->setFont(ui::Font::systemFont(15));
@@ -47,7 +38,7 @@ BottomSelectView::BottomSelectView(qreal height, QWidget *parent)
     bar->addSubview(m_backBtn);
     m_sureBtn->setObjectName(QStringLiteral("sureBtn"));
     m_sureBtn->setTitle(QStringLiteral("确定"));
-    m_sureBtn->setTitleColor(QColor(48, 48, 48));
+    m_sureBtn->setTitleColor(kit::palette::textDark());
     m_sureBtn->titleLabel()->setFont(ui::Font::systemFont(15));
     m_sureBtn->setViewHidden(true);
     bar->addSubview(m_sureBtn);
@@ -81,16 +72,7 @@ bool BottomSelectView::isSliding() const
 void BottomSelectView::slide(QWidget *view, const QRectF &from, const QRectF &to,
                              std::function<void()> completion)
 {
-    auto *transition = new ui::ViewControllerTransition(this);
-    transition->setDurationMs(kSlideMs);
-    transition->addMove(view, from, to);
-    transition->setCompletion([transition, completion] {
-        transition->deleteLater();
-        if (completion)
-            completion();
-    });
-    m_slides.append(transition);
-    transition->start(true);
+    m_slides.append(BottomSheet::slide(this, view, from, to, std::move(completion)));
 }
 
 QRectF BottomSelectView::levelFrame() const
@@ -112,7 +94,7 @@ void BottomSelectView::show()
     bar->setFrame(QRectF(0, 0, w, kBarHeight));
     m_titleLabel->setFrame(QRectF(0, 0, w, kBarHeight));
     m_backBtn->setFrame(QRectF(0, 0, kBarHeight, kBarHeight));
-    m_sureBtn->setFrame(QRectF(w - kSureWidth, 0, kSureWidth, kBarHeight));
+    m_sureBtn->setFrame(QRectF(w - kSheetSureWidth, 0, kSheetSureWidth, kBarHeight));
     m_levelsView->setFrame(QRectF(0, kBarHeight, w, m_height - kBarHeight));
     addNextTableView();
     slide(m_bodyView, panel.translated(0, m_height), panel);
@@ -129,25 +111,12 @@ void BottomSelectView::disMiss()
     }
     m_slides.clear();
     const QRectF panel = m_bodyView->frame();
-    const QPointer<BottomSelectView> self(this);
-    slide(m_bodyView, panel, QRectF(panel.x(), height(), panel.width(), panel.height()), [self] {
-        if (self)
-            self->removeFromSuperview();
-    });
+    slide(m_bodyView, panel, BottomSheet::below(this, panel), BottomSheet::removal(this));
 }
 
 std::optional<QVariantList> BottomSelectView::getCurrentData() const
 {
-    QVariantList items = m_dataSource;
-    for (int index : m_selectNumArray) {
-        if (index < 0 || index >= items.size())
-            return std::nullopt;
-        const QVariantList next = foundation::listValue(foundation::mapValue(items[index]).value(kBodyKey));
-        if (next.isEmpty())
-            return std::nullopt;
-        items = next;
-    }
-    return items;
+    return ChoiceTree::levelAt(m_dataSource, m_selectNumArray);
 }
 
 void BottomSelectView::addNextTableView()
@@ -155,7 +124,7 @@ void BottomSelectView::addNextTableView()
     const QRectF frame = levelFrame();
     auto *table = new ui::TableView(frame, ui::TableView::Style::Plain);
     table->setObjectName(QStringLiteral("levelTable"));
-    table->setProperty(kLevelItems, getCurrentData().value_or(QVariantList()));
+    table->setProperty(kSheetLevelItems, getCurrentData().value_or(QVariantList()));
     table->setBackgroundColor(Qt::white);
     table->setDelegate(this);
     table->setDataSource(this);
@@ -196,20 +165,20 @@ void BottomSelectView::backBtnClick()
 int BottomSelectView::numberOfRowsInSection(ui::TableView *tableView, int section)
 {
     Q_UNUSED(section);
-    return int(foundation::listValue(tableView->property(kLevelItems)).size());
+    return int(foundation::listValue(tableView->property(kSheetLevelItems)).size());
 }
 
 ui::TableViewCell *BottomSelectView::cellForRowAtIndexPath(ui::TableView *tableView,
                                                            const ui::IndexPath &indexPath)
 {
-    ui::TableViewCell *cell = tableView->dequeueReusableCellWithIdentifier(kCellId);
+    ui::TableViewCell *cell = tableView->dequeueReusableCellWithIdentifier(kSheetCellId);
     if (!cell) {
-        cell = new ui::TableViewCell(ui::TableViewCell::Style::Default, kCellId);
+        cell = new ui::TableViewCell(ui::TableViewCell::Style::Default, kSheetCellId);
         cell->setAccessoryType(ui::TableViewCell::AccessoryType::DisclosureIndicator);
     }
-    const QVariantList items = foundation::listValue(tableView->property(kLevelItems));
+    const QVariantList items = foundation::listValue(tableView->property(kSheetLevelItems));
     cell->textLabel()->setText(
-        foundation::stringValue(foundation::mapValue(items.value(indexPath.row())), kTitleKey));
+        foundation::stringValue(foundation::mapValue(items.value(indexPath.row())), ChoiceTree::kTitleKey));
     return cell;
 }
 
@@ -226,7 +195,7 @@ void BottomSelectView::didSelectRowAtIndexPath(ui::TableView *tableView, const u
     // Only the level on top of a standing sheet takes a choice.
     if (!m_shown || m_tableViewArray.isEmpty() || tableView != m_tableViewArray.last() || isSliding())
         return;
-    const QVariantList items = foundation::listValue(tableView->property(kLevelItems));
+    const QVariantList items = foundation::listValue(tableView->property(kSheetLevelItems));
     if (indexPath.row() < 0 || indexPath.row() >= items.size())
         return;
     m_selectNumArray.append(indexPath.row());

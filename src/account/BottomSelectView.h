@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BottomSelectViewDelegate.h"
+#include "BottomSheet.h"
 #include "platform/ui/containers/ViewControllerTransition.h"
 #include "platform/ui/scrolling/TableView.h"
 #include "platform/ui/scrolling/TableViewDataSource.h"
@@ -31,7 +32,7 @@ class BottomSelectView : public ui::Button, public ui::TableViewDataSource, publ
 public:
     static constexpr qreal kBarHeight = 40;
     static constexpr qreal kRowHeight = 40;
-    static constexpr int kSlideMs = 300;
+    static constexpr int kSlideMs = BottomSheet::kSlideMs;
 
     // A sheet whose white panel is `height` points high.
     explicit BottomSelectView(qreal height, QWidget *parent = nullptr);

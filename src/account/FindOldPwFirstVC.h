@@ -30,8 +30,6 @@ public:
 protected:
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
-    void getDataSucceedWidthRequest(net::FormRequest *request, const QVariant &data) override;
-    void getDataFailed(net::FormRequest *request) override;
 
 private:
     void buildViews();

@@ -1,11 +1,11 @@
 #include "FindOldPwSecondVC.h"
 
+#include "AccountApi.h"
 #include "AccountForm.h"
 #include "LoginVC.h"
-#include "kit/ConfigKeys.h"
+#include "kit/ApiFailureToast.h"
+#include "kit/KQScrollView.h"
 #include "kit/KQToastView.h"
-#include "kit/Settings.h"
-#include "platform/foundation/Json.h"
 #include "platform/ui/containers/NavigationController.h"
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/ImageView.h"
@@ -14,7 +14,7 @@
 namespace velunto::account {
 
 namespace {
-constexpr qreal kMargin = 20;
+constexpr AccountForm::RowMetrics kNewPasswordMetrics{20, 14, 5, 20};
 } // namespace
 
 FindOldPwSecondVC::FindOldPwSecondVC(QObject *parent) : kit::KQBaseViewContrller(parent)
@@ -27,25 +27,17 @@ void FindOldPwSecondVC::viewDidLoad()
     kit::KQBaseViewContrller::viewDidLoad();
     nvTitleLabel()->setText(title());
     viewContent()->setBackgroundColor(Qt::white);
-    const qreal contentWidth = viewContent()->width();
-
-    const QRectF lockIcon(kMargin, 55, 14, 14);
-    viewContent()->addMySubView(AccountForm::icon(QStringLiteral("changepassword_lock"), lockIcon));
-    const qreal fieldX = lockIcon.right() + 5;
-    m_newPwTextField =
-        AccountForm::field(AccountForm::centredOn(lockIcon, fieldX, contentWidth - kMargin - fieldX, 20), 15,
-                           QStringLiteral("新密码"));
+    const AccountForm::FieldRow password =
+        AccountForm::addFieldRow(viewContent(), kNewPasswordMetrics, 55,
+                                 QStringLiteral("changepassword_lock"), QStringLiteral("新密码"));
+    m_newPwTextField = password.field;
     m_newPwTextField->setObjectName(QStringLiteral("newPwTextField"));
     m_newPwTextField->setSecureTextEntry(true);
-    viewContent()->addMySubView(m_newPwTextField);
-    const QRectF line(kMargin, m_newPwTextField->frame().bottom(), contentWidth - 2 * kMargin, 1);
-    viewContent()->addMySubView(AccountForm::hairline(line));
 
-    ui::Button *sure = AccountForm::blueButton(QRectF(kMargin, line.bottom() + 40, line.width(), 40),
-                                               QStringLiteral("确定"), 16, 4);
-    sure->setObjectName(QStringLiteral("sureBtn"));
-    sure->addTarget(this, [this](ui::Button *) { sureBtnClick(); });
-    viewContent()->addMySubView(sure);
+    const QRectF line = password.line;
+    AccountForm::addFormButton(viewContent(), QRectF(line.x(), line.bottom() + 40, line.width(), 40),
+                               QStringLiteral("确定"), QStringLiteral("sureBtn"), this,
+                               [this] { sureBtnClick(); });
 }
 
 void FindOldPwSecondVC::viewDidAppear(bool animated)
@@ -64,29 +56,19 @@ void FindOldPwSecondVC::sureBtnClick()
         kit::KQToastView::showText(QStringLiteral("密码长度不能小于6位"));
         return;
     }
-    QVariantMap fields = kit::clientCredentials();
-    fields.insert(QStringLiteral("messageCode"), m_messageCode);
-    fields.insert(QStringLiteral("password"), password);
-    fields.insert(QStringLiteral("tel"), m_telNum);
-    getDataWithUrl(QStringLiteral("/User/ForgetPassword?"), fields, {}, 0);
+    AccountApi::resetForgottenPassword(*this, m_telNum, m_messageCode, password,
+                                       [this](const ResultReply &reset) {
+                                           removeMaskView();
+                                           if (kit::toastApiFailure(reset.reply))
+                                               return;
+                                           kit::KQToastView::showText(reset.result);
+                                           backToLogin();
+                                       });
     showMaskViewtoParentView(view());
 }
 
-void FindOldPwSecondVC::getDataSucceedWidthRequest(net::FormRequest *, const QVariant &data)
+void FindOldPwSecondVC::backToLogin()
 {
-    removeMaskView();
-    if (data.typeId() != QMetaType::QVariantMap) {
-        kit::KQToastView::showText(QStringLiteral("服务器数据出错"));
-        return;
-    }
-    const QVariantMap reply = data.toMap();
-    if (!foundation::boolValue(reply, QStringLiteral("status"))) {
-        kit::KQToastView::showText(AccountForm::refusalText(data));
-        return;
-    }
-    const QVariantList results = foundation::listValue(reply, QStringLiteral("data"));
-    kit::KQToastView::showText(
-        foundation::stringValue(foundation::mapValue(results.value(0)), QStringLiteral("result")));
     ui::NavigationController *navigation = navigationController();
     if (!navigation)
         return;
@@ -97,12 +79,6 @@ void FindOldPwSecondVC::getDataSucceedWidthRequest(net::FormRequest *, const QVa
             return;
         }
     }
-}
-
-void FindOldPwSecondVC::getDataFailed(net::FormRequest *)
-{
-    kit::KQToastView::showText(QStringLiteral("网络连接失败"));
-    removeMaskView();
 }
 
 } // namespace velunto::account

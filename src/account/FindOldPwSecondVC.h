@@ -27,10 +27,11 @@ public:
 protected:
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
-    void getDataSucceedWidthRequest(net::FormRequest *request, const QVariant &data) override;
-    void getDataFailed(net::FormRequest *request) override;
 
 private:
+    // Back to the first login screen from the bottom of the stack.
+    void backToLogin();
+
     QString m_telNum;
     QString m_messageCode;
     QPointer<ui::TextField> m_newPwTextField;

@@ -1,6 +1,5 @@
 #include "JobVC.h"
 
-#include "QuestionnairePage.h"
 #include "RegistrationLogin.h"
 #include "kit/DefaultsKeys.h"
 #include "kit/ShellHooks.h"
@@ -13,7 +12,7 @@
 
 namespace velunto::account {
 
-JobVC::JobVC(QObject *parent) : kit::KQBaseViewContrller(parent) {}
+JobVC::JobVC(QObject *parent) : QuestionnaireStep(QuestionnairePage::kListGrid, parent) {}
 
 QVariantList JobVC::userIdentityList()
 {
@@ -32,20 +31,12 @@ QVariantList JobVC::localData()
     return m_localData;
 }
 
-void JobVC::viewDidLoad()
+QStringList JobVC::answerTitles()
 {
-    kit::KQBaseViewContrller::viewDidLoad();
     QStringList titles;
     for (const QVariant &item : localData())
         titles.append(foundation::stringValue(foundation::mapValue(item), QStringLiteral("titlekey")));
-    QuestionnairePage::build(this, QuestionnairePage::kListGrid, titles,
-                             [this](ui::Button *button) { btnClick(button); });
-}
-
-void JobVC::viewDidAppear(bool animated)
-{
-    kit::KQBaseViewContrller::viewDidAppear(animated);
-    QuestionnairePage::becomeOnlyScreen(this);
+    return titles;
 }
 
 void JobVC::btnClick(ui::Button *button)

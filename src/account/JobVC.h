@@ -1,18 +1,14 @@
 #pragma once
 
-#include "RegistrationLogin.h"
-#include "kit/KQBaseViewContrller.h"
-#include "platform/ui/views/Button.h"
+#include "QuestionnaireStep.h"
 
-#include <QPointer>
 #include <QVariantList>
-#include <QVariantMap>
 
 namespace velunto::account {
 
 // The questionnaire's last page: the new user's identity, from the shipped list "UserIdentity". Its tap
 // marks the user as new, puts up the tab bar and sends the answers.
-class JobVC : public kit::KQBaseViewContrller
+class JobVC : public QuestionnaireStep
 {
     Q_OBJECT
 public:
@@ -23,21 +19,14 @@ public:
     // The shipped list of identities; empty when it cannot be read.
     static QVariantList userIdentityList();
 
-    QVariantMap postDict() const { return m_postDict; }
-    void setPostDict(const QVariantMap &postDict) { m_postDict = postDict; }
-    void setRegistrationLogin(RegistrationLogin *login) { m_registrationLogin = login; }
-
-    void btnClick(ui::Button *button);
+    void btnClick(ui::Button *button) override;
 
 protected:
-    void viewDidLoad() override;
-    void viewDidAppear(bool animated) override;
+    QStringList answerTitles() override;
 
 private:
-    QVariantMap m_postDict;
     QVariantList m_localData;
     bool m_localDataRead = false;
-    QPointer<RegistrationLogin> m_registrationLogin;
 };
 
 } // namespace velunto::account

@@ -1,16 +1,16 @@
 #include "KQModifyPassword.h"
 
+#include "AccountApi.h"
 #include "AccountForm.h"
 #include "LoginVC.h"
+#include "kit/ApiFailureToast.h"
 #include "kit/DefaultsKeys.h"
 #include "kit/KQNavigationController.h"
 #include "kit/KQToastView.h"
 #include "kit/KQUser.h"
-#include "kit/Settings.h"
+#include "kit/ScreenMetrics.h"
 #include "kit/ShellHooks.h"
-#include "platform/foundation/Json.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/ui/containers/Application.h"
 #include "platform/ui/views/AlertView.h"
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/Font.h"
@@ -28,7 +28,7 @@ void KQModifyPassword::viewDidLoad()
 {
     kit::KQBaseViewContrller::viewDidLoad();
     nvTitleLabel()->setText(title());
-    const qreal screenWidth = ui::Application::screenBounds().width();
+    const qreal screenWidth = kit::screenWidth();
     const qreal contentWidth = viewContent()->width();
 
     auto *band = new ui::ImageView(QRectF(0, 10, screenWidth, 50));
@@ -71,27 +71,16 @@ void KQModifyPassword::submitBtnClick()
         kit::KQToastView::showText(QStringLiteral("请填新密码"));
         return;
     }
-    QVariantMap form{{QStringLiteral("newPassword"), password}};
-    const QString token = kit::storedAccessToken();
-    if (!token.isEmpty())
-        form.insert(QStringLiteral("access_token"), token);
-    getDataWithUrl(QStringLiteral("/User/ResetPassword?"), form, {}, 0);
+    AccountApi::changePassword(*this, password,
+                               [this](const ResultReply &changed) { passwordChanged(changed); });
 }
 
-void KQModifyPassword::getDataSucceedWidthRequest(net::FormRequest *, const QVariant &data)
+void KQModifyPassword::passwordChanged(const ResultReply &changed)
 {
-    if (data.typeId() != QMetaType::QVariantMap) {
-        kit::KQToastView::showText(QStringLiteral("服务器数据出错"));
+    // A lost request says nothing here.
+    if (changed.reply.isNetworkFailure() || kit::toastApiFailure(changed.reply))
         return;
-    }
-    const QVariantMap reply = data.toMap();
-    if (!foundation::boolValue(reply, QStringLiteral("status"))) {
-        kit::KQToastView::showText(AccountForm::refusalText(data));
-        return;
-    }
-    const QVariantList results = foundation::listValue(reply, QStringLiteral("data"));
-    kit::KQToastView::showText(
-        foundation::stringValue(foundation::mapValue(results.value(0)), QStringLiteral("result")));
+    kit::KQToastView::showText(changed.result);
 
     // The server has ended every login of the old password: sign out as the re-login prompt does, so
     // that nothing goes on using the revoked token.

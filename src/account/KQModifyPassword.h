@@ -8,6 +8,8 @@
 
 namespace velunto::account {
 
+struct ResultReply;
+
 // The password change of a signed-in user. A change that the server takes ends the login: the user signs
 // in again with the new password, then the screen closes; leaving that login unsigned rebuilds the tabs.
 class KQModifyPassword : public kit::KQBaseViewContrller, public kit::LoginVCDelegate
@@ -27,10 +29,11 @@ public:
 
 protected:
     void viewDidLoad() override;
-    void getDataSucceedWidthRequest(net::FormRequest *request, const QVariant &data) override;
     void beginDealloc() override;
 
 private:
+    void passwordChanged(const ResultReply &changed);
+
     QPointer<ui::TextField> m_newField;
 };
 

@@ -1,13 +1,10 @@
 #include "LoginExchange.h"
 
-#include "kit/ConfigKeys.h"
+#include "AccountApi.h"
 #include "kit/DefaultsKeys.h"
-#include "kit/DownLoadTools.h"
 #include "kit/KQUser.h"
-#include "kit/Settings.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/net/HttpClient.h"
 #include "platform/services/PushClient.h"
 
 #include <algorithm>
@@ -16,8 +13,6 @@ namespace velunto::account {
 
 namespace {
 
-const QString kLoginPath = QStringLiteral("/site/login");
-const QString kTokenPath = QStringLiteral("/site/GetAccessToken");
 constexpr int kUploadTokenShift = 8;
 
 const QString kServerDataError = QStringLiteral("服务器数据出错");
@@ -47,11 +42,7 @@ LoginExchange::LoginExchange(NullValues nullValues, QObject *parent)
 
 bool LoginExchange::isInFlight()
 {
-    const QList<net::HttpRequestInfo> requests = kit::DownLoadTools::share()->manager()->requests();
-    return std::any_of(requests.cbegin(), requests.cend(), [](const net::HttpRequestInfo &request) {
-        const QString path = request.url.path();
-        return path.contains(kLoginPath) || path.contains(kTokenPath);
-    });
+    return AccountApi::isLoginInFlight();
 }
 
 QString LoginExchange::restoreUploadToken(const QString &scrambled)
@@ -94,25 +85,10 @@ void LoginExchange::start(const QString &phone, const QString &password, Complet
     m_password = password;
     m_completion = std::move(completion);
     m_running = true;
-    const quint64 run = ++m_run;
-    QVariantMap form = kit::clientCredentials();
-    form.insert(QVariantMap{{QStringLiteral("grant_type"), QStringLiteral("client_credentials")},
-                            {QStringLiteral("authorized"), QStringLiteral("yes")},
-                            {QStringLiteral("response_type"), QStringLiteral("code")},
-                            {QStringLiteral("state"), QStringLiteral("xyz")},
-                            {QStringLiteral("username"), phone},
-                            {QStringLiteral("password"), password}});
-    kit::DownLoadTools::share()->postJsonDataWithUrlStr(
-        kit::setting(kit::config::kSecureApiBase) + kLoginPath, form,
-        [this, run](quint64, const QVariant &reply) {
-            if (run == m_run)
-                loginReplied(reply);
-        },
-        [this, run](quint64, const net::HttpResult &) {
-            if (run == m_run)
-                finish(Outcome::Failed, kNetworkError);
-        },
-        *this);
+    AccountApi::logIn(phone, password, *this, [this, run = ++m_run](const CodeReply &login) {
+        if (run == m_run)
+            loginReplied(login);
+    });
 }
 
 void LoginExchange::cancel()
@@ -123,43 +99,33 @@ void LoginExchange::cancel()
     m_completion = {};
 }
 
-void LoginExchange::loginReplied(const QVariant &reply)
+void LoginExchange::loginReplied(const CodeReply &login)
 {
-    if (reply.typeId() != QMetaType::QVariantMap) {
-        finish(Outcome::Refused, kServerDataError);
+    if (login.reply.isNetworkFailure()) {
+        finish(Outcome::Failed, kNetworkError);
         return;
     }
-    const QVariantMap replyMap = reply.toMap();
-    if (!foundation::boolValue(replyMap, QStringLiteral("status"))) {
-        const QString message = foundation::stringValue(replyMap, QStringLiteral("errMessage"));
+    if (!login.reply.isStatusTrue()) {
+        const QString message = login.reply.errMessage();
         finish(Outcome::Refused, message.isEmpty() ? kServerDataError : message);
         return;
     }
-    const QString code = foundation::stringValue(foundation::mapValue(replyMap, QStringLiteral("data")),
-                                                 QStringLiteral("code"));
-    if (code.isEmpty()) {
+    if (login.code.isEmpty()) {
         finish(Outcome::Refused, kServerDataError);
         return;
     }
-    QVariantMap form = kit::clientCredentials();
-    form.insert(QStringLiteral("grant_type"), QStringLiteral("authorization_code"));
-    form.insert(QStringLiteral("code"), code);
-    kit::DownLoadTools::share()->postJsonDataWithUrlStr(
-        kit::setting(kit::config::kApiBase) + kTokenPath + QLatin1Char('?'), form,
-        [this, run = m_run](quint64, const QVariant &tokenReply) {
-            if (run == m_run)
-                tokenReplied(tokenReply);
-        },
-        [this, run = m_run](quint64, const net::HttpResult &) {
-            if (run == m_run)
-                finish(Outcome::Failed, kNetworkError);
-        },
-        *this);
+    AccountApi::fetchToken(login.code, *this, [this, run = m_run](const TokenReply &token) {
+        if (run != m_run)
+            return;
+        if (token.reply.isNetworkFailure())
+            finish(Outcome::Failed, kNetworkError);
+        else
+            tokenReplied(token.token);
+    });
 }
 
-void LoginExchange::tokenReplied(const QVariant &reply)
+void LoginExchange::tokenReplied(const QVariantMap &tokenReply)
 {
-    const QVariantMap tokenReply = foundation::mapValue(reply);
     if (foundation::stringValue(tokenReply, kit::keys::kAccessToken).isEmpty()) {
         finish(Outcome::TokenMissing, kTokenMissing);
         return;

@@ -7,8 +7,10 @@
 
 namespace velunto::account {
 
-// The two-step login. The phone and password go to the secure "/site/login", whose one-time code is
-// exchanged at "/site/GetAccessToken?" for the token reply: a flat object stored key by key in user
+struct CodeReply;
+
+// The two-step login. The phone and password go to the secure login, whose one-time code is exchanged
+// for the token reply: a flat object stored key by key in user
 // defaults. Then the push tags are registered with the stored alias, `myName` and the `password` marker
 // are stored and the user is signed in. Both requests run on the shared request tool; their replies reach
 // this object only while it lives.
@@ -46,8 +48,8 @@ public:
     static void storeTokenReply(const QVariantMap &tokenReply, NullValues nullValues);
 
 private:
-    void loginReplied(const QVariant &reply);
-    void tokenReplied(const QVariant &reply);
+    void loginReplied(const CodeReply &login);
+    void tokenReplied(const QVariantMap &tokenReply);
     void finish(Outcome outcome, const QString &message, const QVariantMap &tokenReply = {});
 
     NullValues m_nullValues;

@@ -9,10 +9,10 @@
 #include "kit/KQToastView.h"
 #include "kit/KQUser.h"
 #include "kit/Palette.h"
+#include "kit/ScreenMetrics.h"
 #include "kit/ShellHooks.h"
 #include "platform/foundation/ImageAddress.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/ui/containers/Application.h"
 #include "platform/ui/containers/NavigationController.h"
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/Font.h"
@@ -71,7 +71,7 @@ void LoginVC::viewDidLoad()
 
 void LoginVC::buildViews()
 {
-    const qreal screenWidth = ui::Application::screenBounds().width();
+    const qreal screenWidth = kit::screenWidth();
     const qreal contentWidth = viewContent()->width();
 
     const qreal side = getSizeWithSuperSize(70);
@@ -117,11 +117,9 @@ void LoginVC::buildViews()
     const QRectF line2(kMargin, passwordFrame.bottom() + 5, contentWidth - 2 * kMargin, 1);
     viewContent()->addMySubView(AccountForm::hairline(line2));
 
-    ui::Button *login = AccountForm::blueButton(QRectF(kMargin, line2.bottom() + 40, line2.width(), 40),
-                                                QStringLiteral("登 录"), 16, 4);
-    login->setObjectName(QStringLiteral("loginBtn"));
-    login->addTarget(this, [this](ui::Button *) { loginBtnClick(); });
-    viewContent()->addMySubView(login);
+    ui::Button *login = AccountForm::addFormButton(
+        viewContent(), QRectF(kMargin, line2.bottom() + 40, line2.width(), 40), QStringLiteral("登 录"),
+        QStringLiteral("loginBtn"), this, [this] { loginBtnClick(); });
 
     const QFont linkFont = ui::Font::systemFont(14);
     const QRectF loginFrame = login->frame();

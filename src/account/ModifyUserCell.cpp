@@ -1,5 +1,6 @@
 #include "ModifyUserCell.h"
 
+#include "kit/Palette.h"
 #include "platform/foundation/ImageAddress.h"
 #include "platform/ui/views/Font.h"
 #include "platform/ui/views/Image.h"
@@ -21,16 +22,16 @@ ModifyUserCell::ModifyUserCell(QWidget *parent)
     setSelectionStyle(SelectionStyle::None);
     m_titleLabel->setObjectName(QStringLiteral("titleLabel"));
     m_titleLabel->setFont(ui::Font::systemFont(17));
-    m_titleLabel->setTextColor(QColor(48, 48, 48));
+    m_titleLabel->setTextColor(kit::palette::textDark());
     m_rightArrow->setObjectName(QStringLiteral("rightArrow"));
     m_subLabel->setObjectName(QStringLiteral("subLabel"));
     m_subLabel->setFont(ui::Font::systemFont(14));
-    m_subLabel->setTextColor(QColor(153, 153, 153, 187));
+    m_subLabel->setTextColor(kit::palette::profileValue());
     m_subLabel->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_bodyImgView->setObjectName(QStringLiteral("bodyImgView"));
     m_bodyImgView->setClipsToBounds(true);
     m_btmLine->setObjectName(QStringLiteral("btmLine"));
-    m_btmLine->setBackgroundColor(QColor(228, 228, 228));
+    m_btmLine->setBackgroundColor(kit::palette::line());
 }
 
 void ModifyUserCell::setModel(const ModifyUserItemModel &model)

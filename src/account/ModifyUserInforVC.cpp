@@ -1,9 +1,12 @@
 #include "ModifyUserInforVC.h"
 
+#include "AccountApi.h"
+#include "AvatarSource.h"
+#include "ChoiceTree.h"
 #include "ModifyNickNameVc.h"
 #include "ModifyUserCell.h"
 #include "SelectInforVC.h"
-#include "kit/ConfigKeys.h"
+#include "kit/ApiFailureToast.h"
 #include "kit/DefaultsKeys.h"
 #include "kit/DownLoadTools.h"
 #include "kit/HeaderRereshView.h"
@@ -12,16 +15,12 @@
 #include "kit/KQUser.h"
 #include "kit/PictureKey.h"
 #include "kit/PicturePrep.h"
-#include "kit/Settings.h"
+#include "kit/ScreenMetrics.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/PropertyList.h"
-#include "platform/foundation/UrlCoding.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/ObjectStoreClient.h"
-#include "platform/ui/containers/Application.h"
 #include "platform/ui/containers/NavigationController.h"
-#include "platform/ui/containers/PhotoPicker.h"
-#include "platform/ui/containers/Window.h"
 #include "platform/ui/scrolling/TableView.h"
 #include "platform/ui/views/ActionSheet.h"
 
@@ -29,39 +28,26 @@ namespace velunto::account {
 
 namespace {
 
-const QString kTitleKey = QStringLiteral("titlekey");
-const QString kBodyKey = QStringLiteral("bodyKey");
 const QString kIdKey = QStringLiteral("idKey");
-const QString kStatus = QStringLiteral("status");
-const QString kErrMessage = QStringLiteral("errMessage");
-const QString kNetworkFailed = QStringLiteral("网络连接失败");
-const QString kServerDataError = QStringLiteral("服务器数据出错");
 
 constexpr int kSexTag = 200;
 constexpr int kAgeTag = 201;
 constexpr int kIdentityTag = 300;
 constexpr int kAreaTag = 301;
-constexpr int kCameraIndex = 0;
-constexpr int kLibraryIndex = 1;
-
-QString perfectUrl()
-{
-    return kit::setting(kit::config::kApiBase) + QStringLiteral("/User/Perfect?");
-}
 
 foundation::UserDefaults &defaults()
 {
     return foundation::UserDefaults::standard();
 }
 
-// The first of `keys` that `item` holds, else an empty string.
-QString firstHeld(const QVariantMap &item, const QStringList &keys)
+// What this screen tells of a request that did not do what was asked: a refusal by its message as it
+// stands, everything else by the usual toast.
+void toastProfileFailure(const kit::ApiReply &reply)
 {
-    for (const QString &key : keys) {
-        if (item.contains(key))
-            return key;
-    }
-    return QString();
+    if (reply.isAnswered())
+        kit::KQToastView::showText(reply.errMessage());
+    else
+        kit::toastApiFailure(reply);
 }
 
 // The value of `item` under `key` when present and not null.
@@ -116,8 +102,8 @@ QVariantList ModifyUserInforVC::readList(const QString &name)
 QVariantList ModifyUserInforVC::sexList()
 {
     if (!m_sexList)
-        m_sexList = QVariantList{QVariantMap{{kTitleKey, QStringLiteral("男")}},
-                                 QVariantMap{{kTitleKey, QStringLiteral("女")}}};
+        m_sexList = QVariantList{QVariantMap{{ChoiceTree::kTitleKey, QStringLiteral("男")}},
+                                 QVariantMap{{ChoiceTree::kTitleKey, QStringLiteral("女")}}};
     return *m_sexList;
 }
 
@@ -145,9 +131,7 @@ QVariantList ModifyUserInforVC::areaList()
 QVariantList ModifyUserInforVC::showAreaList()
 {
     if (!m_showAreaList)
-        m_showAreaList = loadShowList(
-            areaList(), {QStringLiteral("state"), QStringLiteral("city"), QStringLiteral("area")},
-            {QStringLiteral("cities"), QStringLiteral("areas")});
+        m_showAreaList = loadShowList(areaList(), ChoiceTree::kAreaNameKeys, ChoiceTree::kAreaChildKeys);
     return *m_showAreaList;
 }
 
@@ -158,14 +142,14 @@ QVariantList ModifyUserInforVC::loadShowList(const QVariantList &list, const QSt
     for (const QVariant &value : list) {
         const QVariantMap source = foundation::mapValue(value);
         QVariantMap item;
-        const QString titleKey = firstHeld(source, titleKeyArray);
+        const QString titleKey = ChoiceTree::firstHeld(source, titleKeyArray);
         if (!titleKey.isEmpty())
-            item.insert(kTitleKey, foundation::stringValue(source, titleKey));
-        const QString bodyKey = firstHeld(source, andBodKeyArray);
+            item.insert(ChoiceTree::kTitleKey, foundation::stringValue(source, titleKey));
+        const QString bodyKey = ChoiceTree::firstHeld(source, andBodKeyArray);
         if (!bodyKey.isEmpty()) {
             const QVariantList children = foundation::listValue(source, bodyKey);
             if (!children.isEmpty())
-                item.insert(kBodyKey, loadShowList(children, titleKeyArray, andBodKeyArray));
+                item.insert(ChoiceTree::kBodyKey, loadShowList(children, titleKeyArray, andBodKeyArray));
         }
         tree.append(item);
     }
@@ -195,28 +179,21 @@ void ModifyUserInforVC::reloadTable()
 
 void ModifyUserInforVC::loadUserData()
 {
-    const QString url = kit::setting(kit::config::kApiBase) + QStringLiteral("/User/GetUserInfo?") +
-                        QStringLiteral("access_token=") +
-                        foundation::UrlCoding::encodeQueryValue(kit::storedAccessToken());
-    downLoadTools()->getJsonDataWithUrlStr(
-        url,
-        [this](quint64, const QVariant &reply) {
-            kit::HeaderRereshView::share()->stopIfInView(view());
-            if (reply.isNull()) {
-                kit::KQToastView::showText(kServerDataError);
-                return;
-            }
-            const QVariantMap envelope = foundation::mapValue(reply);
-            if (foundation::boolValue(envelope, kStatus)) {
-                const QVariantList data = foundation::listValue(envelope, QStringLiteral("data"));
-                fillRows(data.isEmpty() ? QVariantMap() : foundation::mapValue(data.first()));
-            } else {
-                kit::KQToastView::showText(foundation::stringValue(envelope, kErrMessage));
-            }
-            reloadTable();
-        },
-        [this](quint64, const net::HttpResult &) { kit::HeaderRereshView::share()->stopIfInView(view()); },
-        *this);
+    AccountApi::fetchUserInfo(*downLoadTools(), *this, [this](const UserInfoReply &info) {
+        kit::HeaderRereshView::share()->stopIfInView(view());
+        // A lost request says nothing.
+        if (info.reply.isNetworkFailure())
+            return;
+        if (!info.reply.isAnswered()) {
+            kit::toastApiFailure(info.reply);
+            return;
+        }
+        if (info.reply.isStatusTrue())
+            fillRows(info.record);
+        else
+            toastProfileFailure(info.reply);
+        reloadTable();
+    });
     kit::HeaderRereshView::share()->showInView(viewContent());
 }
 
@@ -234,7 +211,7 @@ void ModifyUserInforVC::fillRows(const QVariantMap &record)
                     const QVariantMap item = foundation::mapValue(value);
                     if (code && item.value(kIdKey).typeId() == QMetaType::QString &&
                         item.value(kIdKey) == *code)
-                        row.subTitle = foundation::stringValue(item, kTitleKey);
+                        row.subTitle = foundation::stringValue(item, ChoiceTree::kTitleKey);
                 }
             } else if (row.showKey == QLatin1String("age_block")) {
                 // The server keeps the bracket's code; the row shows its label.
@@ -243,7 +220,7 @@ void ModifyUserInforVC::fillRows(const QVariantMap &record)
                     for (const QVariant &value : birthList()) {
                         const QVariantMap item = foundation::mapValue(value);
                         if (foundation::stringValue(item, kIdKey) == *code)
-                            row.subTitle = foundation::stringValue(item, kTitleKey);
+                            row.subTitle = foundation::stringValue(item, ChoiceTree::kTitleKey);
                     }
                 }
             } else if (const std::optional<QString> text = presentText(record, row.showKey)) {
@@ -316,9 +293,7 @@ void ModifyUserInforVC::didSelectRowAtIndexPath(ui::TableView *tableView, const 
         return;
     }
     case 100: {
-        auto *sheet = new ui::ActionSheet(QString(), this, QStringLiteral("取消"), QStringLiteral("相机"),
-                                          {QStringLiteral("相册")});
-        sheet->show();
+        AvatarSource::showSheet(this);
         return;
     }
     case kSexTag:
@@ -371,36 +346,27 @@ void ModifyUserInforVC::selectInforVCHadSelectNums(const QList<int> &selectNums,
     switch (tag) {
     case kSexTag:
         if (const auto item = itemAt(sexList())) {
-            row.subTitle = foundation::stringValue(*item, kTitleKey);
+            row.subTitle = foundation::stringValue(*item, ChoiceTree::kTitleKey);
             row.postValue = row.subTitle == QLatin1String("男") ? QStringLiteral("M") : QStringLiteral("W");
         }
         break;
     case kAgeTag:
         if (const auto item = itemAt(birthList())) {
-            row.subTitle = foundation::stringValue(*item, kTitleKey);
+            row.subTitle = foundation::stringValue(*item, ChoiceTree::kTitleKey);
             row.postValue = foundation::stringValue(*item, kIdKey);
         }
         break;
     case kIdentityTag:
         if (const auto item = itemAt(identifyList())) {
-            row.subTitle = foundation::stringValue(*item, kTitleKey);
+            row.subTitle = foundation::stringValue(*item, ChoiceTree::kTitleKey);
             row.postValue = foundation::stringValue(*item, kIdKey);
         }
         break;
     case kAreaTag: {
-        QVariantList items = areaList();
-        for (int index : selectNums) {
-            if (index < 0 || index >= items.size())
-                break;
-            const QVariantMap item = foundation::mapValue(items[index]);
-            const QString nameKey =
-                firstHeld(item, {QStringLiteral("state"), QStringLiteral("city"), QStringLiteral("area")});
-            if (!nameKey.isEmpty()) {
-                row.subTitle = foundation::stringValue(item, nameKey);
-                row.postValue = foundation::stringValue(item, QStringLiteral("num"));
-            }
-            items = foundation::listValue(
-                item, firstHeld(item, {QStringLiteral("cities"), QStringLiteral("areas")}));
+        const ChoiceTree::Area area = ChoiceTree::areaAt(areaList(), selectNums);
+        if (area.code) {
+            row.subTitle = area.names.last();
+            row.postValue = *area.code;
         }
         break;
     }
@@ -431,9 +397,6 @@ void ModifyUserInforVC::postDataToNet()
         QString shown;
     };
     QVariantMap form;
-    const QString token = kit::storedAccessToken();
-    if (!token.isEmpty())
-        form.insert(kit::keys::kAccessToken, token);
     QList<Sent> sent;
     QList<QList<ModifyUserItemModel>> &rows = modelArray();
     for (int s = 0; s < rows.size(); ++s) {
@@ -468,51 +431,24 @@ void ModifyUserInforVC::postDataToNet()
             self->reloadTable();
     };
     auto *tools = kit::DownLoadTools::share();
-    tools->postJsonDataWithUrlStr(
-        perfectUrl(), form,
-        [settle](quint64, const QVariant &reply) {
-            const QVariantMap envelope = foundation::mapValue(reply);
-            const bool accepted = foundation::boolValue(envelope, kStatus);
-            if (!accepted)
-                kit::KQToastView::showText(reply.isNull() ? kServerDataError
-                                                          : foundation::stringValue(envelope, kErrMessage));
-            settle(accepted);
-        },
-        [settle](quint64, const net::HttpResult &) {
-            kit::KQToastView::showText(kNetworkFailed);
-            settle(false);
-        },
-        *tools);
+    AccountApi::saveProfile(*tools, form, *tools, [settle](const StatusReply &saved) {
+        const bool accepted = saved.reply.isStatusTrue();
+        if (!accepted)
+            toastProfileFailure(saved.reply);
+        settle(accepted);
+    });
 }
 
 void ModifyUserInforVC::actionSheetClickedButtonAtIndex(ui::ActionSheet *actionSheet, int buttonIndex)
 {
     Q_UNUSED(actionSheet);
-    // There is no camera here: "相机" does nothing, as on a phone without one.
-    if (buttonIndex == kCameraIndex)
-        return;
-    if (buttonIndex == kLibraryIndex)
-        openPhotoLibrary();
-}
-
-void ModifyUserInforVC::openPhotoLibrary()
-{
-    ui::Window *window = ui::Window::keyWindow();
-    ui::ViewController *root = window ? window->rootViewController() : nullptr;
-    if (!root)
-        return;
-    auto *picker = new ui::PhotoPicker(1);
-    const QPointer<ModifyUserInforVC> self(this);
-    picker->setDidFinishPicking([self](const QList<ui::PhotoPicker::Photo> &photos) {
-        if (self && !photos.isEmpty() && !photos.first().image.isNull())
-            self->didFinishPickingImage(photos.first().image);
-    });
-    root->topOfPresentationChain()->presentViewController(picker, false);
+    AvatarSource::sheetClicked(buttonIndex, this,
+                               [this](const QImage &image) { didFinishPickingImage(image); });
 }
 
 void ModifyUserInforVC::didFinishPickingImage(const QImage &image)
 {
-    const qreal width = ui::Application::screenBounds().width();
+    const qreal width = kit::screenWidth();
     const QSize box(qRound(2 * width), qRound(2 * width));
     auto *tools = kit::DownLoadTools::share();
     const QPointer<ModifyUserInforVC> self(this);
@@ -521,7 +457,7 @@ void ModifyUserInforVC::didFinishPickingImage(const QImage &image)
         image, box, tools,
         [self, tools](const kit::PicturePrep::Result &prepared) {
             if (!prepared.ok) {
-                kit::KQToastView::showText(kNetworkFailed);
+                kit::toastApiFailure(kit::ApiReply::networkFailed());
                 return;
             }
             const QImage previous = kit::KQUser::share()->logoImg();
@@ -532,8 +468,8 @@ void ModifyUserInforVC::didFinishPickingImage(const QImage &image)
                 self->reloadTable();
             }
             // Puts the avatar back unless a newer pick replaced it meanwhile.
-            auto revert = [self, previous, picked](const QString &message) {
-                kit::KQToastView::showText(message);
+            auto revert = [self, previous, picked](const kit::ApiReply &failure) {
+                toastProfileFailure(failure);
                 if (kit::KQUser::share()->logoImg().cacheKey() != picked.cacheKey())
                     return;
                 kit::KQUser::share()->setLogoImg(previous);
@@ -547,30 +483,24 @@ void ModifyUserInforVC::didFinishPickingImage(const QImage &image)
                 [self, tools, upload, key, revert](const net::ObjectStoreClient::Result &stored) {
                     upload->deleteLater();
                     if (!stored.ok) {
-                        revert(kNetworkFailed);
+                        revert(kit::ApiReply::networkFailed());
                         return;
                     }
-                    QVariantMap form{{kit::keys::kAccessToken, kit::storedAccessToken()},
-                                     {kit::keys::kAvatar, key}};
-                    tools->postJsonDataWithUrlStr(
-                        perfectUrl(), form,
-                        [self, key, revert](quint64, const QVariant &reply) {
-                            const QVariantMap envelope = foundation::mapValue(reply);
-                            if (!foundation::boolValue(envelope, kStatus)) {
-                                revert(reply.isNull() ? kServerDataError
-                                                      : foundation::stringValue(envelope, kErrMessage));
-                                return;
-                            }
-                            defaults().setObject(kit::keys::kAvatar, key);
-                            if (!self)
-                                return;
-                            ModifyUserItemModel &row = self->modelArray()[1][0];
-                            row.subTitle = key;
-                            row.acceptedSubTitle = key;
-                            row.postValue = key;
-                            self->postDataToNet();
-                        },
-                        [revert](quint64, const net::HttpResult &) { revert(kNetworkFailed); }, *tools);
+                    AccountApi::saveAvatar(*tools, key, *tools,
+                                           [self, key, revert](const StatusReply &saved) {
+                                               if (!saved.reply.isStatusTrue()) {
+                                                   revert(saved.reply);
+                                                   return;
+                                               }
+                                               defaults().setObject(kit::keys::kAvatar, key);
+                                               if (!self)
+                                                   return;
+                                               ModifyUserItemModel &row = self->modelArray()[1][0];
+                                               row.subTitle = key;
+                                               row.acceptedSubTitle = key;
+                                               row.postValue = key;
+                                               self->postDataToNet();
+                                           });
                 },
                 false);
         },

@@ -79,7 +79,6 @@ private:
     static QVariantList readList(const QString &name);
     void fillRows(const QVariantMap &record);
     void openPicker(const QString &title, int tag, const QVariantList &dataSource, const QString &selectText);
-    void openPhotoLibrary();
     void reloadTable();
     // Puts the avatar row and the app's avatar back to what they were before a failed change.
     void revertAvatar(const QImage &previous);

@@ -1,15 +1,20 @@
 #include "PerfectInforVC.h"
 
+#include "AccountApi.h"
 #include "AccountForm.h"
+#include "AvatarSource.h"
 #include "BottomSelectView.h"
+#include "ChoiceTree.h"
 #include "ModifyUserInforVC.h"
 #include "SingleDatePickerView.h"
+#include "kit/ApiFailureToast.h"
 #include "kit/DefaultsKeys.h"
 #include "kit/KQScrollView.h"
 #include "kit/KQToastView.h"
+#include "kit/Palette.h"
 #include "kit/PictureKey.h"
 #include "kit/PicturePrep.h"
-#include "kit/Settings.h"
+#include "kit/ScreenMetrics.h"
 #include "kit/ShellHooks.h"
 #include "platform/foundation/DateFormat.h"
 #include "platform/foundation/Json.h"
@@ -17,9 +22,6 @@
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/ObjectStoreClient.h"
-#include "platform/ui/containers/Application.h"
-#include "platform/ui/containers/PhotoPicker.h"
-#include "platform/ui/containers/Window.h"
 #include "platform/ui/views/ActionSheet.h"
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/DatePicker.h"
@@ -31,44 +33,14 @@ namespace velunto::account {
 
 namespace {
 
-const QString kNetworkFailed = QStringLiteral("网络连接失败");
-const QString kServerDataError = QStringLiteral("服务器数据出错");
 const QString kUnset = QStringLiteral("请选择");
-const QStringList kNameKeys{QStringLiteral("state"), QStringLiteral("city"), QStringLiteral("area")};
-const QStringList kChildKeys{QStringLiteral("cities"), QStringLiteral("areas")};
 
-constexpr int kLibraryIndex = 1;
 constexpr qreal kGap = 19;
 constexpr qreal kRowHeight = 49;
 constexpr qreal kAvatarRowHeight = 84;
 constexpr qreal kAvatarSide = 65;
 constexpr qreal kArrowSide = 15;
 constexpr qreal kIdentityHeight = 30;
-
-QColor titleColor()
-{
-    return QColor(48, 48, 48);
-}
-
-QColor valueColor()
-{
-    return QColor(153, 153, 153, 187);
-}
-
-QColor lineColor()
-{
-    return QColor(228, 228, 228);
-}
-
-// The first of `keys` that `item` holds, else an empty string.
-QString firstHeld(const QVariantMap &item, const QStringList &keys)
-{
-    for (const QString &key : keys) {
-        if (item.contains(key))
-            return key;
-    }
-    return QString();
-}
 
 QVariantList areaList()
 {
@@ -103,14 +75,15 @@ PerfectInforVC::~PerfectInforVC() = default;
 QVariantList PerfectInforVC::showAreaList()
 {
     if (!m_showAreaList)
-        m_showAreaList = ModifyUserInforVC::loadShowList(areaList(), kNameKeys, kChildKeys);
+        m_showAreaList = ModifyUserInforVC::loadShowList(areaList(), ChoiceTree::kAreaNameKeys,
+                                                         ChoiceTree::kAreaChildKeys);
     return *m_showAreaList;
 }
 
 ui::View *PerfectInforVC::addRow(const QString &name, const QString &title, qreal y, qreal height, bool arrow,
                                  const std::function<void()> &tapped)
 {
-    const qreal w = ui::Application::screenBounds().width();
+    const qreal w = kit::screenWidth();
     auto *row = new ui::Button(QRectF(0, y, w, height));
     row->setObjectName(name);
     row->setBackgroundColor(Qt::white);
@@ -120,7 +93,7 @@ ui::View *PerfectInforVC::addRow(const QString &name, const QString &title, qrea
     auto *label = new ui::Label(QRectF(16, 0, 100, arrow || tapped ? height : qMin(height, kRowHeight)), row);
     label->setText(title);
     label->setFont(ui::Font::systemFont(17));
-    label->setTextColor(titleColor());
+    label->setTextColor(kit::palette::textDark());
     passTaps(label);
     if (arrow) {
         auto *rightArrow =
@@ -149,15 +122,15 @@ void PerfectInforVC::showValue(ui::Label *label, const QString &value)
     if (!label)
         return;
     label->setText(value.isEmpty() ? kUnset : value);
-    label->setTextColor(value.isEmpty() ? QColor(200, 200, 200) : valueColor());
+    label->setTextColor(value.isEmpty() ? kit::palette::profileUnset() : kit::palette::profileValue());
 }
 
 void PerfectInforVC::viewDidLoad()
 {
     kit::KQBaseViewContrller::viewDidLoad();
     kit::KQScrollView *content = viewContent();
-    content->setBackgroundColor(QColor(245, 245, 245));
-    const qreal w = ui::Application::screenBounds().width();
+    content->setBackgroundColor(kit::palette::background());
+    const qreal w = kit::screenWidth();
     qreal y = kGap;
 
     ui::View *avatarRow = addRow(QStringLiteral("avatarRow"), QStringLiteral("头像"), y, kAvatarRowHeight,
@@ -235,9 +208,9 @@ void PerfectInforVC::updateIdentity()
             continue;
         const bool chosen = m_identity && *m_identity == kIdentities[index].code;
         button->setSelected(chosen);
-        button->setBackgroundColor(chosen ? QColor(48, 193, 220) : QColor(Qt::white));
-        button->setBorder(1, chosen ? QColor(48, 193, 220) : lineColor());
-        button->setTitleColor(chosen ? QColor(Qt::white) : QColor(102, 102, 102));
+        button->setBackgroundColor(chosen ? kit::palette::brand() : QColor(Qt::white));
+        button->setBorder(1, chosen ? kit::palette::brand() : kit::palette::line());
+        button->setTitleColor(chosen ? QColor(Qt::white) : kit::palette::textGrey());
     }
 }
 
@@ -267,24 +240,11 @@ void PerfectInforVC::areaBtnClick()
 void PerfectInforVC::bottomSelectViewHadSelectNums(const QList<int> &selectNums, BottomSelectView *bottomView)
 {
     Q_UNUSED(bottomView);
-    QVariantList items = areaList();
-    QStringList names;
-    std::optional<QString> code;
-    for (int index : selectNums) {
-        if (index < 0 || index >= items.size())
-            break;
-        const QVariantMap item = foundation::mapValue(items[index]);
-        const QString nameKey = firstHeld(item, kNameKeys);
-        if (!nameKey.isEmpty()) {
-            names.append(foundation::stringValue(item, nameKey));
-            code = foundation::stringValue(item, QStringLiteral("num"));
-        }
-        items = foundation::listValue(item, firstHeld(item, kChildKeys));
-    }
-    if (!code)
+    const ChoiceTree::Area area = ChoiceTree::areaAt(areaList(), selectNums);
+    if (!area.code)
         return;
-    m_location = code;
-    m_locationText = names.join(QLatin1Char('/'));
+    m_location = area.code;
+    m_locationText = area.names.join(QLatin1Char('/'));
     showValue(m_areaLabel, m_locationText);
 }
 
@@ -311,32 +271,14 @@ void PerfectInforVC::singleDatePickerViewSelectData(const QDate &date,
 
 void PerfectInforVC::avatarBtnClick()
 {
-    auto *sheet = new ui::ActionSheet(QString(), this, QStringLiteral("取消"), QStringLiteral("相机"),
-                                      {QStringLiteral("相册")});
-    sheet->show();
+    AvatarSource::showSheet(this);
 }
 
 void PerfectInforVC::actionSheetClickedButtonAtIndex(ui::ActionSheet *actionSheet, int buttonIndex)
 {
     Q_UNUSED(actionSheet);
-    // There is no camera here: "相机" does nothing, as on a phone without one.
-    if (buttonIndex == kLibraryIndex)
-        openPhotoLibrary();
-}
-
-void PerfectInforVC::openPhotoLibrary()
-{
-    ui::Window *window = ui::Window::keyWindow();
-    ui::ViewController *root = window ? window->rootViewController() : nullptr;
-    if (!root)
-        return;
-    auto *picker = new ui::PhotoPicker(1);
-    const QPointer<PerfectInforVC> self(this);
-    picker->setDidFinishPicking([self](const QList<ui::PhotoPicker::Photo> &photos) {
-        if (self && !photos.isEmpty() && !photos.first().image.isNull())
-            self->didFinishPickingImage(photos.first().image);
-    });
-    root->topOfPresentationChain()->presentViewController(picker, false);
+    AvatarSource::sheetClicked(buttonIndex, this,
+                               [this](const QImage &image) { didFinishPickingImage(image); });
 }
 
 void PerfectInforVC::didFinishPickingImage(const QImage &image)
@@ -349,7 +291,7 @@ void PerfectInforVC::didFinishPickingImage(const QImage &image)
             if (pick != m_pickCount)
                 return;
             if (!prepared.ok) {
-                kit::KQToastView::showText(kNetworkFailed);
+                kit::toastApiFailure(kit::ApiReply::networkFailed());
                 return;
             }
             m_avatar.reset();
@@ -383,7 +325,7 @@ void PerfectInforVC::uploadAvatar()
             }
             if (!stored.ok) {
                 m_submitAfterUpload = false;
-                kit::KQToastView::showText(kNetworkFailed);
+                kit::toastApiFailure(kit::ApiReply::networkFailed());
                 return;
             }
             m_avatar = key;
@@ -412,9 +354,6 @@ void PerfectInforVC::submitBtnClick()
 void PerfectInforVC::post()
 {
     QVariantMap form{{QStringLiteral("sex"), m_sex}};
-    const QString token = kit::storedAccessToken();
-    if (!token.isEmpty())
-        form.insert(kit::keys::kAccessToken, token);
     if (m_avatar)
         form.insert(kit::keys::kAvatar, *m_avatar);
     if (m_location)
@@ -424,33 +363,14 @@ void PerfectInforVC::post()
     if (m_birthday)
         form.insert(QStringLiteral("birthday"),
                     foundation::DateFormat::format(m_birthday->startOfDay(), QStringLiteral("yyyy-MM-dd")));
-    getDataWithUrl(QStringLiteral("/User/Perfect?"), form, {}, 0);
-}
-
-void PerfectInforVC::getDataSucceedWidthRequest(net::FormRequest *request, const QVariant &data)
-{
-    Q_UNUSED(request);
-    if (data.typeId() != QMetaType::QVariantMap) {
-        kit::KQToastView::showText(kServerDataError);
-        return;
-    }
-    const QVariantMap reply = data.toMap();
-    if (!foundation::boolValue(reply, QStringLiteral("status"))) {
-        kit::KQToastView::showText(AccountForm::refusalText(data));
-        return;
-    }
-    const QVariantList results = foundation::listValue(reply, QStringLiteral("data"));
-    kit::KQToastView::showText(
-        foundation::stringValue(foundation::mapValue(results.value(0)), QStringLiteral("result")));
-    if (m_avatar)
-        foundation::UserDefaults::standard().setObject(kit::keys::kAvatar, *m_avatar);
-    foundation::Timer::singleShot(kBackDelayMs, this, [this] { pullToLastVc(); });
-}
-
-void PerfectInforVC::getDataFailed(net::FormRequest *request)
-{
-    Q_UNUSED(request);
-    kit::KQToastView::showText(kNetworkFailed);
+    AccountApi::submitProfile(*this, form, [this](const ResultReply &saved) {
+        if (kit::toastApiFailure(saved.reply))
+            return;
+        kit::KQToastView::showText(saved.result);
+        if (m_avatar)
+            foundation::UserDefaults::standard().setObject(kit::keys::kAvatar, *m_avatar);
+        foundation::Timer::singleShot(kBackDelayMs, this, [this] { pullToLastVc(); });
+    });
 }
 
 void PerfectInforVC::pullToLastVc()

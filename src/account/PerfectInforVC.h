@@ -75,8 +75,6 @@ public:
 
 protected:
     void viewDidLoad() override;
-    void getDataSucceedWidthRequest(net::FormRequest *request, const QVariant &data) override;
-    void getDataFailed(net::FormRequest *request) override;
 
 private:
     ui::View *addRow(const QString &name, const QString &title, qreal y, qreal height, bool arrow,
@@ -85,7 +83,6 @@ private:
     void showValue(ui::Label *label, const QString &value);
     void updateSex();
     void updateIdentity();
-    void openPhotoLibrary();
     void uploadAvatar();
     void post();
 

@@ -4,8 +4,8 @@
 #include "kit/KQButton.h"
 #include "kit/KQLabel.h"
 #include "kit/Palette.h"
+#include "kit/ScreenMetrics.h"
 #include "platform/foundation/Timer.h"
-#include "platform/ui/containers/Application.h"
 #include "platform/ui/containers/NavigationController.h"
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/Font.h"
@@ -30,7 +30,7 @@ QList<ui::Button *> QuestionnairePage::build(kit::KQBaseViewContrller *page, con
     kit::KQScrollView *content = page->viewContent();
     content->setBackgroundColor(kit::palette::brand());
 
-    const qreal width = ui::Application::screenBounds().width();
+    const qreal width = kit::screenWidth();
     ui::Label *label =
         kit::KQLabel::labelFrame(QRectF(0, grid.labelY, width, kLabelHeight), ui::Font::systemFont(15),
                                  Qt::white, QColor(), Qt::AlignCenter, QStringLiteral("请选择... ..."));

@@ -19,8 +19,6 @@ class RegistVC : public kit::KQBaseViewContrller
 {
     Q_OBJECT
 public:
-    enum Tag { kRegistTag = 0, kCodeTag = 1 };
-
     explicit RegistVC(QObject *parent = nullptr);
 
     ui::TextField *telTextfield() const { return m_telTextfield; }
@@ -37,8 +35,6 @@ public:
 
 protected:
     void viewDidLoad() override;
-    void getDataSucceedWidthRequest(net::FormRequest *request, const QVariant &data) override;
-    void getDataFailed(net::FormRequest *request) override;
 
 private:
     void buildViews();

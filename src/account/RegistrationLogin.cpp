@@ -1,18 +1,14 @@
 #include "RegistrationLogin.h"
 
+#include "AccountApi.h"
 #include "LoginExchange.h"
-#include "kit/ConfigKeys.h"
 #include "kit/DefaultsKeys.h"
-#include "kit/DownLoadTools.h"
 #include "kit/KQToastView.h"
 #include "kit/KQUser.h"
-#include "kit/Settings.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/net/HttpResult.h"
 
 #include <QCoreApplication>
-#include <QPointer>
 
 namespace velunto::account {
 
@@ -61,25 +57,15 @@ void RegistrationLogin::submitAnswers(const QVariantMap &answers)
 
 void RegistrationLogin::postAnswers()
 {
-    QVariantMap form = *m_answers;
-    form.insert(kit::keys::kAccessToken, m_accessToken);
     ++m_answerTries;
     // A reply that came is the end (its content is not read); answers whose request failed on the way are
     // sent again, a few times, so that a dropped connection does not lose them.
-    QPointer<RegistrationLogin> self(this);
-    kit::DownLoadTools::share()->postJsonDataWithUrlStr(
-        kit::setting(kit::config::kApiBase) + QStringLiteral("/User/Perfect?"), form,
-        [self](quint64, const QVariant &) { self->deleteLater(); },
-        [self](quint64, const net::HttpResult &result) {
-            const bool onTheWay = result.error == net::HttpError::Transport ||
-                                  result.error == net::HttpError::Timeout ||
-                                  result.error == net::HttpError::MalformedJson || result.statusCode >= 500;
-            if (onTheWay && self->m_answerTries < kAnswerTries)
-                self->postAnswers();
-            else
-                self->deleteLater();
-        },
-        *this);
+    AccountApi::submitAnswers(*m_answers, m_accessToken, *this, [this](const AnswersReply &sent) {
+        if (sent.lostOnTheWay && m_answerTries < kAnswerTries)
+            postAnswers();
+        else
+            deleteLater();
+    });
 }
 
 } // namespace velunto::account

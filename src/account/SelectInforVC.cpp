@@ -1,6 +1,8 @@
 #include "SelectInforVC.h"
 
+#include "ChoiceTree.h"
 #include "kit/KQScrollView.h"
+#include "kit/Palette.h"
 #include "platform/foundation/Json.h"
 #include "platform/ui/containers/ViewControllerTransition.h"
 #include "platform/ui/scrolling/TableView.h"
@@ -13,21 +15,9 @@ namespace {
 
 const char *const kLevelItems = "levelItems";
 const QString kCellId = QStringLiteral("cellId");
-const QString kTitleKey = QStringLiteral("titlekey");
-const QString kBodyKey = QStringLiteral("bodyKey");
 
 constexpr qreal kDotSide = 8;
 constexpr qreal kAccessoryMargin = 15;
-
-QColor dotColor()
-{
-    return QColor(245, 73, 117);
-}
-
-QColor hairlineColor()
-{
-    return QColor(228, 228, 228);
-}
 
 } // namespace
 
@@ -47,17 +37,7 @@ QList<ui::TableView *> SelectInforVC::tableViewArray() const
 
 std::optional<QVariantList> SelectInforVC::getCurrentData() const
 {
-    QVariantList items = m_dataSource;
-    for (int index : m_selectNumArray) {
-        if (index < 0 || index >= items.size())
-            return std::nullopt;
-        const QVariantMap item = foundation::mapValue(items[index]);
-        const QVariantList next = foundation::listValue(item.value(kBodyKey));
-        if (next.isEmpty())
-            return std::nullopt;
-        items = next;
-    }
-    return items;
+    return ChoiceTree::levelAt(m_dataSource, m_selectNumArray);
 }
 
 bool SelectInforVC::isSliding() const
@@ -172,7 +152,7 @@ ui::TableViewCell *SelectInforVC::cellForRowAtIndexPath(ui::TableView *tableView
         const qreal width = tableView->width();
         auto *line = new ui::View(cell);
         line->setObjectName(QStringLiteral("hairline"));
-        line->setBackgroundColor(hairlineColor());
+        line->setBackgroundColor(kit::palette::line());
         line->setFrame(QRectF(10, 44.5, width - 20, 0.5));
         auto *dot = new ui::View(cell);
         dot->setObjectName(QStringLiteral("dot"));
@@ -184,11 +164,11 @@ ui::TableViewCell *SelectInforVC::cellForRowAtIndexPath(ui::TableView *tableView
     const QVariantList items = itemsOf(tableView);
     const QString title =
         indexPath.row() < items.size()
-            ? foundation::stringValue(foundation::mapValue(items[indexPath.row()]), kTitleKey)
+            ? foundation::stringValue(foundation::mapValue(items[indexPath.row()]), ChoiceTree::kTitleKey)
             : QString();
     cell->textLabel()->setText(title);
     if (auto *dot = cell->findChild<ui::View *>(QStringLiteral("dot"), Qt::FindDirectChildrenOnly))
-        dot->setBackgroundColor(marks(title) ? dotColor() : QColor(Qt::transparent));
+        dot->setBackgroundColor(marks(title) ? kit::palette::red() : QColor(Qt::transparent));
     return cell;
 }
 

@@ -1,16 +1,13 @@
 #pragma once
 
-#include "RegistrationLogin.h"
-#include "kit/KQBaseViewContrller.h"
-#include "platform/ui/views/Button.h"
+#include "QuestionnaireStep.h"
 
-#include <QPointer>
 #include <QStringList>
 
 namespace velunto::account {
 
 // The questionnaire's first page: the new user's sex.
-class SexVC : public kit::KQBaseViewContrller
+class SexVC : public QuestionnaireStep
 {
     Q_OBJECT
 public:
@@ -19,17 +16,10 @@ public:
     static QStringList getDataSource();
     static QStringList getValueSource();
 
-    // The login of the registration that the answers go out with.
-    void setRegistrationLogin(RegistrationLogin *login) { m_registrationLogin = login; }
-
-    void btnClick(ui::Button *button);
+    void btnClick(ui::Button *button) override;
 
 protected:
-    void viewDidLoad() override;
-    void viewDidAppear(bool animated) override;
-
-private:
-    QPointer<RegistrationLogin> m_registrationLogin;
+    QStringList answerTitles() override { return getDataSource(); }
 };
 
 } // namespace velunto::account

@@ -1,5 +1,7 @@
 #include "SingleDatePickerView.h"
 
+#include "BottomSheet.h"
+#include "kit/Palette.h"
 #include "platform/foundation/Clock.h"
 #include "platform/ui/containers/ViewControllerTransition.h"
 #include "platform/ui/views/DatePicker.h"
@@ -14,14 +16,9 @@ namespace velunto::account {
 
 namespace {
 
-constexpr qreal kTitleWidth = 100;
-constexpr qreal kSureWidth = 60;
-constexpr qreal kSureMargin = 10;
-
-QColor barTextColor()
-{
-    return QColor(48, 48, 48);
-}
+constexpr qreal kDateTitleWidth = 100;
+constexpr qreal kDateSureWidth = 60;
+constexpr qreal kDateSureMargin = 10;
 
 // The back picture is drawn for the blue bars of the screens; on this light bar it takes the bar's text
 // colour.
@@ -34,7 +31,7 @@ ui::Image backPicture()
     pixels = pixels.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&pixels);
     painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    painter.fillRect(pixels.rect(), barTextColor());
+    painter.fillRect(pixels.rect(), kit::palette::textDark());
     painter.end();
     pixels.setDevicePixelRatio(2);
     return ui::Image(pixels);
@@ -47,18 +44,8 @@ SingleDatePickerView::SingleDatePickerView(QWidget *parent)
       m_backBtn(new ui::Button), m_sureBtn(new ui::Button), m_datePicker(new ui::DatePicker)
 {
     setObjectName(QStringLiteral("SingleDatePickerView"));
-    setBackgroundColor(QColor(0, 0, 0, 153));
     connect(this, &ui::Button::clicked, this, &SingleDatePickerView::disMiss);
-
-    m_bodyView->setObjectName(QStringLiteral("bodyView"));
-    m_bodyView->setBackgroundColor(Qt::white);
-    // Taps on the panel stay on it: only the dimmed window around it closes the sheet.
-    m_bodyView->setAttribute(Qt::WA_NoMousePropagation);
-
-    auto *bar = new ui::View;
-    bar->setObjectName(QStringLiteral("barView"));
-    bar->setBackgroundColor(QColor(239, 239, 239));
-    m_bodyView->addSubview(bar);
+    ui::View *bar = BottomSheet::dress(this, m_bodyView);
     m_backBtn->setObjectName(QStringLiteral("backBtn"));
     m_backBtn->setImage(backPicture());
     connect(m_backBtn, &ui::Button::clicked, this, &SingleDatePickerView::disMiss);
@@ -66,12 +53,12 @@ SingleDatePickerView::SingleDatePickerView(QWidget *parent)
     m_titleLabel->setObjectName(QStringLiteral("titleLabel"));
     m_titleLabel->setText(QStringLiteral("选择日期"));
     m_titleLabel->setFont(ui::Font::systemFont(18));
-    m_titleLabel->setTextColor(barTextColor());
+    m_titleLabel->setTextColor(kit::palette::textDark());
     m_titleLabel->setTextAlignment(Qt::AlignCenter);
     bar->addSubview(m_titleLabel);
     m_sureBtn->setObjectName(QStringLiteral("sureBtn"));
     m_sureBtn->setTitle(QStringLiteral("确认"));
-    m_sureBtn->setTitleColor(barTextColor());
+    m_sureBtn->setTitleColor(kit::palette::textDark());
     m_sureBtn->titleLabel()->setFont(ui::Font::boldSystemFont(16));
     connect(m_sureBtn, &ui::Button::clicked, this, &SingleDatePickerView::sureBtnClick);
     bar->addSubview(m_sureBtn);
@@ -95,16 +82,7 @@ void SingleDatePickerView::slide(const QRectF &from, const QRectF &to, std::func
 {
     if (m_slide)
         m_slide->finish();
-    auto *transition = new ui::ViewControllerTransition(this);
-    transition->setDurationMs(kSlideMs);
-    transition->addMove(m_bodyView, from, to);
-    transition->setCompletion([transition, completion] {
-        transition->deleteLater();
-        if (completion)
-            completion();
-    });
-    m_slide = transition;
-    transition->start(true);
+    m_slide = BottomSheet::slide(this, m_bodyView, from, to, std::move(completion));
 }
 
 void SingleDatePickerView::show()
@@ -119,8 +97,8 @@ void SingleDatePickerView::show()
     m_bodyView->setFrame(panel);
     m_titleLabel->superview()->setFrame(QRectF(0, 0, w, kBarHeight));
     m_backBtn->setFrame(QRectF(0, 0, kBarHeight, kBarHeight));
-    m_titleLabel->setFrame(QRectF((w - kTitleWidth) / 2, 0, kTitleWidth, kBarHeight));
-    m_sureBtn->setFrame(QRectF(w - kSureWidth - kSureMargin, 0, kSureWidth, kBarHeight));
+    m_titleLabel->setFrame(QRectF((w - kDateTitleWidth) / 2, 0, kDateTitleWidth, kBarHeight));
+    m_sureBtn->setFrame(QRectF(w - kDateSureWidth - kDateSureMargin, 0, kDateSureWidth, kBarHeight));
     m_datePicker->setFrame(QRectF(0, kBarHeight, w, kPickerHeight));
     slide(panel.translated(0, panelHeight), panel);
 }
@@ -133,11 +111,7 @@ void SingleDatePickerView::disMiss()
     if (m_slide)
         m_slide->finish();
     const QRectF panel = m_bodyView->frame();
-    const QPointer<SingleDatePickerView> self(this);
-    slide(panel, QRectF(panel.x(), height(), panel.width(), panel.height()), [self] {
-        if (self)
-            self->removeFromSuperview();
-    });
+    slide(panel, BottomSheet::below(this, panel), BottomSheet::removal(this));
 }
 
 void SingleDatePickerView::sureBtnClick()

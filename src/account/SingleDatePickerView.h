@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BottomSheet.h"
 #include "SingleDatePickerViewDelegate.h"
 #include "platform/ui/containers/ViewControllerTransition.h"
 #include "platform/ui/views/Button.h"
@@ -26,7 +27,7 @@ class SingleDatePickerView : public ui::Button
 public:
     static constexpr qreal kBarHeight = 40;
     static constexpr qreal kPickerHeight = 216;
-    static constexpr int kSlideMs = 300;
+    static constexpr int kSlideMs = BottomSheet::kSlideMs;
     static constexpr int kDaysBack = 80 * 365;
 
     explicit SingleDatePickerView(QWidget *parent = nullptr);

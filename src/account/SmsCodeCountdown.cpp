@@ -1,5 +1,7 @@
 #include "SmsCodeCountdown.h"
 
+#include "kit/ApiFailureToast.h"
+#include "kit/KQToastView.h"
 #include "platform/foundation/Timer.h"
 #include "platform/ui/views/Button.h"
 
@@ -24,6 +26,27 @@ void SmsCodeCountdown::start()
     m_timer->setRepeating(true);
     m_timer->setCallback([this] { tick(); });
     m_timer->start();
+}
+
+bool SmsCodeCountdown::mayRequestCode(const QString &phone, const QString &wrongPhone) const
+{
+    if (isCounting())
+        return false;
+    if (phone.size() != 11) {
+        kit::KQToastView::showText(wrongPhone);
+        return false;
+    }
+    return true;
+}
+
+bool SmsCodeCountdown::codeReplied(const kit::ApiReply &reply, bool restart)
+{
+    if (kit::toastApiFailure(reply))
+        return false;
+    kit::KQToastView::showText(QStringLiteral("验证码发送成功请查收"));
+    if (restart || !isCounting())
+        start();
+    return true;
 }
 
 void SmsCodeCountdown::stop()

@@ -10,6 +10,10 @@ namespace velunto::foundation {
 class Timer;
 }
 
+namespace velunto::kit {
+class ApiReply;
+}
+
 namespace velunto::account {
 
 // The wait after an SMS code was sent: 120 ticks of one second on the code button. The button keeps its
@@ -32,6 +36,12 @@ public:
     void start();
     // Stops it and gives the button its title back.
     void stop();
+    // Whether the code button may ask for a code for `phone`: not while the countdown runs, nor (told with
+    // `wrongPhone`) for a number of other than 11 characters.
+    bool mayRequestCode(const QString &phone, const QString &wrongPhone) const;
+    // Takes the answer to the code request: the failure toast, or "验证码发送成功请查收" and the countdown
+    // started (`restart`: over one still running). Returns whether the code was sent.
+    bool codeReplied(const kit::ApiReply &reply, bool restart);
     bool isCounting() const { return m_timer != nullptr; }
     // The seconds left; 0 when none runs.
     int secondsLeft() const { return m_secondsLeft; }

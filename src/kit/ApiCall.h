@@ -38,8 +38,10 @@ public:
     static void post(DownLoadTools &tool, const QString &path, const QVariantMap &fields, QObject &context,
                      Done done);
     static void get(DownLoadTools &tool, const QString &pathWithQuery, QObject &context, Done done);
-    // The same to a full address (one the server handed out).
+    // The same to a full address (one the server handed out, or the secure API base's login).
     static void getAddress(DownLoadTools &tool, const QString &address, QObject &context, Done done);
+    static void postAddress(DownLoadTools &tool, const QString &address, const QVariantMap &fields,
+                            QObject &context, Done done);
 
     // The screen's form path: multipart when `files` is not empty, else URL-encoded. Answered: any HTTP
     // reply but a 401 (the body read as JSON, or Unreadable); a 401 with an expired-token word brings the

@@ -69,4 +69,81 @@ inline QColor linkGrey()
     return QColor(151, 151, 151);
 }
 
+// The account pickers and profile rows: the window dimmed behind a bottom sheet, the sheet's bar, a row's
+// value and a value not chosen yet.
+inline QColor sheetDim()
+{
+    return QColor(0, 0, 0, 153);
+}
+inline QColor sheetBar()
+{
+    return QColor(239, 239, 239);
+}
+inline QColor profileValue()
+{
+    return QColor(153, 153, 153, 187);
+}
+inline QColor profileUnset()
+{
+    return QColor(200, 200, 200);
+}
+
+// The user centre.
+// Separators between the rows of the settings, the about page and the wallet.
+inline QColor rowSeparator()
+{
+    return QColor(239, 239, 239);
+}
+// The paler ground of the sign-in page, the empty withdrawal records and the feedback form's footer.
+inline QColor paleBackground()
+{
+    return QColor(239, 239, 239);
+}
+// The coins figure.
+inline QColor coinGold()
+{
+    return QColor(245, 166, 35);
+}
+// The feedback text's border and the contacts under the form.
+inline QColor feedbackBorder()
+{
+    return QColor(229, 229, 229);
+}
+inline QColor feedbackFooterText()
+{
+    return QColor(204, 204, 210);
+}
+// The sign-in days: a signed day's fill (and the centre circle's rim), an unsigned one's fill and border,
+// and the hint of tomorrow's reward.
+inline QColor signedDayFill()
+{
+    return QColor(181, 233, 243);
+}
+inline QColor unsignedDayFill()
+{
+    return QColor(216, 216, 216);
+}
+inline QColor unsignedDayBorder()
+{
+    return QColor(151, 151, 151);
+}
+inline QColor signInHint()
+{
+    return QColor(171, 171, 171);
+}
+// The dimmed screen behind the sign-in rules.
+inline QColor rulesDim()
+{
+    return QColor(0, 0, 0, 153);
+}
+// A withdrawal's state: refused or not paid, and paid.
+inline QColor withdrawalFailed()
+{
+    return QColor(255, 203, 21);
+}
+inline QColor withdrawalPaid()
+{
+    return QColor(255, 53, 29);
+}
+
 } // namespace velunto::kit::palette

@@ -1,13 +1,13 @@
 #include "BalanceRecord.h"
 
-#include "UserCentreApi.h"
+#include "kit/ApiReply.h"
 #include "platform/foundation/Json.h"
 
 namespace velunto::usercentre {
 
-std::optional<BalanceRecord> BalanceRecord::fromReply(const QVariant &reply)
+std::optional<BalanceRecord> BalanceRecord::fromReply(const kit::ApiReply &reply)
 {
-    const std::optional<QVariantMap> record = UserCentreApi::firstRecord(reply);
+    const std::optional<QVariantMap> record = reply.firstRecord();
     if (!record)
         return std::nullopt;
     const QVariant bonus = record->value(QStringLiteral("bonus"));

@@ -1,14 +1,13 @@
 #include "FixAliPay.h"
 
 #include "AlipayAccount.h"
-#include "UserCentreApi.h"
+#include "WalletApi.h"
 #include "WalletRows.h"
 #include "kit/DownLoadTools.h"
 #include "kit/KQToastView.h"
-#include "kit/Settings.h"
-#include "platform/foundation/Json.h"
+#include "kit/Palette.h"
+#include "kit/ScreenMetrics.h"
 #include "platform/foundation/Timer.h"
-#include "platform/ui/containers/Application.h"
 #include "platform/ui/views/Font.h"
 #include "platform/ui/views/TextField.h"
 
@@ -25,12 +24,12 @@ void FixAliPay::viewDidLoad()
 {
     kit::KQBaseViewContrller::viewDidLoad();
     nvTitleLabel()->setText(QStringLiteral("支付宝绑定"));
-    viewContent()->setBackgroundColor(QColor(245, 245, 245));
+    viewContent()->setBackgroundColor(kit::palette::background());
     const AlipayAccount stored = AlipayAccount::stored();
     m_currentField = addRow(10, QStringLiteral("支付宝姓名"), stored.name, QStringLiteral("currentField"));
     m_newField = addRow(51, QStringLiteral("支付宝账号"), stored.user, QStringLiteral("newField"));
 
-    const qreal w = ui::Application::screenBounds().width();
+    const qreal w = kit::screenWidth();
     m_submitBtn = WalletRows::actionButton(QRectF(20, 111, w - 40, 40), QStringLiteral("确定"));
     m_submitBtn->setObjectName(QStringLiteral("submitBtn"));
     m_submitBtn->installEventFilter(this);
@@ -39,7 +38,7 @@ void FixAliPay::viewDidLoad()
 
 ui::TextField *FixAliPay::addRow(qreal y, const QString &caption, const QString &text, const QString &name)
 {
-    const qreal w = ui::Application::screenBounds().width();
+    const qreal w = kit::screenWidth();
     auto *row = new ui::View(QRectF(0, y, w, 40));
     row->setBackgroundColor(Qt::white);
     row->addSubview(WalletRows::label(QRectF(20, 0, 100, 40), caption, 15));
@@ -81,38 +80,19 @@ void FixAliPay::submitBtnClick()
     m_sending = true;
     showMaskViewtoParentView(view());
     QPointer<FixAliPay> self(this);
-    downLoadTools()->postJsonDataWithUrlStr(
-        UserCentreApi::url(QStringLiteral("/User/BindAlipay?")),
-        {{QStringLiteral("alipayname"), name},
-         {QStringLiteral("alipayuser"), user},
-         {QStringLiteral("access_token"), kit::storedAccessToken()}},
-        [self, name, user](quint64, const QVariant &reply) {
-            if (!self)
-                return;
-            self->m_sending = false;
-            self->removeMaskView();
-            const std::optional<QVariantMap> record = UserCentreApi::firstRecord(reply);
-            if (!UserCentreApi::isReadable(reply) || (UserCentreApi::isStatusTrue(reply) && !record)) {
-                kit::KQToastView::showText(QStringLiteral("服务器数据出错"));
-                return;
-            }
-            if (!UserCentreApi::isStatusTrue(reply)) {
-                kit::KQToastView::showText(UserCentreApi::errMessage(reply));
-                return;
-            }
-            self->m_done = true;
-            kit::KQToastView::showText(foundation::stringValue(*record, QStringLiteral("result")));
-            AlipayAccount::store(name, user);
-            foundation::Timer::singleShot(500, self, [self]() { self->pullToLastVc(); });
-        },
-        [self](quint64, const net::HttpResult &) {
-            if (!self)
-                return;
-            self->m_sending = false;
-            self->removeMaskView();
-            kit::KQToastView::showText(QStringLiteral("网络连接失败"));
-        },
-        *this);
+    WalletApi::bindAlipay(*downLoadTools(), name, user, *this,
+                          [self, name, user](const UserCentreResult<QString> &result) {
+                              if (!self)
+                                  return;
+                              self->m_sending = false;
+                              self->removeMaskView();
+                              if (result.toastFailure())
+                                  return;
+                              self->m_done = true;
+                              kit::KQToastView::showText(*result.value);
+                              AlipayAccount::store(name, user);
+                              foundation::Timer::singleShot(500, self, [self]() { self->pullToLastVc(); });
+                          });
 }
 
 } // namespace velunto::usercentre

@@ -4,10 +4,11 @@
 #include "QqChat.h"
 #include "kit/ConfigKeys.h"
 #include "kit/KQWebViewVC.h"
+#include "kit/Palette.h"
+#include "kit/ScreenMetrics.h"
 #include "kit/Settings.h"
 #include "platform/foundation/BundleInfo.h"
 #include "platform/foundation/Json.h"
-#include "platform/ui/containers/Application.h"
 #include "platform/ui/containers/NavigationController.h"
 #include "platform/ui/scrolling/TableView.h"
 #include "platform/ui/views/Font.h"
@@ -74,7 +75,7 @@ const QList<QList<KQTalkVcModel>> &KQTalkFieldController::bodyData()
 
 void KQTalkFieldController::addHeaderView()
 {
-    const qreal w = ui::Application::screenBounds().width();
+    const qreal w = kit::screenWidth();
     auto *header = new ui::View(QRectF(0, 0, w, 120));
     auto *logo = new ui::ImageView(ui::Image::named(QStringLiteral("login_icon@2x")));
     logo->setFrame(QRectF((w - 65) / 2, 18.5, 65, 65));
@@ -83,7 +84,7 @@ void KQTalkFieldController::addHeaderView()
     version->setObjectName(QStringLiteral("versionLabel"));
     version->setText(QStringLiteral("V %1").arg(foundation::BundleInfo::version()));
     version->setFont(ui::Font::systemFont(10));
-    version->setTextColor(QColor(102, 102, 102));
+    version->setTextColor(kit::palette::textGrey());
     version->setTextAlignment(Qt::AlignCenter);
     header->addSubview(version);
     bodyListView()->setTableHeaderView(header);
@@ -91,11 +92,11 @@ void KQTalkFieldController::addHeaderView()
 
 void KQTalkFieldController::addBtmLabel()
 {
-    const qreal w = ui::Application::screenBounds().width();
+    const qreal w = kit::screenWidth();
     auto *notice = new ui::Label(QRectF(15, viewContent()->height() - 30, w - 30, 24));
     notice->setObjectName(QStringLiteral("legalNotice"));
     notice->setText(kit::setting(kit::config::kLegalNotice));
-    notice->setTextColor(QColor(153, 153, 153));
+    notice->setTextColor(kit::palette::textLight());
     notice->setTextAlignment(Qt::AlignCenter);
     // The font shrinks until the line fits the width.
     QFont font = ui::Font::systemFont(12);
@@ -142,7 +143,7 @@ QWidget *KQTalkFieldController::viewForHeaderInSection(ui::TableView *, int sect
     if (section == 0)
         return nullptr;
     auto *header = new ui::View;
-    header->setBackgroundColor(QColor(245, 245, 245));
+    header->setBackgroundColor(kit::palette::background());
     return header;
 }
 

@@ -1,18 +1,12 @@
 #pragma once
 
 #include "KQTalkVcModel.h"
-#include "platform/ui/scrolling/TableViewCell.h"
-
-namespace velunto::ui {
-class ImageView;
-class Label;
-class View;
-} // namespace velunto::ui
+#include "TitledRowCell.h"
 
 namespace velunto::usercentre {
 
 // A row of the about page: its title at the left, its text right-aligned before an optional arrow.
-class KqTalkVcCell : public ui::TableViewCell
+class KqTalkVcCell : public TitledRowCell
 {
     Q_OBJECT
 public:
@@ -21,10 +15,6 @@ public:
     const KQTalkVcModel &model() const { return m_model; }
     void setModel(const KQTalkVcModel &model);
 
-    ui::Label *titleLabel() const { return m_titleLabel; }
-    ui::Label *rightLabel() const { return m_rightLabel; }
-    ui::ImageView *rightImageView() const { return m_rightImageView; }
-
     void prepareForReuse() override;
 
 protected:
@@ -32,10 +22,6 @@ protected:
 
 private:
     KQTalkVcModel m_model;
-    ui::Label *m_titleLabel;
-    ui::Label *m_rightLabel;
-    ui::View *m_lineView;
-    ui::ImageView *m_rightImageView;
 };
 
 } // namespace velunto::usercentre

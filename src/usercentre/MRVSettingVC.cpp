@@ -4,19 +4,18 @@
 #include "KQTalkFieldController.h"
 #include "MineNewVc.h"
 #include "MrvSetCell.h"
-#include "UserCentreApi.h"
+#include "SettingsApi.h"
 #include "account/KQModifyPassword.h"
 #include "account/LoginVC.h"
-#include "kit/ConfigKeys.h"
 #include "kit/DefaultsKeys.h"
 #include "kit/KQButton.h"
 #include "kit/KQNavigationController.h"
 #include "kit/KQUser.h"
-#include "kit/Settings.h"
+#include "kit/Palette.h"
+#include "kit/ScreenMetrics.h"
 #include "kit/ShellHooks.h"
 #include "platform/foundation/BundleInfo.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/ui/containers/Application.h"
 #include "platform/ui/scrolling/TableView.h"
 #include "platform/ui/views/AlertView.h"
 #include "platform/ui/views/Font.h"
@@ -60,10 +59,10 @@ void MRVSettingVC::viewDidLoad()
     m_bodyTableView->setDelegate(this);
     content->addSubview(m_bodyTableView);
 
-    const qreal w = ui::Application::screenBounds().width();
+    const qreal w = kit::screenWidth();
     ui::Button *logout =
         kit::KQButton::buttonFrame(QRectF(20, content->height() - 60, w - 40, 40), QStringLiteral("注销"),
-                                   Qt::white, ui::Font::systemFont(16), 4, QColor(), QColor(48, 193, 220));
+                                   Qt::white, ui::Font::systemFont(16), 4, QColor(), kit::palette::brand());
     logout->setObjectName(QStringLiteral("unLoginBtn"));
     logout->addTarget(this, [this](ui::Button *) { unLoginBtnClick(); });
     content->addSubview(logout);
@@ -73,20 +72,12 @@ void MRVSettingVC::viewDidLoad()
 
 void MRVSettingVC::getNetData()
 {
-    QVariantMap fields = kit::clientCredentials();
-    fields.insert(QStringLiteral("access_token"), kit::storedAccessToken());
-    getDataWithUrl(QStringLiteral("/Setup/GetVeluntoInfo?"), fields, {}, 0);
+    // Without the record the about page shows the shipped contacts; nothing is told.
+    SettingsApi::getVeluntoInfo(*this, [this](const UserCentreResult<QVariantMap> &result) {
+        if (result.value)
+            m_reggustDict = *result.value;
+    });
 }
-
-void MRVSettingVC::getDataSucceedWidthRequest(net::FormRequest *, const QVariant &data)
-{
-    if (!UserCentreApi::isStatusTrue(data))
-        return;
-    if (const std::optional<QVariantMap> record = UserCentreApi::firstRecord(data))
-        m_reggustDict = *record;
-}
-
-void MRVSettingVC::getDataFailed(net::FormRequest *) {}
 
 int MRVSettingVC::numberOfSections(ui::TableView *)
 {
@@ -130,7 +121,7 @@ qreal MRVSettingVC::heightForHeaderInSection(ui::TableView *, int)
 QWidget *MRVSettingVC::viewForHeaderInSection(ui::TableView *, int)
 {
     auto *header = new ui::View;
-    header->setBackgroundColor(QColor(245, 245, 245));
+    header->setBackgroundColor(kit::palette::background());
     return header;
 }
 

@@ -1,6 +1,7 @@
 #include "MineCell.h"
 
-#include "platform/ui/views/Font.h"
+#include "kit/NamedLabel.h"
+#include "kit/Palette.h"
 #include "platform/ui/views/Image.h"
 #include "platform/ui/views/ImageView.h"
 #include "platform/ui/views/Label.h"
@@ -25,10 +26,7 @@ ui::ImageView *MineCell::iconImageView()
 ui::Label *MineCell::titleLabel()
 {
     if (!m_titleLabel) {
-        m_titleLabel = new ui::Label;
-        m_titleLabel->setObjectName(QStringLiteral("titleLabel"));
-        m_titleLabel->setFont(ui::Font::systemFont(17));
-        m_titleLabel->setTextColor(QColor(48, 48, 48));
+        m_titleLabel = kit::NamedLabel::make(QStringLiteral("titleLabel"), 17, kit::palette::textDark());
         contentView()->addSubview(m_titleLabel);
     }
     return m_titleLabel;
@@ -37,11 +35,8 @@ ui::Label *MineCell::titleLabel()
 ui::Label *MineCell::rightLabel()
 {
     if (!m_rightLabel) {
-        m_rightLabel = new ui::Label;
-        m_rightLabel->setObjectName(QStringLiteral("rightLabel"));
-        m_rightLabel->setFont(ui::Font::systemFont(16));
-        m_rightLabel->setTextColor(QColor(48, 48, 48));
-        m_rightLabel->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        m_rightLabel = kit::NamedLabel::make(QStringLiteral("rightLabel"), 16, kit::palette::textDark(),
+                                             nullptr, Qt::AlignRight | Qt::AlignVCenter);
         m_rightLabel->setViewHidden(true);
         contentView()->addSubview(m_rightLabel);
     }
@@ -53,7 +48,7 @@ ui::View *MineCell::lineView()
     if (!m_lineView) {
         m_lineView = new ui::View;
         m_lineView->setObjectName(QStringLiteral("lineView"));
-        m_lineView->setBackgroundColor(QColor(228, 228, 228));
+        m_lineView->setBackgroundColor(kit::palette::line());
         contentView()->addSubview(m_lineView);
     }
     return m_lineView;

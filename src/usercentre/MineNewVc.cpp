@@ -8,14 +8,15 @@
 #include "MyPurseVC.h"
 #include "QqChat.h"
 #include "ReguestVC.h"
-#include "UserCentreApi.h"
+#include "WalletApi.h"
 #include "account/ModifyUserInforVC.h"
 #include "kit/ConfigKeys.h"
 #include "kit/DefaultsKeys.h"
 #include "kit/DownLoadTools.h"
 #include "kit/KQButton.h"
-#include "kit/KQToastView.h"
 #include "kit/KQUser.h"
+#include "kit/Palette.h"
+#include "kit/ScreenMetrics.h"
 #include "kit/Settings.h"
 #include "platform/foundation/ImageAddress.h"
 #include "platform/foundation/UserDefaults.h"
@@ -32,14 +33,13 @@ namespace velunto::usercentre {
 namespace {
 
 const QString kCellId = QStringLiteral("cell");
-const QColor kCaptionColor(48, 48, 48);
 
 ui::Label *caption(const QRectF &frame, const QString &text)
 {
     auto *label = new ui::Label(frame);
     label->setText(text);
     label->setFont(ui::Font::systemFont(12));
-    label->setTextColor(kCaptionColor);
+    label->setTextColor(kit::palette::textDark());
     label->setAlpha(0.6);
     label->setTextAlignment(Qt::AlignCenter);
     return label;
@@ -84,11 +84,11 @@ void MineNewVc::addNVRightBtn()
 void MineNewVc::addTableView()
 {
     kit::KQScrollView *content = viewContent();
-    m_bodyView = new ui::TableView(QRectF(0, 0, ui::Application::screenBounds().width(), content->height()),
-                                   ui::TableView::Style::Plain);
+    m_bodyView =
+        new ui::TableView(QRectF(0, 0, kit::screenWidth(), content->height()), ui::TableView::Style::Plain);
     m_bodyView->setObjectName(QStringLiteral("bodyView"));
     m_bodyView->setSeparatorStyle(ui::TableView::SeparatorStyle::None);
-    m_bodyView->setBackgroundColor(QColor(245, 245, 245));
+    m_bodyView->setBackgroundColor(kit::palette::background());
     m_bodyView->setBounces(false);
     m_bodyView->setShowsVerticalScrollIndicator(false);
     m_bodyView->setDataSource(this);
@@ -98,13 +98,13 @@ void MineNewVc::addTableView()
 
 void MineNewVc::addTopView()
 {
-    const qreal w = ui::Application::screenBounds().width();
+    const qreal w = kit::screenWidth();
     auto *header = new ui::View(QRectF(0, 0, w, 161));
     header->setBackgroundColor(Qt::white);
 
     auto *top = new ui::Button(QRectF(0, 0, w, 96));
     top->setObjectName(QStringLiteral("topBtn"));
-    top->setBackgroundColor(QColor(48, 193, 220));
+    top->setBackgroundColor(kit::palette::brand());
     top->addTarget(this, [this](ui::Button *) { topBtnClick(); });
     header->addSubview(top);
 
@@ -112,7 +112,7 @@ void MineNewVc::addTopView()
     m_iconImgView->setObjectName(QStringLiteral("iconImgView"));
     m_iconImgView->setCornerRadius(32.5);
     m_iconImgView->setClipsToBounds(true);
-    m_iconImgView->setBackgroundColor(QColor(245, 73, 117));
+    m_iconImgView->setBackgroundColor(kit::palette::red());
     top->addSubview(m_iconImgView);
 
     m_titleLabel = new ui::Label(QRectF(96, 25.5, w - 108, 20));
@@ -140,16 +140,16 @@ void MineNewVc::addTopView()
     header->addSubview(band);
     m_moneyLabel = new AmountLabel(QRectF(0, 16.5, w / 2, 20));
     m_moneyLabel->setObjectName(QStringLiteral("moneyLabel"));
-    m_moneyLabel->setTextColor(QColor(245, 73, 117));
+    m_moneyLabel->setTextColor(kit::palette::red());
     band->addSubview(m_moneyLabel);
     band->addSubview(caption(QRectF(0, 36.5, w / 2, 20), QStringLiteral("我的余额")));
     m_jifenLabel = new AmountLabel(QRectF(w / 2, 16.5, w / 2, 20));
     m_jifenLabel->setObjectName(QStringLiteral("jifenLabel"));
-    m_jifenLabel->setTextColor(QColor(245, 166, 35));
+    m_jifenLabel->setTextColor(kit::palette::coinGold());
     band->addSubview(m_jifenLabel);
     band->addSubview(caption(QRectF(w / 2, 36.5, w / 2, 20), QStringLiteral("我的Velunto币")));
     auto *divider = new ui::View(QRectF(w / 2, 0, 1, 65));
-    divider->setBackgroundColor(QColor(228, 228, 228));
+    divider->setBackgroundColor(kit::palette::line());
     band->addSubview(divider);
 
     m_bodyView->setTableHeaderView(header);
@@ -189,23 +189,23 @@ void MineNewVc::getUserData()
 {
     const quint64 generation = BalanceGeneration::current();
     QPointer<MineNewVc> self(this);
-    downLoadTools()->getJsonDataWithUrlStr(
-        UserCentreApi::urlWithToken(QStringLiteral("/User/GetUserBonus?")),
-        [self, generation](quint64, const QVariant &reply) {
-            if (!self || generation < BalanceGeneration::current() || !UserCentreApi::isStatusTrue(reply))
-                return;
-            const std::optional<BalanceRecord> record = BalanceRecord::fromReply(reply);
-            if (!record)
-                return;
-            foundation::UserDefaults &defaults = foundation::UserDefaults::standard();
-            defaults.setObject(kit::keys::kRenmibi, record->bonusText);
-            defaults.setObject(kit::keys::kVeluntobi, record->point);
-            self->m_moneyLabel->setAmount(record->bonusText, QStringLiteral("元"));
-            self->m_jifenLabel->setAmount(record->point, QStringLiteral("Velunto币"));
-            self->m_shownGeneration = generation;
-        },
-        [](quint64, const net::HttpResult &) { kit::KQToastView::showText(QStringLiteral("网络连接失败")); },
-        *this);
+    WalletApi::getUserBonus(*downLoadTools(), *this,
+                            [self, generation](const UserCentreResult<BalanceRecord> &result) {
+                                // Only a failed request is told; a refusal leaves the figures as they are.
+                                if (result.reply.isNetworkFailure()) {
+                                    kit::toastApiFailure(result.reply);
+                                    return;
+                                }
+                                if (!self || generation < BalanceGeneration::current() || !result.value)
+                                    return;
+                                const BalanceRecord &record = *result.value;
+                                foundation::UserDefaults &defaults = foundation::UserDefaults::standard();
+                                defaults.setObject(kit::keys::kRenmibi, record.bonusText);
+                                defaults.setObject(kit::keys::kVeluntobi, record.point);
+                                self->m_moneyLabel->setAmount(record.bonusText, QStringLiteral("元"));
+                                self->m_jifenLabel->setAmount(record.point, QStringLiteral("Velunto币"));
+                                self->m_shownGeneration = generation;
+                            });
 }
 
 void MineNewVc::pushScreen(kit::KQBaseViewContrller *screen)

@@ -6,12 +6,12 @@
 #include "DepostVC.h"
 #include "FixAliPay.h"
 #include "PurseHistoryVC.h"
-#include "UserCentreApi.h"
+#include "WalletApi.h"
 #include "WalletRows.h"
 #include "kit/DownLoadTools.h"
 #include "kit/HeaderRereshView.h"
-#include "kit/KQToastView.h"
-#include "platform/ui/containers/Application.h"
+#include "kit/Palette.h"
+#include "kit/ScreenMetrics.h"
 #include "platform/ui/containers/NavigationController.h"
 #include "platform/ui/views/Font.h"
 #include "platform/ui/views/ImageView.h"
@@ -27,14 +27,14 @@ void MyPurseVC::viewDidLoad()
 {
     kit::KQBaseViewContrller::viewDidLoad();
     nvTitleLabel()->setText(QStringLiteral("我的钱包"));
-    viewContent()->setBackgroundColor(QColor(245, 245, 245));
+    viewContent()->setBackgroundColor(kit::palette::background());
     addTopViews();
     addTwoBtn();
 }
 
 void MyPurseVC::addTopViews()
 {
-    const qreal w = ui::Application::screenBounds().width();
+    const qreal w = kit::screenWidth();
     auto *panel = new ui::View(QRectF(0, 0, w, 115));
     panel->setBackgroundColor(Qt::white);
     auto *purse = new ui::ImageView(ui::Image::named(QStringLiteral("purse_icon")));
@@ -42,7 +42,7 @@ void MyPurseVC::addTopViews()
     panel->addSubview(purse);
     m_yueLabel = WalletRows::label(QRectF(15, 80, w - 15, 25), QString(), 20);
     m_yueLabel->setObjectName(QStringLiteral("yueLabel"));
-    m_yueLabel->setTextColor(QColor(245, 73, 117));
+    m_yueLabel->setTextColor(kit::palette::red());
     m_yueLabel->setTextAlignment(Qt::AlignCenter);
     panel->addSubview(m_yueLabel);
     viewContent()->addMySubView(panel);
@@ -50,7 +50,7 @@ void MyPurseVC::addTopViews()
 
 void MyPurseVC::addTwoBtn()
 {
-    const qreal w = ui::Application::screenBounds().width();
+    const qreal w = kit::screenWidth();
     ui::Button *withdraw = WalletRows::rowButton(QRectF(0, 125, w, 40), QStringLiteral("   提现"));
     withdraw->setObjectName(QStringLiteral("getMoneyBtn"));
     withdraw->addTarget(this, [this](ui::Button *) { getMoneyBtnClick(); });
@@ -74,34 +74,22 @@ void MyPurseVC::loadUserData()
     kit::HeaderRereshView::share()->showInView(viewContent());
     const quint64 generation = BalanceGeneration::current();
     QPointer<MyPurseVC> self(this);
-    downLoadTools()->getJsonDataWithUrlStr(
-        UserCentreApi::urlWithToken(QStringLiteral("/User/GetUserBonus?")),
-        [self, generation](quint64, const QVariant &reply) {
+    WalletApi::getUserBonus(
+        *downLoadTools(), *this, [self, generation](const UserCentreResult<BalanceRecord> &result) {
             if (!self)
                 return;
             kit::HeaderRereshView::share()->stopIfInView(self->view());
-            if (generation < BalanceGeneration::current())
+            // A figure asked for before a withdrawal is stale, and a refusal leaves the balance unsaid.
+            const bool stale = !result.reply.isNetworkFailure() && generation < BalanceGeneration::current();
+            if (stale || result.isRefusal() || result.toastFailure())
                 return;
-            if (UserCentreApi::isReadable(reply) && !UserCentreApi::isStatusTrue(reply))
-                return;
-            const std::optional<BalanceRecord> record = BalanceRecord::fromReply(reply);
-            if (!record) {
-                kit::KQToastView::showText(QStringLiteral("服务器数据出错"));
-                return;
-            }
-            self->m_yueCount = record->bonus;
-            self->m_isBindAli = record->bindStatus;
+            const BalanceRecord &record = *result.value;
+            self->m_yueCount = record.bonus;
+            self->m_isBindAli = record.bindStatus;
             self->m_hasBalance = true;
             self->m_shownGeneration = generation;
-            self->m_yueLabel->setText(BalanceRecord::yuanText(record->bonus));
-        },
-        [self](quint64, const net::HttpResult &) {
-            if (!self)
-                return;
-            kit::HeaderRereshView::share()->stopIfInView(self->view());
-            kit::KQToastView::showText(QStringLiteral("网络连接失败"));
-        },
-        *this);
+            self->m_yueLabel->setText(BalanceRecord::yuanText(record.bonus));
+        });
 }
 
 void MyPurseVC::getMoneyBtnClick()

@@ -1,38 +1,27 @@
 #include "PurseCell.h"
 
-#include "platform/foundation/Json.h"
-#include "platform/ui/containers/Application.h"
-#include "platform/ui/views/Font.h"
+#include "WalletApi.h"
+#include "kit/NamedLabel.h"
+#include "kit/Palette.h"
+#include "kit/ScreenMetrics.h"
 #include "platform/ui/views/Label.h"
 
 namespace velunto::usercentre {
 
-namespace {
-
-ui::Label *makeLabel(QWidget *parent, const QString &name, qreal size, const QColor &color)
-{
-    auto *label = new ui::Label(parent);
-    label->setObjectName(name);
-    label->setFont(ui::Font::systemFont(size));
-    label->setTextColor(color);
-    return label;
-}
-
-const QColor kDefaultStateColor(245, 73, 117);
-
-} // namespace
-
 PurseCell::PurseCell(const QString &reuseIdentifier, QWidget *parent)
     : ui::TableViewCell(Style::Default, reuseIdentifier, parent)
 {
-    m_titleLabel = makeLabel(contentView(), QStringLiteral("titleLabel"), 15, QColor(48, 48, 48));
-    m_moneyLabel = makeLabel(contentView(), QStringLiteral("moneyLabel"), 15, QColor(48, 48, 48));
-    m_moneyLabel->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_timeLabel = makeLabel(contentView(), QStringLiteral("timeLabel"), 12, QColor(153, 153, 153));
-    m_stateLabel = makeLabel(contentView(), QStringLiteral("stateLabel"), 13, kDefaultStateColor);
-    m_stateLabel->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    m_titleLabel =
+        kit::NamedLabel::make(QStringLiteral("titleLabel"), 15, kit::palette::textDark(), contentView());
+    m_moneyLabel = kit::NamedLabel::make(QStringLiteral("moneyLabel"), 15, kit::palette::textDark(),
+                                         contentView(), right);
+    m_timeLabel =
+        kit::NamedLabel::make(QStringLiteral("timeLabel"), 12, kit::palette::textLight(), contentView());
+    m_stateLabel =
+        kit::NamedLabel::make(QStringLiteral("stateLabel"), 13, kit::palette::red(), contentView(), right);
     m_btmLine = new ui::View(contentView());
-    m_btmLine->setBackgroundColor(QColor(239, 239, 239));
+    m_btmLine->setBackgroundColor(kit::palette::rowSeparator());
 }
 
 QString PurseCell::stateText(int status)
@@ -58,25 +47,25 @@ QColor PurseCell::stateColor(int status)
     switch (status) {
     case 1:
     case 2:
-        return QColor(153, 153, 153);
+        return kit::palette::textLight();
     case 3:
     case 5:
-        return QColor(255, 203, 21);
+        return kit::palette::withdrawalFailed();
     case 4:
-        return QColor(255, 53, 29);
+        return kit::palette::withdrawalPaid();
     default:
-        return kDefaultStateColor;
+        return kit::palette::red();
     }
 }
 
 void PurseCell::setRecord(const QVariantMap &record)
 {
-    m_titleLabel->setText(foundation::stringValue(record, QStringLiteral("desc")));
-    m_moneyLabel->setText(foundation::stringValue(record, QStringLiteral("amount")));
-    m_timeLabel->setText(foundation::stringValue(record, QStringLiteral("apply_time")));
-    const int status = int(foundation::intValue(record, QStringLiteral("status")));
-    m_stateLabel->setText(stateText(status));
-    m_stateLabel->setTextColor(stateColor(status));
+    const WithdrawRecord withdrawal = WalletApi::withdrawRecord(record);
+    m_titleLabel->setText(withdrawal.desc);
+    m_moneyLabel->setText(withdrawal.amount);
+    m_timeLabel->setText(withdrawal.applyTime);
+    m_stateLabel->setText(stateText(withdrawal.status));
+    m_stateLabel->setTextColor(stateColor(withdrawal.status));
 }
 
 void PurseCell::layoutSubviews()
@@ -87,7 +76,7 @@ void PurseCell::layoutSubviews()
     m_moneyLabel->setFrame(QRectF(w - 110, 10, 100, 20));
     m_timeLabel->setFrame(QRectF(10, 30, w / 2, 20));
     m_stateLabel->setFrame(QRectF(w / 2 + 10, 30, w / 2 - 20, 20));
-    m_btmLine->setFrame(QRectF(0, 59, ui::Application::screenBounds().width(), 1));
+    m_btmLine->setFrame(QRectF(0, 59, kit::screenWidth(), 1));
 }
 
 } // namespace velunto::usercentre

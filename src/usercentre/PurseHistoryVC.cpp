@@ -1,15 +1,14 @@
 #include "PurseHistoryVC.h"
 
+#include "NoticeBlock.h"
 #include "PurseCell.h"
-#include "UserCentreApi.h"
+#include "WalletApi.h"
 #include "kit/DownLoadTools.h"
-#include "kit/KQToastView.h"
+#include "kit/Palette.h"
+#include "kit/ScreenMetrics.h"
 #include "platform/foundation/Json.h"
-#include "platform/ui/containers/Application.h"
 #include "platform/ui/scrolling/RefreshControlFooter.h"
 #include "platform/ui/scrolling/TableView.h"
-#include "platform/ui/views/Font.h"
-#include "platform/ui/views/ImageView.h"
 
 namespace velunto::usercentre {
 
@@ -28,7 +27,7 @@ void PurseHistoryVC::viewDidLoad()
 {
     kit::KQBaseViewContrller::viewDidLoad();
     nvTitleLabel()->setText(QStringLiteral("提现记录"));
-    viewContent()->setBackgroundColor(QColor(245, 245, 245));
+    viewContent()->setBackgroundColor(kit::palette::background());
     addTableView();
     loadListData();
 }
@@ -64,60 +63,42 @@ void PurseHistoryVC::loadListData()
     m_loading = true;
     const int page = m_currentPage + 1;
     QPointer<PurseHistoryVC> self(this);
-    downLoadTools()->getJsonDataWithUrlStr(
-        UserCentreApi::urlWithToken(QStringLiteral("/User/WithdrawRecordList?")) +
-            QStringLiteral("&pageNumber=%1").arg(page),
-        [self](quint64, const QVariant &reply) {
-            if (!self)
-                return;
-            self->m_loading = false;
-            self->endFooter();
-            if (!UserCentreApi::isReadable(reply))
-                return;
-            if (UserCentreApi::isStatusTrue(reply)) {
-                self->m_currentPage += 1;
-                if (self->m_currentPage == 1)
-                    self->m_listDataSource.clear();
-                self->m_listDataSource += foundation::listValue(reply.toMap(), QStringLiteral("data"));
-            } else {
-                kit::KQToastView::showText(UserCentreApi::errMessage(reply));
-            }
-            self->m_bodyTableView->setTableHeaderView(self->m_listDataSource.isEmpty() ? self->emptyView()
-                                                                                       : nullptr);
-            self->m_bodyTableView->reloadData();
-        },
-        [self](quint64, const net::HttpResult &) {
-            if (!self)
-                return;
-            self->m_loading = false;
-            self->endFooter();
-        },
-        *this);
+    WalletApi::withdrawRecordList(*downLoadTools(), page, *this,
+                                  [self](const UserCentreResult<QVariantList> &result) {
+                                      if (!self)
+                                          return;
+                                      self->m_loading = false;
+                                      self->endFooter();
+                                      // A failed request or an unreadable reply leaves the list as it is,
+                                      // silently.
+                                      if (result.value) {
+                                          self->m_currentPage += 1;
+                                          if (self->m_currentPage == 1)
+                                              self->m_listDataSource.clear();
+                                          self->m_listDataSource += *result.value;
+                                      } else if (result.isRefusal()) {
+                                          kit::toastApiFailure(result.reply);
+                                      } else {
+                                          return;
+                                      }
+                                      self->m_bodyTableView->setTableHeaderView(
+                                          self->m_listDataSource.isEmpty() ? self->emptyView() : nullptr);
+                                      self->m_bodyTableView->reloadData();
+                                  });
 }
 
 ui::View *PurseHistoryVC::emptyView()
 {
-    const qreal w = ui::Application::screenBounds().width();
+    const qreal w = kit::screenWidth();
     const qreal h = viewContent()->height();
     auto *empty = new ui::View(QRectF(0, 0, w, h));
     empty->setObjectName(QStringLiteral("emptyView"));
-    empty->setBackgroundColor(QColor(239, 239, 239));
-    auto *picture = new ui::ImageView(ui::Image::named(QStringLiteral("task_tips")));
-    picture->setFrame(QRectF(w / 4, h / 2 - w / 2, w / 2, w / 2));
-    empty->addSubview(picture);
-    const qreal y = picture->frame().bottom() + 10;
-    auto *title = new ui::Label(QRectF(0, y, w, 30));
-    title->setText(QStringLiteral("空空如也"));
-    title->setFont(ui::Font::systemFont(17));
-    title->setTextColor(QColor(48, 48, 48));
-    title->setTextAlignment(Qt::AlignCenter);
-    empty->addSubview(title);
-    auto *hint = new ui::Label(QRectF(0, y + 30, w, 30));
-    hint->setText(QStringLiteral("您可以看看合适的任务"));
-    hint->setFont(ui::Font::systemFont(14));
-    hint->setTextColor(QColor(153, 153, 153));
-    hint->setTextAlignment(Qt::AlignCenter);
-    empty->addSubview(hint);
+    empty->setBackgroundColor(kit::palette::paleBackground());
+    const NoticeBlock notice =
+        NoticeBlock::make(QSizeF(w, h), QStringLiteral("task_tips"), QStringLiteral("空空如也"),
+                          QStringLiteral("您可以看看合适的任务"));
+    for (QWidget *view : notice.views())
+        empty->addSubview(view);
     return empty;
 }
 

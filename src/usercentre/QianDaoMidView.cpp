@@ -1,5 +1,6 @@
 #include "QianDaoMidView.h"
 
+#include "kit/Palette.h"
 #include "platform/ui/views/Font.h"
 #include "platform/ui/views/Label.h"
 
@@ -12,14 +13,12 @@ namespace velunto::usercentre {
 
 namespace {
 
-const QColor kBlue(48, 193, 220);
-
 ui::Label *centredLabel(QWidget *parent, const QString &name)
 {
     auto *label = new ui::Label(parent);
     label->setObjectName(name);
     label->setFont(ui::Font::systemFont(14));
-    label->setTextColor(kBlue);
+    label->setTextColor(kit::palette::brand());
     label->setTextAlignment(Qt::AlignCenter);
     label->setUserInteractionEnabled(false);
     return label;
@@ -57,7 +56,7 @@ ui::View *QianDaoMidView::midLine()
 {
     if (!m_midLine) {
         m_midLine = new ui::View(this);
-        m_midLine->setBackgroundColor(kBlue);
+        m_midLine->setBackgroundColor(kit::palette::brand());
         m_midLine->setUserInteractionEnabled(false);
         // Made in the first layout, which may come after the circle is shown.
         m_midLine->show();
@@ -80,7 +79,7 @@ void QianDaoMidView::drawContent(QPainter &painter)
     const QRectF rect(0, 0, width(), height());
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(181, 233, 243));
+    painter.setBrush(kit::palette::signedDayFill());
     painter.drawEllipse(rect);
     painter.setBrush(Qt::white);
     painter.drawEllipse(rect.adjusted(3, 3, -3, -3));
@@ -88,7 +87,7 @@ void QianDaoMidView::drawContent(QPainter &painter)
         return;
     const qreal radius = width() / 2 - 1.5;
     const QRectF ring(rect.center().x() - radius, rect.center().y() - radius, 2 * radius, 2 * radius);
-    QPen pen(kBlue, 3);
+    QPen pen(kit::palette::brand(), 3);
     pen.setCapStyle(Qt::FlatCap);
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);

@@ -2,14 +2,15 @@
 
 #include "FrameAnimation.h"
 #include "QianDaoMidView.h"
-#include "UserCentreApi.h"
+#include "SignInApi.h"
 #include "kit/ConfigKeys.h"
 #include "kit/DefaultsKeys.h"
 #include "kit/DownLoadTools.h"
 #include "kit/HVTools.h"
 #include "kit/HeaderRereshView.h"
 #include "kit/KQButton.h"
-#include "kit/KQToastView.h"
+#include "kit/Palette.h"
+#include "kit/ScreenMetrics.h"
 #include "kit/Settings.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/ImageAddress.h"
@@ -26,16 +27,9 @@ namespace velunto::usercentre {
 
 namespace {
 
-const QColor kBlue(48, 193, 220);
-const QColor kRed(245, 73, 117);
 constexpr qreal kStripTop = 170;
 // The server's calendar runs on China time (UTC+8, no daylight saving).
 constexpr int kChinaOffsetSeconds = 8 * 3600;
-
-qreal screenWidth()
-{
-    return ui::Application::screenBounds().width();
-}
 
 QDate chinaToday()
 {
@@ -67,7 +61,7 @@ QList<ui::Label *> QianDaoVC::labelViews() const
 
 qreal QianDaoVC::cellWidth() const
 {
-    return screenWidth() / 5;
+    return kit::screenWidth() / 5;
 }
 
 qreal QianDaoVC::homeX(int index) const
@@ -81,16 +75,16 @@ void QianDaoVC::viewDidLoad()
 {
     kit::KQBaseViewContrller::viewDidLoad();
     nvTitleLabel()->setText(QStringLiteral("签到"));
-    viewContent()->setBackgroundColor(QColor(239, 239, 239));
+    viewContent()->setBackgroundColor(kit::palette::paleBackground());
     addTopView();
     addBodyView();
 }
 
 void QianDaoVC::addNVRightBtn()
 {
-    ui::Button *rules =
-        kit::KQButton::buttonFrame(QRectF(screenWidth() - 45, ui::Application::statusBarHeight() + 2, 40, 40),
-                                   ui::Image::named(QStringLiteral("Sign_gz")), ui::Image());
+    ui::Button *rules = kit::KQButton::buttonFrame(
+        QRectF(kit::screenWidth() - 45, ui::Application::statusBarHeight() + 2, 40, 40),
+        ui::Image::named(QStringLiteral("Sign_gz")), ui::Image());
     rules->setObjectName(QStringLiteral("ruleBtn"));
     rules->addTarget(this, [this](ui::Button *) { rightHeaderBtnClick(); });
     nvView()->addSubview(rules);
@@ -98,7 +92,7 @@ void QianDaoVC::addNVRightBtn()
 
 void QianDaoVC::addTopView()
 {
-    const qreal w = screenWidth();
+    const qreal w = kit::screenWidth();
     auto *band = new ui::View(QRectF(0, 0, w, 120));
     band->setBackgroundColor(Qt::white);
     viewContent()->addSubview(band);
@@ -117,14 +111,14 @@ void QianDaoVC::addTopView()
         new ui::Label(QRectF(avatar.right() + 10, avatar.top(), size.width(), size.height() + 10));
     caption->setText(captionText);
     caption->setFont(captionFont);
-    caption->setTextColor(QColor(153, 153, 153));
+    caption->setTextColor(kit::palette::textLight());
     band->addSubview(caption);
 
     const QRectF c = caption->frame();
     m_inforLabel = new ui::Label(QRectF(c.center().x() - c.width(), c.bottom(), c.width(), 65 - c.height()));
     m_inforLabel->setObjectName(QStringLiteral("inforLabel"));
     m_inforLabel->setFont(ui::Font::boldSystemFont(35));
-    m_inforLabel->setTextColor(kRed);
+    m_inforLabel->setTextColor(kit::palette::red());
     m_inforLabel->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     band->addSubview(m_inforLabel);
 
@@ -132,13 +126,13 @@ void QianDaoVC::addTopView()
     auto *unit = new ui::Label(QRectF(s.right(), s.bottom() - 25, c.width(), 25));
     unit->setText(QStringLiteral(" 天"));
     unit->setFont(ui::Font::systemFont(14));
-    unit->setTextColor(QColor(48, 48, 48));
+    unit->setTextColor(kit::palette::textDark());
     band->addSubview(unit);
 }
 
 void QianDaoVC::addBodyView()
 {
-    const qreal w = screenWidth();
+    const qreal w = kit::screenWidth();
     const qreal n = cellWidth();
     m_midBgView = new kit::KQScrollView(QRectF(0, kStripTop, w, n));
     m_midBgView->setObjectName(QStringLiteral("midBgView"));
@@ -158,13 +152,13 @@ void QianDaoVC::addBodyView()
     m_IndicatorLabel = new ui::Label(QRectF(0, kStripTop + n + 30, w, 30));
     m_IndicatorLabel->setObjectName(QStringLiteral("IndicatorLabel"));
     m_IndicatorLabel->setFont(ui::Font::systemFont(12));
-    m_IndicatorLabel->setTextColor(QColor(171, 171, 171));
+    m_IndicatorLabel->setTextColor(kit::palette::signInHint());
     m_IndicatorLabel->setTextAlignment(Qt::AlignCenter);
     viewContent()->addSubview(m_IndicatorLabel);
 
     m_qiaoDaoBtn = kit::KQButton::buttonFrame(
         QRectF((w - 90) / 2, m_IndicatorLabel->frame().bottom(), 90, 30), QStringLiteral("签到"), Qt::white,
-        ui::Font::systemFont(14), 15, QColor(), kBlue);
+        ui::Font::systemFont(14), 15, QColor(), kit::palette::brand());
     m_qiaoDaoBtn->setObjectName(QStringLiteral("qiaoDaoBtn"));
     m_qiaoDaoBtn->setClipsToBounds(true);
     m_qiaoDaoBtn->addTarget(this, [this](ui::Button *) { qianDaoBtnClick(); });
@@ -188,7 +182,12 @@ void QianDaoVC::viewWillAppear(bool animated)
 void QianDaoVC::getQianDaoData()
 {
     kit::HeaderRereshView::share()->showInView(viewContent());
-    post(QStringLiteral("/User/RegistrationInfo?"), false);
+    QPointer<QianDaoVC> self(this);
+    SignInApi::registrationInfo(*downLoadTools(), *this,
+                                [self](const UserCentreResult<QianDaoModel> &result) {
+                                    if (self)
+                                        self->handleResult(result);
+                                });
 }
 
 void QianDaoVC::qianDaoBtnClick()
@@ -198,53 +197,22 @@ void QianDaoVC::qianDaoBtnClick()
         return;
     m_signing = true;
     m_signingDay = chinaToday();
-    post(QStringLiteral("/User/Registration?"), true);
-}
-
-void QianDaoVC::post(const QString &path, bool isSignIn)
-{
     QPointer<QianDaoVC> self(this);
-    downLoadTools()->postJsonDataWithUrlStr(
-        UserCentreApi::url(path), {{QStringLiteral("access_token"), kit::storedAccessToken()}},
-        [self, isSignIn](quint64, const QVariant &reply) {
-            if (!self)
-                return;
-            const bool applied = self->handleReply(reply);
-            if (isSignIn) {
-                self->m_signing = false;
-                if (applied)
-                    self->m_signedDay = self->m_signingDay;
-            }
-        },
-        [self, isSignIn](quint64, const net::HttpResult &) {
-            if (!self)
-                return;
-            if (isSignIn)
-                self->m_signing = false;
-            kit::HeaderRereshView::share()->stopIfInView(self->view());
-            kit::KQToastView::showText(QStringLiteral("网络连接失败"));
-        },
-        *this);
+    SignInApi::registration(*downLoadTools(), *this, [self](const UserCentreResult<QianDaoModel> &result) {
+        if (!self)
+            return;
+        self->m_signing = false;
+        if (self->handleResult(result))
+            self->m_signedDay = self->m_signingDay;
+    });
 }
 
-bool QianDaoVC::handleReply(const QVariant &reply)
+bool QianDaoVC::handleResult(const UserCentreResult<QianDaoModel> &result)
 {
     kit::HeaderRereshView::share()->stopIfInView(view());
-    if (!UserCentreApi::isReadable(reply)) {
-        kit::KQToastView::showText(QStringLiteral("服务器数据出错"));
+    if (result.toastFailure())
         return false;
-    }
-    if (!UserCentreApi::isStatusTrue(reply)) {
-        kit::KQToastView::showText(UserCentreApi::errMessage(reply));
-        return false;
-    }
-    const std::optional<QVariantMap> record = UserCentreApi::firstRecord(reply);
-    std::optional<QianDaoModel> model = record ? QianDaoModel::fromRecord(*record) : std::nullopt;
-    if (!model) {
-        kit::KQToastView::showText(QStringLiteral("服务器数据出错"));
-        return false;
-    }
-    m_model = std::move(model);
+    m_model = *result.value;
     reloadSubViewData();
     return true;
 }
@@ -276,15 +244,16 @@ void QianDaoVC::reloadSubViewData()
         label->setObjectName(QStringLiteral("dayLabel%1").arg(i + 1));
         label->setText(QString::number(i + 1));
         label->setFont(ui::Font::systemFont(17));
-        label->setTextColor(QColor(48, 48, 48));
+        label->setTextColor(kit::palette::textDark());
         label->setTextAlignment(Qt::AlignCenter);
         label->setCornerRadius(d / 2);
         label->setClipsToBounds(true);
-        label->setBackgroundColor(day.registration ? QColor(181, 233, 243) : QColor(216, 216, 216));
-        QColor border = day.registration ? kBlue : QColor(151, 151, 151);
+        label->setBackgroundColor(day.registration ? kit::palette::signedDayFill()
+                                                   : kit::palette::unsignedDayFill());
+        QColor border = day.registration ? kit::palette::brand() : kit::palette::unsignedDayBorder();
         if (i + 1 == model.today) {
-            label->setTextColor(kRed);
-            border = kRed;
+            label->setTextColor(kit::palette::red());
+            border = kit::palette::red();
         }
         label->setBorder(1, border);
         m_midBgView->addSubview(label);
@@ -353,8 +322,8 @@ void QianDaoVC::reLoadMidSubViewsFrame()
         self->m_qiaoDaoBtn->setViewHidden(!isToday);
         self->m_IndicatorLabel->setViewHidden(!isToday || self->m_lastDay);
         const qreal side = self->cellWidth() + 30;
-        const QRectF full(screenWidth() / 2 - side / 2, kStripTop + self->cellWidth() / 2 - side / 2, side,
-                          side);
+        const QRectF full(kit::screenWidth() / 2 - side / 2, kStripTop + self->cellWidth() / 2 - side / 2,
+                          side, side);
         QRectF small(0, 0, labelWidth, labelWidth);
         small.moveCenter(full.center());
         self->m_midCircleView->setViewHidden(false);
@@ -404,7 +373,7 @@ void QianDaoVC::scrollViewDidEndScrollingAnimation(ui::ScrollView *scrollView)
 
 QRectF QianDaoVC::ruleIconFrame() const
 {
-    return QRectF(screenWidth() - 40, ui::Application::statusBarHeight() + 15, 20, 20);
+    return QRectF(kit::screenWidth() - 40, ui::Application::statusBarHeight() + 15, 20, 20);
 }
 
 void QianDaoVC::rightHeaderBtnClick()
@@ -415,7 +384,7 @@ void QianDaoVC::rightHeaderBtnClick()
     if (!m_ruleView) {
         m_ruleView = new ui::Button;
         m_ruleView->setObjectName(QStringLiteral("ruleView"));
-        m_ruleView->setBackgroundColor(QColor(0, 0, 0, 153));
+        m_ruleView->setBackgroundColor(kit::palette::rulesDim());
         m_ruleBodyView = new ui::ImageView(ui::Image::named(QStringLiteral("rule")));
         m_ruleBodyView->setObjectName(QStringLiteral("ruleBodyView"));
         m_ruleBodyView->setUserInteractionEnabled(false);

@@ -2,6 +2,7 @@
 
 #include "QianDaoMidView.h"
 #include "QianDaoModel.h"
+#include "UserCentreResult.h"
 #include "kit/KQBaseViewContrller.h"
 #include "platform/ui/scrolling/ScrollViewDelegate.h"
 #include "platform/ui/views/ImageView.h"
@@ -64,9 +65,8 @@ private:
     void addTopView();
     void addBodyView();
     void getQianDaoData();
-    void post(const QString &path, bool isSignIn);
     // Whether the reply brought a month record that the screen now shows.
-    bool handleReply(const QVariant &reply);
+    bool handleResult(const UserCentreResult<QianDaoModel> &result);
     int restingIndex() const;
     QRectF ruleIconFrame() const;
 

@@ -1,14 +1,14 @@
 #include "ReguestVC.h"
 
-#include "UserCentreApi.h"
+#include "SettingsApi.h"
 #include "kit/ConfigKeys.h"
 #include "kit/KQButton.h"
 #include "kit/KQTextView.h"
 #include "kit/KQToastView.h"
+#include "kit/Palette.h"
 #include "kit/PictureKey.h"
 #include "kit/PictureUploads.h"
 #include "kit/Settings.h"
-#include "platform/foundation/Json.h"
 #include "platform/foundation/Timer.h"
 #include "platform/services/DeviceInfo.h"
 #include "platform/ui/containers/Application.h"
@@ -29,7 +29,7 @@ ReguestVC::ReguestVC(QObject *parent) : kit::KQBaseViewContrller(parent)
 void ReguestVC::viewDidLoad()
 {
     kit::KQBaseViewContrller::viewDidLoad();
-    viewContent()->setBackgroundColor(QColor(245, 245, 245));
+    viewContent()->setBackgroundColor(kit::palette::background());
     nvTitleLabel()->setText(QStringLiteral("意见反馈"));
     addTextView();
     addImagePanel();
@@ -82,7 +82,7 @@ void ReguestVC::addImagePanel()
     panel->setBackgroundColor(Qt::white);
     auto *caption = new ui::Label(QRectF(10, 0, w - 20, kCaptionHeight));
     caption->setFont(ui::Font::systemFont(14));
-    caption->setTextColor(QColor(102, 102, 102));
+    caption->setTextColor(kit::palette::textGrey());
     caption->setText(QStringLiteral("添加照片(可选)"));
     panel->addSubview(caption);
     for (int i = 0; i < kMaxPictures; ++i) {
@@ -114,7 +114,7 @@ void ReguestVC::layoutImagePanel()
         if (filled) {
             const Picture &picture = m_imageArray.at(i);
             slot->setImage(ui::Image());
-            slot->setBackgroundColor(QColor(245, 245, 245));
+            slot->setBackgroundColor(kit::palette::background());
             slot->setBackgroundImage(picture.ready
                                          ? ui::Image(squareThumbnail(picture.prepared.image, slot->width()))
                                          : ui::Image());
@@ -194,7 +194,7 @@ void ReguestVC::addTextView()
     m_textView = new kit::KQTextView(QRectF(10, 10, w - 20, 120));
     m_textView->setObjectName(QStringLiteral("textView"));
     m_textView->setCornerRadius(5);
-    m_textView->setBorder(1, QColor(229, 229, 229));
+    m_textView->setBorder(1, kit::palette::feedbackBorder());
     m_textView->setPlaceholder(QStringLiteral("请输入您的建议"));
     m_textView->setShouldChangeCharacters([this](const ui::TextRange &range, const QString &replacement) {
         return shouldChangeText(range.location, range.length, replacement);
@@ -203,7 +203,7 @@ void ReguestVC::addTextView()
     m_textCountLabel = new ui::Label(QRectF(w - 110, 130, 100, 20));
     m_textCountLabel->setObjectName(QStringLiteral("textCountLabel"));
     m_textCountLabel->setFont(ui::Font::systemFont(12));
-    m_textCountLabel->setTextColor(QColor(153, 153, 153));
+    m_textCountLabel->setTextColor(kit::palette::textLight());
     m_textCountLabel->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_textCountLabel->setText(QStringLiteral("0/200"));
     panel->addSubview(m_textCountLabel);
@@ -227,16 +227,16 @@ void ReguestVC::addBtmBtn()
     const QSizeF screen = ui::Application::screenBounds().size();
     ui::Button *submit = kit::KQButton::buttonFrame(
         QRectF(20, kPanelTop + panelHeight(w) + 10 * screen.height() / 480, w - 40, 40),
-        QStringLiteral("确认提交"), Qt::white, ui::Font::systemFont(16), 5, QColor(), QColor(48, 193, 220));
+        QStringLiteral("确认提交"), Qt::white, ui::Font::systemFont(16), 5, QColor(), kit::palette::brand());
     submit->setObjectName(QStringLiteral("BtmBtn"));
     submit->addTarget(this, [this](ui::Button *) { BtmBtnClick(); });
     viewContent()->addMySubView(submit);
 
     auto *footer = new ui::Label(QRectF(0, viewContent()->height() - 60, screen.width(), 60));
     footer->setObjectName(QStringLiteral("footerLabel"));
-    footer->setBackgroundColor(QColor(239, 239, 239));
+    footer->setBackgroundColor(kit::palette::paleBackground());
     footer->setFont(ui::Font::systemFont(14));
-    footer->setTextColor(QColor(204, 204, 210));
+    footer->setTextColor(kit::palette::feedbackFooterText());
     footer->setTextAlignment(Qt::AlignCenter);
     footer->setNumberOfLines(2);
     footer->setText(QStringLiteral("VeluntoQQ群:%1\n客服QQ:%2")
@@ -298,42 +298,19 @@ void ReguestVC::uploadMissingImages()
 
 void ReguestVC::postDataToNet()
 {
-    QVariantMap form{{QStringLiteral("PhoneModel"), services::DeviceInfo::model()},
-                     {QStringLiteral("content"), m_textView->text()},
-                     {QStringLiteral("access_token"), kit::storedAccessToken()}};
     QStringList keys;
     for (const Picture &picture : std::as_const(m_imageArray))
         keys.append(picture.key);
-    if (!keys.isEmpty())
-        form.insert(QStringLiteral("desc_image"), keys.join(QLatin1Char('|')));
-    getDataWithUrl(QStringLiteral("/Setup/Feedback?"), form, {}, 0);
-}
-
-void ReguestVC::getDataSucceedWidthRequest(net::FormRequest *, const QVariant &data)
-{
-    m_sending = false;
-    removeMaskView();
-    const QVariantList list = foundation::listValue(data.toMap(), QStringLiteral("data"));
-    const bool ok = UserCentreApi::isStatusTrue(data);
-    if (!UserCentreApi::isReadable(data) ||
-        (ok && (list.isEmpty() || list.first().typeId() != QMetaType::QString))) {
-        kit::KQToastView::showText(QStringLiteral("服务器数据出错"));
-        return;
-    }
-    if (!ok) {
-        kit::KQToastView::showText(UserCentreApi::errMessage(data));
-        return;
-    }
-    m_done = true;
-    kit::KQToastView::showText(list.first().toString());
-    foundation::Timer::singleShot(500, this, [this]() { pullToLastVc(); });
-}
-
-void ReguestVC::getDataFailed(net::FormRequest *)
-{
-    m_sending = false;
-    removeMaskView();
-    kit::KQToastView::showText(QStringLiteral("网络连接失败"));
+    SettingsApi::feedback(*this, services::DeviceInfo::model(), m_textView->text(), keys,
+                          [this](const UserCentreResult<QString> &result) {
+                              m_sending = false;
+                              removeMaskView();
+                              if (result.toastFailure())
+                                  return;
+                              m_done = true;
+                              kit::KQToastView::showText(*result.value);
+                              foundation::Timer::singleShot(500, this, [this]() { pullToLastVc(); });
+                          });
 }
 
 } // namespace velunto::usercentre

@@ -37,8 +37,6 @@ public:
 
 protected:
     void viewDidLoad() override;
-    void getDataSucceedWidthRequest(net::FormRequest *request, const QVariant &data) override;
-    void getDataFailed(net::FormRequest *request) override;
 
 private:
     void addTextView();

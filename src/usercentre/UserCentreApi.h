@@ -1,28 +1,17 @@
 #pragma once
 
-#include <QString>
-#include <QVariant>
-#include <QVariantMap>
-#include <optional>
+#include <QStringList>
 
 namespace velunto::usercentre {
 
-// Addresses and reply reading shared by the user-centre screens.
+// The user centre's requests, by subject: WalletApi (balance, withdrawals, payout account), SignInApi (the
+// daily sign-in) and SettingsApi (the about record, feedback). Each takes the tool or screen that sends it
+// and answers with a UserCentreResult.
 class UserCentreApi
 {
 public:
-    // The API base followed by `path` ("/User/GetUserBonus?").
-    static QString url(const QString &path);
-    // The API base, `path` and "access_token=" with the stored token encoded as one query value.
-    static QString urlWithToken(const QString &path);
-    // Whether `reply` is an envelope whose `status` is true.
-    static bool isStatusTrue(const QVariant &reply);
-    // The first element of `data` when it is a record; nothing otherwise.
-    static std::optional<QVariantMap> firstRecord(const QVariant &reply);
-    // The envelope's `errMessage`.
-    static QString errMessage(const QVariant &reply);
-    // Whether `reply` was read at all (a JSON object).
-    static bool isReadable(const QVariant &reply);
+    // Every path the user centre sends, as sent.
+    static QStringList paths();
 };
 
 } // namespace velunto::usercentre

@@ -1,6 +1,7 @@
 #include "WalletRows.h"
 
 #include "kit/KQButton.h"
+#include "kit/Palette.h"
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/Font.h"
 #include "platform/ui/views/ImageView.h"
@@ -25,7 +26,7 @@ ui::Button *WalletRows::rowButton(const QRectF &frame, const QString &title)
 ui::Button *WalletRows::actionButton(const QRectF &frame, const QString &title)
 {
     return kit::KQButton::buttonFrame(frame, title, Qt::white, ui::Font::systemFont(15), 5, QColor(),
-                                      QColor(48, 193, 220));
+                                      kit::palette::brand());
 }
 
 ui::Label *WalletRows::label(const QRectF &frame, const QString &text, qreal size)
@@ -33,7 +34,7 @@ ui::Label *WalletRows::label(const QRectF &frame, const QString &text, qreal siz
     auto *result = new ui::Label(frame);
     result->setText(text);
     result->setFont(ui::Font::systemFont(size));
-    result->setTextColor(QColor(48, 48, 48));
+    result->setTextColor(kit::palette::textDark());
     return result;
 }
 

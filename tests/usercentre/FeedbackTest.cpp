@@ -92,6 +92,7 @@ TEST_F(FeedbackTest, OutcomesKeepTheText)
     };
     const QList<Case> cases{
         {"refused", {{"body", R"({"status":false,"errMessage":"请稍后再试"})"}}, "请稍后再试"},
+        {"refused without a message", {{"body", R"({"status":false})"}}, "服务器数据出错"},
         {"unreadable", {{"status", 500}, {"body", "garbage"}}, "服务器数据出错"},
         {"not a text", {{"body", R"({"status":true,"data":[{"a":1}]})"}}, "服务器数据出错"},
         {"time-out", {{"hang", true}}, "网络连接失败"},

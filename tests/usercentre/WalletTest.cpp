@@ -275,6 +275,7 @@ TEST_F(WalletTest, WithdrawOutcomes)
     };
     const QList<Case> cases{
         {"refused", {{"body", R"({"status":false,"errMessage":"余额不足"})"}}, "余额不足", false, false},
+        {"refused without a message", {{"body", R"({"status":false})"}}, "服务器出错", false, false},
         {"unreadable", {{"body", "[]"}}, "服务器出错", false, false},
         {"no result", {{"body", R"({"status":true,"data":[]})"}}, "服务器出错", false, false},
         {"transport", {{"status", 502}, {"body", "garbage"}}, "网络出错", false, false},

@@ -1,0 +1,188 @@
+#include "AccountApi.h"
+
+#include "kit/ApiCall.h"
+#include "kit/ConfigKeys.h"
+#include "kit/DefaultsKeys.h"
+#include "kit/DownLoadTools.h"
+#include "kit/Settings.h"
+#include "platform/foundation/Json.h"
+#include "platform/net/HttpClient.h"
+
+#include <algorithm>
+
+namespace velunto::account {
+
+namespace {
+
+const QString kLoginPath = QStringLiteral("/site/login");
+const QString kTokenPath = QStringLiteral("/site/GetAccessToken?");
+const QString kRegistrationCodePath = QStringLiteral("/ShortMessage/Reg?");
+const QString kRegisterPath = QStringLiteral("/site/Registered?");
+const QString kPasswordCodePath = QStringLiteral("/ShortMessage/ForgetPassword?");
+const QString kForgottenPasswordPath = QStringLiteral("/User/ForgetPassword?");
+const QString kChangePasswordPath = QStringLiteral("/User/ResetPassword?");
+const QString kProfilePath = QStringLiteral("/User/Perfect?");
+const QString kUserInfoPath = QStringLiteral("/User/GetUserInfo?");
+
+QVariantMap withClientCredentials(const QVariantMap &fields)
+{
+    QVariantMap form = kit::clientCredentials();
+    form.insert(fields);
+    return form;
+}
+
+QVariantMap withStoredToken(QVariantMap fields)
+{
+    const QString token = kit::storedAccessToken();
+    if (!token.isEmpty())
+        fields.insert(kit::keys::kAccessToken, token);
+    return fields;
+}
+
+// The `code` of the envelope's `data` record.
+CodeReply codeReply(const kit::ApiReply &reply)
+{
+    return {reply, foundation::stringValue(foundation::mapValue(reply.data()), QStringLiteral("code"))};
+}
+
+// The `result` of the first `data` record.
+ResultReply resultReply(const kit::ApiReply &reply)
+{
+    return {reply, foundation::stringValue(foundation::mapValue(reply.dataList().value(0)),
+                                           QStringLiteral("result"))};
+}
+
+} // namespace
+
+QStringList AccountApi::paths()
+{
+    return {kLoginPath,          kTokenPath,        kRegistrationCodePath,
+            kRegisterPath,       kPasswordCodePath, kForgottenPasswordPath,
+            kChangePasswordPath, kProfilePath,      kUserInfoPath};
+}
+
+void AccountApi::logIn(const QString &phone, const QString &password, QObject &context, Done<CodeReply> done)
+{
+    const QVariantMap form =
+        withClientCredentials({{QStringLiteral("grant_type"), QStringLiteral("client_credentials")},
+                               {QStringLiteral("authorized"), QStringLiteral("yes")},
+                               {QStringLiteral("response_type"), QStringLiteral("code")},
+                               {QStringLiteral("state"), QStringLiteral("xyz")},
+                               {QStringLiteral("username"), phone},
+                               {QStringLiteral("password"), password}});
+    kit::ApiCall::postAddress(
+        *kit::DownLoadTools::share(), kit::setting(kit::config::kSecureApiBase) + kLoginPath, form, context,
+        [done = std::move(done)](const kit::ApiReply &reply) { done(codeReply(reply)); });
+}
+
+void AccountApi::fetchToken(const QString &code, QObject &context, Done<TokenReply> done)
+{
+    const QVariantMap form =
+        withClientCredentials({{QStringLiteral("grant_type"), QStringLiteral("authorization_code")},
+                               {QStringLiteral("code"), code}});
+    kit::ApiCall::post(*kit::DownLoadTools::share(), kTokenPath, form, context,
+                       [done = std::move(done)](const kit::ApiReply &reply) {
+                           done({reply, reply.object()});
+                       });
+}
+
+bool AccountApi::isLoginInFlight()
+{
+    const QString tokenPath = kTokenPath.chopped(1);
+    const QList<net::HttpRequestInfo> requests = kit::DownLoadTools::share()->manager()->requests();
+    return std::any_of(requests.cbegin(), requests.cend(), [&tokenPath](const net::HttpRequestInfo &request) {
+        const QString path = request.url.path();
+        return path.contains(kLoginPath) || path.contains(tokenPath);
+    });
+}
+
+void AccountApi::sendRegistrationCode(kit::KQBaseViewContrller &screen, const QString &phone,
+                                      Done<CodeReply> done)
+{
+    kit::ApiCall::postForm(screen, kRegistrationCodePath,
+                           withClientCredentials({{QStringLiteral("tel"), phone}}),
+                           [done = std::move(done)](const kit::ApiReply &reply) { done(codeReply(reply)); });
+}
+
+void AccountApi::registerUser(kit::KQBaseViewContrller &screen, const QString &phone, const QString &code,
+                              const QString &password, Done<StatusReply> done)
+{
+    kit::ApiCall::postForm(screen, kRegisterPath,
+                           withClientCredentials({{QStringLiteral("password"), password},
+                                                  {QStringLiteral("messageCode"), code},
+                                                  {QStringLiteral("tel"), phone}}),
+                           [done = std::move(done)](const kit::ApiReply &reply) { done({reply}); });
+}
+
+void AccountApi::sendPasswordCode(kit::KQBaseViewContrller &screen, const QString &phone,
+                                  Done<CodeReply> done)
+{
+    kit::ApiCall::postForm(screen, kPasswordCodePath, withClientCredentials({{QStringLiteral("tel"), phone}}),
+                           [done = std::move(done)](const kit::ApiReply &reply) { done(codeReply(reply)); });
+}
+
+void AccountApi::resetForgottenPassword(kit::KQBaseViewContrller &screen, const QString &phone,
+                                        const QString &code, const QString &password, Done<ResultReply> done)
+{
+    kit::ApiCall::postForm(
+        screen, kForgottenPasswordPath,
+        withClientCredentials({{QStringLiteral("messageCode"), code},
+                               {QStringLiteral("password"), password},
+                               {QStringLiteral("tel"), phone}}),
+        [done = std::move(done)](const kit::ApiReply &reply) { done(resultReply(reply)); });
+}
+
+void AccountApi::changePassword(kit::KQBaseViewContrller &screen, const QString &password,
+                                Done<ResultReply> done)
+{
+    kit::ApiCall::postForm(
+        screen, kChangePasswordPath, withStoredToken({{QStringLiteral("newPassword"), password}}),
+        [done = std::move(done)](const kit::ApiReply &reply) { done(resultReply(reply)); });
+}
+
+void AccountApi::submitProfile(kit::KQBaseViewContrller &screen, const QVariantMap &fields,
+                               Done<ResultReply> done)
+{
+    kit::ApiCall::postForm(
+        screen, kProfilePath, withStoredToken(fields),
+        [done = std::move(done)](const kit::ApiReply &reply) { done(resultReply(reply)); });
+}
+
+void AccountApi::saveProfile(kit::DownLoadTools &tool, const QVariantMap &fields, QObject &context,
+                             Done<StatusReply> done)
+{
+    kit::ApiCall::post(tool, kProfilePath, withStoredToken(fields), context,
+                       [done = std::move(done)](const kit::ApiReply &reply) { done({reply}); });
+}
+
+void AccountApi::saveAvatar(kit::DownLoadTools &tool, const QString &key, QObject &context,
+                            Done<StatusReply> done)
+{
+    const QVariantMap form{{kit::keys::kAccessToken, kit::storedAccessToken()}, {kit::keys::kAvatar, key}};
+    kit::ApiCall::post(tool, kProfilePath, form, context,
+                       [done = std::move(done)](const kit::ApiReply &reply) { done({reply}); });
+}
+
+void AccountApi::fetchUserInfo(kit::DownLoadTools &tool, QObject &context, Done<UserInfoReply> done)
+{
+    kit::ApiCall::getAddress(tool, kit::ApiCall::urlWithToken(kUserInfoPath), context,
+                             [done = std::move(done)](const kit::ApiReply &reply) {
+                                 done({reply, reply.firstRecord().value_or(QVariantMap())});
+                             });
+}
+
+void AccountApi::submitAnswers(const QVariantMap &answers, const QString &accessToken, QObject &context,
+                               Done<AnswersReply> done)
+{
+    QVariantMap form = answers;
+    form.insert(kit::keys::kAccessToken, accessToken);
+    kit::DownLoadTools::share()->postJsonDataWithUrlStr(
+        kit::ApiCall::url(kProfilePath), form, [done](quint64, const QVariant &) { done({false}); },
+        [done](quint64, const net::HttpResult &result) {
+            done({result.error == net::HttpError::Transport || result.error == net::HttpError::Timeout ||
+                  result.error == net::HttpError::MalformedJson || result.statusCode >= 500});
+        },
+        context);
+}
+
+} // namespace velunto::account

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "kit/ApiReply.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+#include <functional>
+
+class QObject;
+
+namespace velunto::kit {
+class DownLoadTools;
+class KQBaseViewContrller;
+} // namespace velunto::kit
+
+namespace velunto::account {
+
+// A reply whose `data` carries a `code`: the login's one-time code, or the copy of an SMS code that a server
+// may send back (ours never does).
+struct CodeReply
+{
+    kit::ApiReply reply;
+    QString code;
+};
+
+// A reply whose first `data` record says what was done in its `result`.
+struct ResultReply
+{
+    kit::ApiReply reply;
+    QString result;
+};
+
+// A reply that is read for its `status` alone.
+struct StatusReply
+{
+    kit::ApiReply reply;
+};
+
+// The token reply: a flat object, stored key by key.
+struct TokenReply
+{
+    kit::ApiReply reply;
+    QVariantMap token;
+};
+
+// The user's profile record: the first `data` record (empty when there is none).
+struct UserInfoReply
+{
+    kit::ApiReply reply;
+    QVariantMap record;
+};
+
+// How the questionnaire answers ended: whether they were lost on the way (no reply, a server error, a body
+// that is not JSON), so that sending them again may help.
+struct AnswersReply
+{
+    bool lostOnTheWay = false;
+};
+
+// Every request of the account screens. The form requests go through the screen that sends them and end
+// with it; the others go on the request tool they are given, or the shared one.
+class AccountApi
+{
+public:
+    template <typename Reply> using Done = std::function<void(const Reply &)>;
+
+    // Every path these requests send, as sent.
+    static QStringList paths();
+
+    // The login, to the secure API base: the phone and password for a one-time code (the shared tool).
+    static void logIn(const QString &phone, const QString &password, QObject &context, Done<CodeReply> done);
+    // The one-time code for the token reply (the shared tool).
+    static void fetchToken(const QString &code, QObject &context, Done<TokenReply> done);
+    // Whether a login or token request is in flight on the shared request tool, whoever sent it.
+    static bool isLoginInFlight();
+
+    // The SMS code of a registration, to `phone`.
+    static void sendRegistrationCode(kit::KQBaseViewContrller &screen, const QString &phone,
+                                     Done<CodeReply> done);
+    static void registerUser(kit::KQBaseViewContrller &screen, const QString &phone, const QString &code,
+                             const QString &password, Done<StatusReply> done);
+
+    // The SMS code that proves a forgotten password's phone.
+    static void sendPasswordCode(kit::KQBaseViewContrller &screen, const QString &phone,
+                                 Done<CodeReply> done);
+    // A new password for a forgotten one, with the phone and its code.
+    static void resetForgottenPassword(kit::KQBaseViewContrller &screen, const QString &phone,
+                                       const QString &code, const QString &password, Done<ResultReply> done);
+    // The signed-in user's new password.
+    static void changePassword(kit::KQBaseViewContrller &screen, const QString &password,
+                               Done<ResultReply> done);
+
+    // The profile filled in at once, on the form path; the stored token is added when there is one.
+    static void submitProfile(kit::KQBaseViewContrller &screen, const QVariantMap &fields,
+                              Done<ResultReply> done);
+    // Profile values saved on `tool`; the stored token is added when there is one.
+    static void saveProfile(kit::DownLoadTools &tool, const QVariantMap &fields, QObject &context,
+                            Done<StatusReply> done);
+    // The stored avatar's key saved on `tool`, with the stored token as it stands.
+    static void saveAvatar(kit::DownLoadTools &tool, const QString &key, QObject &context,
+                           Done<StatusReply> done);
+    // The signed-in user's profile, on `tool`.
+    static void fetchUserInfo(kit::DownLoadTools &tool, QObject &context, Done<UserInfoReply> done);
+
+    // The questionnaire's answers as a profile update with `accessToken` (the shared tool); the reply is
+    // not read.
+    static void submitAnswers(const QVariantMap &answers, const QString &accessToken, QObject &context,
+                              Done<AnswersReply> done);
+};
+
+} // namespace velunto::account
