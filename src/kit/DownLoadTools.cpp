@@ -1,7 +1,6 @@
 #include "DownLoadTools.h"
 
-#include "KQUser.h"
-#include "ReLoginAlertView.h"
+#include "TokenExpiry.h"
 #include "platform/foundation/BundleInfo.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/ProcessReset.h"
@@ -83,10 +82,7 @@ void DownLoadTools::deliver(const net::HttpResult &result, const SucceedBlock &s
             succeedBD(result.requestId, result.json);
         return;
     }
-    if (isTokenExpiry(result)) {
-        KQUser::share()->setIsLogin(false);
-        ReLoginAlertView::share()->show();
-    }
+    TokenExpiry::signOutIfExpired(result.json);
     if (failedBD)
         failedBD(result.requestId, result);
 }
@@ -98,14 +94,7 @@ bool DownLoadTools::isTokenExpiry(const net::HttpResult &error)
 
 bool DownLoadTools::isTokenExpiryBody(const QVariant &body)
 {
-    if (body.typeId() != QMetaType::QVariantMap)
-        return false;
-    const QVariant word = body.toMap().value(QStringLiteral("error"));
-    if (word.typeId() != QMetaType::QString)
-        return false;
-    static const QStringList words{QStringLiteral("invalid_token"), QStringLiteral("expired_token"),
-                                   QStringLiteral("malformed_token")};
-    return words.contains(word.toString());
+    return TokenExpiry::isExpiryBody(body);
 }
 
 QByteArray DownLoadTools::acceptHeader()

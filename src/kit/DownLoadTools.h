@@ -14,11 +14,12 @@ class HttpClient;
 namespace velunto::kit {
 
 // The block-based request tool. The shared instance serves the whole app; every screen also owns one, whose
-// requests it can look up and cancels when it closes. Each instance has its own HTTP client.
+// requests it can look up and cancels when it closes. Each instance has its own HTTP client (all of them over
+// the app's shared connections).
 //
 // A request's blocks run on the main thread, at most one of them, and never after the tool (or the given
 // context object) is gone or the request was cancelled. A failed reply whose `error` is a token-expiry word
-// signs the user out and puts up the re-login prompt before the failure block runs.
+// signs the user out and puts up the re-login prompt before the failure block runs (TokenExpiry).
 class DownLoadTools : public QObject
 {
     Q_OBJECT

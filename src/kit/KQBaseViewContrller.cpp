@@ -7,10 +7,9 @@
 #include "KQMaskView.h"
 #include "KQNavigationController.h"
 #include "KQScrollView.h"
-#include "KQUser.h"
 #include "Palette.h"
-#include "ReLoginAlert.h"
 #include "Settings.h"
+#include "TokenExpiry.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/UrlCoding.h"
 #include "platform/net/FormPostClient.h"
@@ -393,10 +392,7 @@ void KQBaseViewContrller::requestFailed(net::FormRequest *request)
     m_httpArray.removeAll(request);
     const auto done = m_formCompletions.take(request);
     const QVariant body = jsonContainer(request->responseData());
-    if (DownLoadTools::isTokenExpiryBody(body)) {
-        KQUser::share()->setIsLogin(false);
-        ReLoginAlert::share()->setDelegateVC(this);
-        ReLoginAlert::share()->show();
+    if (TokenExpiry::signOutIfExpired(body, this)) {
         removeMaskView();
         return;
     }

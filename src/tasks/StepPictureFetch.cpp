@@ -13,7 +13,7 @@
 namespace velunto::tasks {
 
 StepPictureFetch::StepPictureFetch(QObject *parent)
-    : QObject(parent), m_network(new net::GuardedNetworkAccessManager(this))
+    : QObject(parent), m_network(&net::GuardedNetworkAccessManager::shared())
 {
 }
 

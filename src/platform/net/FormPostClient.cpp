@@ -1,17 +1,11 @@
 #include "FormPostClient.h"
 
 #include "FormRequest.h"
-#include "GuardedNetworkAccessManager.h"
-#include "TrustStore.h"
-
-#include <QNetworkAccessManager>
+#include "HttpClient.h"
 
 namespace velunto::net {
 
-FormPostClient::FormPostClient(QObject *parent)
-    : QObject(parent), m_manager(new GuardedNetworkAccessManager(this))
-{
-}
+FormPostClient::FormPostClient(QObject *parent) : QObject(parent), m_client(new HttpClient(this)) {}
 
 FormPostClient::~FormPostClient()
 {
@@ -21,13 +15,13 @@ FormPostClient::~FormPostClient()
 void FormPostClient::setCaFile(const QString &path)
 {
     m_caFile = path;
-    m_tls = TrustStore::configuration(path);
+    m_client->setCaFile(path);
 }
 
 FormRequest *FormPostClient::request(const QUrl &url)
 {
     m_requests.removeAll(nullptr);
-    auto *request = new FormRequest(url, m_manager, m_tls, this);
+    auto *request = new FormRequest(url, m_client, this);
     m_requests.append(request);
     return request;
 }

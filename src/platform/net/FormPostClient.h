@@ -3,20 +3,17 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
-#include <QSslConfiguration>
 #include <QString>
 #include <QUrl>
-#include <optional>
-
-class QNetworkAccessManager;
 
 namespace velunto::net {
 
 class FormRequest;
+class HttpClient;
 
-// The transport of the form path: makes FormRequests over its own connection manager, keeps the ones that
-// have not reported yet and can cancel them all. TLS certificates are always verified against the system's
-// roots plus the optional CA file.
+// The form path: makes FormRequests, sent by an HttpClient of its own (over the app's shared connections),
+// keeps the ones that have not reported yet and can cancel them all without touching another client's. TLS
+// certificates are always verified against the system's roots plus the optional CA file.
 class FormPostClient : public QObject
 {
     Q_OBJECT
@@ -35,10 +32,8 @@ public:
     void cancelAll();
 
 private:
-    QNetworkAccessManager *m_manager;
+    HttpClient *m_client;
     QString m_caFile;
-    // Unset: the app's trust (TrustStore::appConfiguration()).
-    std::optional<QSslConfiguration> m_tls;
     QList<QPointer<FormRequest>> m_requests;
 };
 

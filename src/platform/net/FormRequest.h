@@ -8,25 +8,19 @@
 #include <QObject>
 #include <QPair>
 #include <QPointer>
-#include <QSslConfiguration>
 #include <QUrl>
 #include <memory>
-#include <optional>
-
-class QNetworkAccessManager;
-class QNetworkReply;
-
-namespace velunto::foundation {
-class Timer;
-}
 
 namespace velunto::net {
 
 class FormPostClientDelegate;
+class HttpClient;
+struct HttpResult;
 
-// One form POST of the form path, made by FormPostClient. The body is URL-encoded, or multipart/form-data
-// once a file is added. The request reports to its delegate once (finished or failed) and is then deleted
-// later by its client; a cancelled request reports nothing.
+// One form POST of the form path, made by FormPostClient and sent by its HttpClient under the form path's
+// rules. The body is URL-encoded, or multipart/form-data once a file is added. The request reports to its
+// delegate once (finished or failed) and is then deleted later by its client; a cancelled request reports
+// nothing.
 class FormRequest : public QObject
 {
     Q_OBJECT
@@ -58,7 +52,7 @@ public:
     void start();
     // Stops the request; its delegate hears nothing of it.
     void cancel();
-    bool isInProgress() const { return m_reply != nullptr; }
+    bool isInProgress() const { return m_id != 0 && !m_ended; }
     // Reported or cancelled: the request is done with and will be deleted.
     bool isEnded() const { return m_ended; }
 
@@ -70,30 +64,21 @@ public:
 
 private:
     friend class FormPostClient;
-    FormRequest(const QUrl &url, QNetworkAccessManager *manager, const std::optional<QSslConfiguration> &tls,
-                QObject *parent);
+    FormRequest(const QUrl &url, HttpClient *client, QObject *parent);
 
-    void noteActivity();
-    void timeOut();
-    // Ends the request when its reply body passes ReplySizeLimit (reported as a transport failure).
-    void refuseTooLarge();
-    void finish();
+    void finish(const HttpResult &result);
     void report(bool finished);
     void end();
 
     QUrl m_url;
-    QNetworkAccessManager *m_manager;
-    std::optional<QSslConfiguration> m_tls;
+    HttpClient *m_client;
+    quint64 m_id = 0;
     int m_tag = 0;
     QMap<QByteArray, QByteArray> m_headers;
     QList<QPair<QString, QString>> m_values;
     QList<FormFilePart> m_files;
     std::shared_ptr<FormPostClientDelegate *> m_delegate;
 
-    QNetworkReply *m_reply = nullptr;
-    foundation::Timer *m_inactivityTimer = nullptr;
-    bool m_timedOut = false;
-    bool m_tooLarge = false;
     bool m_ended = false;
     int m_statusCode = 0;
     QByteArray m_responseData;

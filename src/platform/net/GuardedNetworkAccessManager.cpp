@@ -1,8 +1,12 @@
 #include "GuardedNetworkAccessManager.h"
 
 #include "ReplySizeLimit.h"
+#include "TrustStore.h"
+#include "platform/foundation/ProcessReset.h"
 
+#include <QCoreApplication>
 #include <QHostAddress>
+#include <QNetworkCookieJar>
 #include <QNetworkReply>
 #include <QSslCertificate>
 #include <QSslConfiguration>
@@ -50,6 +54,60 @@ bool dnsNameMatches(const QString &pattern, const QString &host)
 } // namespace
 
 GuardedNetworkAccessManager::GuardedNetworkAccessManager(QObject *parent) : QNetworkAccessManager(parent) {}
+
+namespace {
+
+struct SharedNetwork
+{
+    GuardedNetworkAccessManager *manager = nullptr;
+    // The app's CA file when the open connections were made.
+    QString caFile;
+};
+
+SharedNetwork &sharedNetwork()
+{
+    static SharedNetwork network;
+    return network;
+}
+
+// No connection, cookie or credential of an earlier use is left.
+const foundation::ProcessReset::Entry kSharedNetworkReset(foundation::ProcessReset::Stage::Platform, [] {
+    SharedNetwork &network = sharedNetwork();
+    if (!network.manager)
+        return;
+    network.manager->clearAccessCache();
+    network.manager->setCookieJar(new QNetworkCookieJar);
+    network.caFile = TrustStore::appCaFile();
+});
+
+} // namespace
+
+GuardedNetworkAccessManager &GuardedNetworkAccessManager::shared()
+{
+    SharedNetwork &network = sharedNetwork();
+    if (!network.manager) {
+        // Never deleted: clients hold its replies until their own end, whenever that comes. Its thread
+        // stops with the application.
+        network.manager = new GuardedNetworkAccessManager;
+        // A client deletes the replies it takes; this catches one whose owner went without aborting it.
+        network.manager->setAutoDeleteReplies(true);
+        network.caFile = TrustStore::appCaFile();
+        qAddPostRoutine([] { sharedNetwork().manager->clearConnectionCache(); });
+    } else if (network.caFile != TrustStore::appCaFile()) {
+        // Open connections keep the trust they were made with.
+        network.manager->clearConnectionCache();
+        network.caFile = TrustStore::appCaFile();
+    }
+    return *network.manager;
+}
+
+void GuardedNetworkAccessManager::useSeparate(QNetworkAccessManager *&separate, QObject *owner)
+{
+    if (separate)
+        separate->clearConnectionCache();
+    else
+        separate = new GuardedNetworkAccessManager(owner);
+}
 
 bool GuardedNetworkAccessManager::tooLarge(const QNetworkReply *reply)
 {

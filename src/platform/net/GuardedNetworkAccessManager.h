@@ -9,6 +9,10 @@ namespace velunto::net {
 
 // The connection manager of every client of the app, so that what follows holds for every request:
 //
+// - Every client sends through the process's one manager, shared(): a connection (and its TLS session)
+//   opened for one screen serves the next. A client keeps its requests' lifetime itself (it aborts its own
+//   replies when it cancels or goes); the TLS trust is set on each request, never on the manager.
+//
 // - A reply body above ReplySizeLimit is dropped as it arrives: the reply is aborted as soon as its
 //   announced length or the bytes received pass the limit, and never buffers more than the limit (the
 //   network thread stops reading until the bytes are taken). Such a reply reports tooLarge().
@@ -20,6 +24,15 @@ class GuardedNetworkAccessManager : public QNetworkAccessManager
     Q_OBJECT
 public:
     explicit GuardedNetworkAccessManager(QObject *parent = nullptr);
+
+    // The process's manager, for every request that trusts the app's CA file (TrustStore). It lives as long
+    // as the process; the process reset closes its connections and forgets its cookies. A reply that nobody
+    // takes is deleted once it has finished.
+    static GuardedNetworkAccessManager &shared();
+    // For a client (`owner`) that trusts other certificates than the app does: a connection keeps the trust
+    // it was opened with, so connections are never shared across trusts. Makes `separate` a manager owned by
+    // `owner` when it is null, else closes its connections (the client's trust changed).
+    static void useSeparate(QNetworkAccessManager *&separate, QObject *owner);
 
     static bool tooLarge(const QNetworkReply *reply);
     static bool wrongHost(const QNetworkReply *reply);

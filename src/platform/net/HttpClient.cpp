@@ -8,6 +8,7 @@
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/UrlCoding.h"
 
+#include <QHttpMultiPart>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -23,11 +24,40 @@ QByteArray mediaType(const QByteArray &contentType)
     return contentType.split(';').first().trimmed().toLower();
 }
 
+// A name or file name inside a quoted Content-Disposition parameter: quotes and line breaks are escaped
+// so that a value can never end the parameter or the header early.
+QByteArray dispositionParameter(const QString &text)
+{
+    return text.toUtf8().replace('"', "%22").replace('\r', "%0D").replace('\n', "%0A");
+}
+
+QHttpMultiPart *multipartFormBody(const QList<QPair<QString, QString>> &values,
+                                  const QList<FormFilePart> &files)
+{
+    auto *multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    for (const auto &[name, value] : values) {
+        QHttpPart part;
+        part.setRawHeader("Content-Disposition", "form-data; name=\"" + dispositionParameter(name) + '"');
+        part.setBody(value.toUtf8());
+        multipart->append(part);
+    }
+    for (const FormFilePart &file : files) {
+        QHttpPart part;
+        part.setRawHeader("Content-Disposition", "form-data; name=\"" + dispositionParameter(file.fieldName) +
+                                                     "\"; filename=\"" + dispositionParameter(file.fileName) +
+                                                     '"');
+        part.setRawHeader("Content-Type", file.contentType.isEmpty() ? QByteArray("application/octet-stream")
+                                                                     : file.contentType.toUtf8());
+        part.setBody(file.data);
+        multipart->append(part);
+    }
+    return multipart;
+}
+
 } // namespace
 
 HttpClient::HttpClient(QObject *parent)
-    : QObject(parent), m_manager(new GuardedNetworkAccessManager(this)),
-      m_acceptableContentTypes(defaultAcceptableContentTypes())
+    : QObject(parent), m_acceptableContentTypes(defaultAcceptableContentTypes())
 {
     liveClients().insert(this);
 }
@@ -71,63 +101,104 @@ void HttpClient::setCaFile(const QString &path)
 {
     m_caFile = path;
     m_sslConfiguration = TrustStore::configuration(path);
+    GuardedNetworkAccessManager::useSeparate(m_separateNetwork, this);
+}
+
+QNetworkAccessManager &HttpClient::network()
+{
+    return m_separateNetwork ? *m_separateNetwork : GuardedNetworkAccessManager::shared();
 }
 
 quint64 HttpClient::post(const QString &url, const FormFields &fields, QObject *context,
                          Completion completion)
 {
-    return send("POST", url, foundation::UrlCoding::formBody(fields), context, std::move(completion));
+    HttpRequest request;
+    request.method = "POST";
+    request.url = QUrl(foundation::UrlCoding::escapeUrl(url.trimmed()), QUrl::StrictMode);
+    request.fields = fields;
+    request.timeoutMs = m_timeoutMs;
+    return send(request, context, std::move(completion));
 }
 
 quint64 HttpClient::get(const QString &url, QObject *context, Completion completion)
 {
-    return send("GET", url, QByteArray(), context, std::move(completion));
+    HttpRequest request;
+    request.url = QUrl(foundation::UrlCoding::escapeUrl(url.trimmed()), QUrl::StrictMode);
+    request.timeoutMs = m_timeoutMs;
+    return send(request, context, std::move(completion));
 }
 
-quint64 HttpClient::send(const QByteArray &method, const QString &url, const QByteArray &body,
-                         QObject *context, Completion completion)
+quint64 HttpClient::send(const HttpRequest &request, QObject *context, Completion completion,
+                         Progress progress)
 {
-    QNetworkRequest request(QUrl(foundation::UrlCoding::escapeUrl(url.trimmed()), QUrl::StrictMode));
-    for (auto header = m_defaultHeaders.cbegin(); header != m_defaultHeaders.cend(); ++header)
-        request.setRawHeader(header.key(), header.value());
-    TrustStore::applyTo(request, m_sslConfiguration);
+    QNetworkRequest wire(request.url);
+    for (auto header = m_defaultHeaders.cbegin(); header != m_defaultHeaders.cend(); ++header) {
+        if (!request.headers.contains(header.key()))
+            wire.setRawHeader(header.key(), header.value());
+    }
+    for (auto header = request.headers.cbegin(); header != request.headers.cend(); ++header)
+        wire.setRawHeader(header.key(), header.value());
+    TrustStore::applyTo(wire, m_sslConfiguration);
 
     QNetworkReply *reply;
-    if (method == "POST") {
-        request.setHeader(QNetworkRequest::ContentTypeHeader,
-                          QByteArray("application/x-www-form-urlencoded"));
-        reply = m_manager->post(request, body);
+    if (request.method == "POST" && !request.files.isEmpty()) {
+        QHttpMultiPart *multipart = multipartFormBody(request.fields, request.files);
+        reply = network().post(wire, multipart);
+        multipart->setParent(reply);
+    } else if (request.method == "POST") {
+        wire.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/x-www-form-urlencoded"));
+        reply = network().post(wire, foundation::UrlCoding::formBody(request.fields));
     } else {
-        reply = m_manager->get(request);
+        reply = network().get(wire);
     }
 
     const quint64 id = m_nextId++;
     Pending &pending = m_pending[id];
-    pending.info = {id, method, request.url()};
+    pending.info = {id, request.method, wire.url()};
+    pending.replies = request.replies;
+    pending.timeoutOnInactivity = request.timeoutOnInactivity;
     pending.reply = reply;
     pending.context = context ? context : this;
     pending.completion = std::move(completion);
-
-    connect(reply, &QNetworkReply::finished, this, [this, id] { finish(id); });
-    // A body above the limit ends the request before it is held in memory.
-    const auto checkSize = [this, id] {
-        const auto found = m_pending.find(id);
-        if (found == m_pending.end() || found->second.tooLarge)
-            return;
-        QNetworkReply *answer = found->second.reply;
-        const QVariant declared = answer->header(QNetworkRequest::ContentLengthHeader);
-        if (ReplySizeLimit::exceeded(declared.isValid() ? declared.toLongLong() : -1,
-                                     answer->bytesAvailable())) {
-            found->second.tooLarge = true;
-            answer->abort();
-        }
-    };
-    connect(reply, &QNetworkReply::metaDataChanged, this, checkSize);
-    connect(reply, &QNetworkReply::readyRead, this, checkSize);
-    auto *timer = new foundation::Timer(reply);
-    timer->setCallback([this, id] { timeOut(id); });
-    timer->start(m_timeoutMs);
+    pending.progress = std::move(progress);
+    pending.timer = new foundation::Timer(reply);
+    pending.timer->setCallback([this, id] { timeOut(id); });
+    pending.timer->start(request.timeoutMs);
+    watch(id);
     return id;
+}
+
+void HttpClient::watch(quint64 id)
+{
+    QNetworkReply *reply = m_pending.at(id).reply;
+    connect(reply, &QNetworkReply::finished, this, [this, id] { finish(id); });
+    connect(reply, &QNetworkReply::metaDataChanged, this, [this, id] { noteActivity(id, false); });
+    connect(reply, &QNetworkReply::uploadProgress, this, [this, id] { noteActivity(id, false); });
+    connect(reply, &QNetworkReply::readyRead, this, [this, id] { noteActivity(id, true); });
+}
+
+void HttpClient::noteActivity(quint64 id, bool dataArrived)
+{
+    const auto found = m_pending.find(id);
+    if (found == m_pending.end() || found->second.tooLarge)
+        return;
+    Pending &pending = found->second;
+    QNetworkReply *reply = pending.reply;
+    // A body above the limit ends the request before it is held in memory.
+    const QVariant declared = reply->header(QNetworkRequest::ContentLengthHeader);
+    if (ReplySizeLimit::exceeded(declared.isValid() ? declared.toLongLong() : -1,
+                                 pending.body.size() + reply->bytesAvailable())) {
+        pending.tooLarge = true;
+        pending.body.clear();
+        reply->abort();
+        return;
+    }
+    if (dataArrived)
+        pending.body += reply->readAll();
+    if (pending.timeoutOnInactivity)
+        pending.timer->start();
+    if (pending.progress && pending.context)
+        pending.progress(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), pending.body);
 }
 
 QList<HttpRequestInfo> HttpClient::requests() const
@@ -136,6 +207,19 @@ QList<HttpRequestInfo> HttpClient::requests() const
     for (const auto &[id, pending] : m_pending)
         infos << pending.info;
     return infos;
+}
+
+bool HttpClient::cancel(quint64 id)
+{
+    const auto found = m_pending.find(id);
+    if (found == m_pending.end())
+        return false;
+    QNetworkReply *reply = found->second.reply;
+    m_pending.erase(found);
+    reply->disconnect(this);
+    reply->abort();
+    reply->deleteLater();
+    return true;
 }
 
 void HttpClient::cancelAll()
@@ -163,15 +247,16 @@ void HttpClient::finish(quint64 id)
     const auto found = m_pending.find(id);
     if (found == m_pending.end())
         return;
-    const Pending pending = std::move(found->second);
+    Pending pending = std::move(found->second);
     m_pending.erase(found);
+    pending.timer->stop();
     pending.reply->deleteLater();
     if (!pending.context || !pending.completion)
         return;
     pending.completion(resultOf(pending));
 }
 
-HttpResult HttpClient::resultOf(const Pending &pending) const
+HttpResult HttpClient::resultOf(Pending &pending) const
 {
     QNetworkReply *reply = pending.reply;
     HttpResult result;
@@ -180,14 +265,20 @@ HttpResult HttpClient::resultOf(const Pending &pending) const
     result.url = pending.info.url;
     result.statusCode = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const bool tooLarge = pending.tooLarge || GuardedNetworkAccessManager::tooLarge(reply);
-    result.body = reply->isOpen() && !tooLarge ? reply->readAll() : QByteArray();
+    if (tooLarge)
+        pending.body.clear();
+    else if (reply->isOpen())
+        pending.body += reply->readAll();
+    result.body = pending.body;
     const QByteArray contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
     result.contentType = contentType;
-    ReplyBody read = ReplyBody::read(result.body, contentType);
-    const bool empty = read.empty;
-    const std::optional<QVariant> &json = read.json;
-    if (json)
-        result.json = *json;
+    const bool checksJson = pending.replies == HttpRequest::Replies::Json;
+    ReplyBody read;
+    if (checksJson) {
+        read = ReplyBody::read(result.body, contentType);
+        if (read.json)
+            result.json = *read.json;
+    }
 
     if (tooLarge) {
         result.error = HttpError::TooLarge;
@@ -202,14 +293,20 @@ HttpResult HttpClient::resultOf(const Pending &pending) const
     } else if (result.statusCode == 0) {
         result.error = HttpError::Transport;
         result.errorString = reply->errorString();
+    } else if (!checksJson) {
+        result.succeeded = result.statusCode != 401;
+        if (!result.succeeded) {
+            result.error = HttpError::Unauthorized;
+            result.errorString = reply->errorString();
+        }
     } else if (result.statusCode < 200 || result.statusCode > 299) {
         result.error = HttpError::Status;
         result.errorString = QStringLiteral("HTTP status %1").arg(result.statusCode);
-    } else if (!(empty && contentType.isEmpty()) && !isAcceptable(contentType)) {
+    } else if (!(read.empty && contentType.isEmpty()) && !isAcceptable(contentType)) {
         result.error = HttpError::ContentType;
         result.errorString =
             QStringLiteral("Unacceptable content type: %1").arg(QString::fromLatin1(contentType));
-    } else if (!empty && !json) {
+    } else if (!read.empty && !read.json) {
         result.error = HttpError::MalformedJson;
         result.errorString = QStringLiteral("The reply is not JSON");
     } else {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HttpRequest.h"
 #include "HttpRequestInfo.h"
 #include "HttpResult.h"
 
@@ -18,21 +19,30 @@
 class QNetworkAccessManager;
 class QNetworkReply;
 
+namespace velunto::foundation {
+class Timer;
+}
+
 namespace velunto::net {
 
-// The transport of the request tool: form POSTs and GETs to full URLs, answered with JSON. Each client has
-// its own connection manager and its own list of requests in flight, which can be listed and cancelled.
+// The app's one transport: every API request, of the request tool and of the form path, is sent by an
+// HttpClient. Clients send over the process's shared connection manager (GuardedNetworkAccessManager), so
+// connections are reused from one client to the next; each client keeps its own list of requests in flight,
+// which can be listed and cancelled without touching another client's.
 //
-// A reply is a success when its status is 2xx, its content type is acceptable and its body is JSON (or
-// empty); everything else, time-outs and transport errors included, is a failure that keeps the status and
-// the body. A reply body above ReplySizeLimit is a failure (TooLarge) without its body. Completions run on
-// the main thread, and never once their context object is gone or the request was cancelled. TLS certificates
-// are always verified (system roots plus the optional CA file).
+// post() and get() send to full URLs, answered with JSON: a reply is a success when its status is 2xx, its
+// content type is acceptable and its body is JSON (or empty); everything else, time-outs and transport
+// errors included, is a failure that keeps the status and the body. send() takes a request with its own
+// rules (HttpRequest), the form path's among them. A reply body above ReplySizeLimit is a failure (TooLarge)
+// without its body. Completions run on the main thread, and never once their context object is gone or the
+// request was cancelled. TLS certificates are always verified (system roots plus the optional CA file).
 class HttpClient : public QObject
 {
     Q_OBJECT
 public:
     using Completion = std::function<void(const HttpResult &)>;
+    // A sign of life of a request in flight: its status so far (0 before the headers) and its body so far.
+    using Progress = std::function<void(int statusCode, const QByteArray &received)>;
     using FormFields = QList<QPair<QString, QString>>;
 
     static constexpr int kDefaultTimeoutMs = 60000;
@@ -49,11 +59,12 @@ public:
     QStringList acceptableContentTypes() const { return m_acceptableContentTypes; }
     static QStringList defaultAcceptableContentTypes();
 
-    // Time from sending a request until it counts as failed, on the app's Clock.
+    // Time from sending a request of post() or get() until it counts as failed, on the app's Clock.
     void setTimeoutMs(int ms) { m_timeoutMs = ms; }
     int timeoutMs() const { return m_timeoutMs; }
 
-    // An extra PEM file of CA certificates trusted besides the system's roots (empty: none).
+    // An extra PEM file of CA certificates trusted besides the system's roots (empty: none). Such a client
+    // has connections of its own, apart from the app's.
     void setCaFile(const QString &path);
     QString caFile() const { return m_caFile; }
 
@@ -63,11 +74,16 @@ public:
     // means the client itself. Returns the request's id.
     quint64 post(const QString &url, const FormFields &fields, QObject *context, Completion completion);
     quint64 get(const QString &url, QObject *context, Completion completion);
+    // Sends `request` under its own rules; `progress` (may be empty) hears every sign of life before the
+    // completion. Context and completion as for post().
+    quint64 send(const HttpRequest &request, QObject *context, Completion completion, Progress progress = {});
 
     // The requests in flight, in the order they were sent.
     QList<HttpRequestInfo> requests() const;
     // The requests in flight of every client of the process.
     static QList<HttpRequestInfo> allRequests();
+    // Aborts one request in flight; its completion does not run. False when it is not in flight.
+    bool cancel(quint64 id);
     // Aborts every request in flight; none of their completions runs.
     void cancelAll();
 
@@ -75,28 +91,34 @@ private:
     struct Pending
     {
         HttpRequestInfo info;
+        HttpRequest::Replies replies = HttpRequest::Replies::Json;
+        bool timeoutOnInactivity = false;
         QNetworkReply *reply = nullptr;
+        foundation::Timer *timer = nullptr;
         QPointer<QObject> context;
         Completion completion;
+        Progress progress;
+        QByteArray body;
         bool timedOut = false;
         bool tooLarge = false;
     };
 
-    quint64 send(const QByteArray &method, const QString &url, const QByteArray &body, QObject *context,
-                 Completion completion);
+    QNetworkAccessManager &network();
+    void watch(quint64 id);
+    void noteActivity(quint64 id, bool dataArrived);
     void timeOut(quint64 id);
     void finish(quint64 id);
-    HttpResult resultOf(const Pending &pending) const;
+    HttpResult resultOf(Pending &pending) const;
     static std::set<HttpClient *> &liveClients();
     bool isAcceptable(const QByteArray &contentType) const;
 
-    QNetworkAccessManager *m_manager;
     QMap<QByteArray, QByteArray> m_defaultHeaders;
     QStringList m_acceptableContentTypes;
     int m_timeoutMs = kDefaultTimeoutMs;
     QString m_caFile;
-    // Unset: the app's trust (TrustStore::appConfiguration()).
+    // Unset: the app's trust (TrustStore::appConfiguration()) over the shared manager.
     std::optional<QSslConfiguration> m_sslConfiguration;
+    QNetworkAccessManager *m_separateNetwork = nullptr;
     quint64 m_nextId = 1;
     std::map<quint64, Pending> m_pending;
 };

@@ -18,6 +18,7 @@ enum class HttpError {
     ContentType,   // 2xx with a content type the client does not accept
     MalformedJson, // 2xx with a body that is not JSON
     TooLarge,      // a body above ReplySizeLimit, not kept
+    Unauthorized, // HTTP 401, where every other HTTP reply answers (HttpRequest::Replies::AnyButUnauthorized)
 };
 
 // What a request of HttpClient ended with. A success carries the reply's JSON object or array in `json`, or a
@@ -36,7 +37,7 @@ struct HttpResult
     int statusCode = 0; // 0 when no HTTP reply came
     QByteArray body;
     QByteArray contentType;
-    QVariant json; // QVariantMap, QVariantList, a scalar, or null
+    QVariant json; // QVariantMap, QVariantList, a scalar, or null; not read for the form path's rules
 
     // The body decoded with the charset of its Content-Type, UTF-8 by default (decoded when asked for).
     QString bodyText() const { return ReplyBody::decode(body, contentType); }

@@ -2,24 +2,28 @@
 
 #include "TrustStore.h"
 
+#include <QAbstractNetworkCache>
 #include <QFutureWatcher>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSslConfiguration>
 #include <QtConcurrent/QtConcurrentRun>
+#include <memory>
 
 namespace velunto::net {
 
-ImageFetch::ImageFetch(QNetworkAccessManager &network, const QUrl &url,
+ImageFetch::ImageFetch(QNetworkAccessManager &network, QAbstractNetworkCache &disk, const QUrl &url,
                        const std::optional<QSslConfiguration> &tls, QObject *parent)
-    : QObject(parent), m_url(url)
+    : QObject(parent), m_url(url), m_disk(disk)
 {
+    // A stored picture never changes under its key: whatever the disk cache holds for it is good.
+    if (const std::unique_ptr<QIODevice> stored{disk.data(url)}) {
+        decode(stored->readAll());
+        return;
+    }
     QNetworkRequest request(url);
     request.setRawHeader("Accept", "image/*");
-    // A stored picture never changes under its key: whatever the disk cache holds for it is good.
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
-    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, true);
     TrustStore::applyTo(request, tls);
     m_reply = network.get(request);
     connect(m_reply, &QNetworkReply::finished, this, &ImageFetch::replyFinished);
@@ -43,7 +47,25 @@ void ImageFetch::replyFinished()
         emit finished(QImage());
         return;
     }
-    decode(reply->readAll());
+    const QByteArray bytes = reply->readAll();
+    if (status == 200)
+        keep(*reply, bytes);
+    decode(bytes);
+}
+
+void ImageFetch::keep(const QNetworkReply &reply, const QByteArray &bytes)
+{
+    QNetworkCacheMetaData metaData;
+    metaData.setUrl(m_url);
+    metaData.setSaveToDisk(true);
+    metaData.setRawHeaders(reply.rawHeaderPairs());
+    QIODevice *device = m_disk.prepare(metaData);
+    if (!device)
+        return;
+    if (device->write(bytes) == bytes.size())
+        m_disk.insert(device);
+    else
+        m_disk.remove(m_url);
 }
 
 void ImageFetch::decode(const QByteArray &bytes)

@@ -6,20 +6,23 @@
 #include <QUrl>
 #include <optional>
 
+class QAbstractNetworkCache;
 class QNetworkAccessManager;
 class QNetworkReply;
 
 namespace velunto::net {
 
-// One download of a picture, shared by every load waiting for the same address: the request (answered
-// from the disk cache when it holds the picture), then the decoding on the thread pool. Deleting the fetch
-// aborts the request and drops a decoding in progress, so nothing is delivered afterwards.
+// One download of a picture, shared by every load waiting for the same address: the bytes from the disk
+// cache when it holds them, else the request (whose bytes the disk cache then keeps), then the decoding on
+// the thread pool. The cache is the loader's own, never the connection manager's, so no other request of the
+// app is ever cached. Deleting the fetch aborts the request and drops a decoding in progress, so nothing is
+// delivered afterwards.
 class ImageFetch : public QObject
 {
     Q_OBJECT
 public:
-    ImageFetch(QNetworkAccessManager &network, const QUrl &url, const std::optional<QSslConfiguration> &tls,
-               QObject *parent = nullptr);
+    ImageFetch(QNetworkAccessManager &network, QAbstractNetworkCache &disk, const QUrl &url,
+               const std::optional<QSslConfiguration> &tls, QObject *parent = nullptr);
     ~ImageFetch() override;
 
     QUrl url() const { return m_url; }
@@ -30,9 +33,11 @@ signals:
 
 private:
     void replyFinished();
+    void keep(const QNetworkReply &reply, const QByteArray &bytes);
     void decode(const QByteArray &bytes);
 
     QUrl m_url;
+    QAbstractNetworkCache &m_disk;
     QNetworkReply *m_reply = nullptr;
 };
 

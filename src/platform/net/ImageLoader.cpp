@@ -19,19 +19,17 @@ constexpr qint64 kDiskLimit = 200 * 1024 * 1024;
 } // namespace
 
 ImageLoader::ImageLoader(const QString &diskCacheDir, QObject *parent)
-    : QObject(parent), m_network(new GuardedNetworkAccessManager(this)), m_disk(new QNetworkDiskCache(this)),
-      m_memory(kDefaultMemoryLimit)
+    : QObject(parent), m_disk(new QNetworkDiskCache(this)), m_memory(kDefaultMemoryLimit)
 {
     m_disk->setCacheDirectory(diskCacheDir);
     m_disk->setMaximumCacheSize(kDiskLimit);
-    m_network->setCache(m_disk);
 }
 
 ImageLoader::~ImageLoader()
 {
     for (const Load &load : std::as_const(m_loads))
         disconnect(load.targetDestroyed);
-    // The downloads go before the network manager, which deletes the replies they still point at.
+    // The downloads go before a separate network manager, which deletes the replies they still point at.
     qDeleteAll(std::exchange(m_fetches, {}));
 }
 
@@ -65,8 +63,12 @@ ImageLoader &ImageLoader::shared()
 void ImageLoader::setCaFile(const QString &caFile)
 {
     m_tls = TrustStore::configuration(caFile);
-    // Open connections keep the trust they were made with.
-    m_network->clearConnectionCache();
+    GuardedNetworkAccessManager::useSeparate(m_separateNetwork, this);
+}
+
+QNetworkAccessManager &ImageLoader::network()
+{
+    return m_separateNetwork ? *m_separateNetwork : GuardedNetworkAccessManager::shared();
 }
 
 void ImageLoader::load(const QUrl &url, QObject *target, const QImage &placeholder, Setter setter,
@@ -92,7 +94,7 @@ void ImageLoader::load(const QUrl &url, QObject *target, const QImage &placehold
 
     ImageFetch *fetch = m_fetches.value(url);
     if (!fetch) {
-        fetch = new ImageFetch(*m_network, url, m_tls, this);
+        fetch = new ImageFetch(network(), *m_disk, url, m_tls, this);
         connect(fetch, &ImageFetch::finished, this,
                 [this, fetch](const QImage &image) { fetchFinished(fetch, image); });
         m_fetches.insert(url, fetch);

@@ -75,7 +75,10 @@ private:
     void fetchFinished(ImageFetch *fetch, const QImage &image);
     void releaseFetchIfUnused(ImageFetch *fetch);
 
-    QNetworkAccessManager *m_network;
+    QNetworkAccessManager &network();
+
+    // Set once the loader trusts CA certificates of its own (setCaFile); else the shared manager.
+    QNetworkAccessManager *m_separateNetwork = nullptr;
     QNetworkDiskCache *m_disk;
     // Unset: the app's trust (TrustStore::appConfiguration()).
     std::optional<QSslConfiguration> m_tls;

@@ -98,10 +98,15 @@ void ObjectStoreClient::put(const QByteArray &bytes, const QString &key, const Q
 
     QNetworkRequest request(m_uploadUrl);
     request.setRawHeader("Accept", "application/json");
+    // The app's trust shares the app's connections; another trust has connections of its own.
+    const bool appTrust = m_caFile == TrustStore::appCaFile();
     if (scheme == u"https")
-        request.setSslConfiguration(TrustStore::configuration(m_caFile));
-    m_manager = new GuardedNetworkAccessManager(this);
-    m_reply = m_manager->post(request, multipart);
+        request.setSslConfiguration(appTrust ? TrustStore::appConfiguration()
+                                             : TrustStore::configuration(m_caFile));
+    QNetworkAccessManager *separate = nullptr;
+    if (!appTrust)
+        GuardedNetworkAccessManager::useSeparate(separate, this);
+    m_reply = (separate ? *separate : GuardedNetworkAccessManager::shared()).post(request, multipart);
     multipart->setParent(m_reply);
     connect(m_reply, &QNetworkReply::uploadProgress, this, &ObjectStoreClient::progressed);
     connect(m_reply, &QNetworkReply::finished, this, &ObjectStoreClient::finished);

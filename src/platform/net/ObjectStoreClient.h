@@ -6,7 +6,6 @@
 #include <QUrl>
 #include <functional>
 
-class QNetworkAccessManager;
 class QNetworkReply;
 
 namespace velunto::foundation {
@@ -74,7 +73,6 @@ private:
     QUrl m_uploadUrl;
     QString m_caFile;
     QString m_key;
-    QNetworkAccessManager *m_manager = nullptr;
     QNetworkReply *m_reply = nullptr;
     foundation::Timer *m_stallTimer = nullptr;
     Progress m_progress;

@@ -4,10 +4,11 @@
 #include "platform/foundation/Timer.h"
 
 #include <QEvent>
+#include <QMarginsF>
 
 namespace velunto::ui {
 
-RefreshControl::RefreshControl(QWidget *parent) : View(parent) {}
+RefreshControl::RefreshControl(Qt::Edge insetEdge, QWidget *parent) : View(parent), m_insetEdge(insetEdge) {}
 
 // The scroll view may be half destroyed when its controls go: the filters and connections leave with the
 // control on their own.
@@ -63,6 +64,55 @@ void RefreshControl::scheduleRefreshingCallback(int delayMs)
         const RefreshingBlock block = m_refreshingBlock;
         block();
     });
+}
+
+namespace {
+void setInsetEdge(QMarginsF &inset, Qt::Edge edge, qreal value)
+{
+    if (edge == Qt::TopEdge)
+        inset.setTop(value);
+    else
+        inset.setBottom(value);
+}
+} // namespace
+
+void RefreshControl::animateInset(qreal inset, int durationMs, std::optional<qreal> offsetY,
+                                  std::function<void()> landed)
+{
+    ScrollView *target = scrollView();
+    if (!target)
+        return;
+    m_insetTarget = inset;
+    QMarginsF insets = target->contentInset();
+    setInsetEdge(insets, m_insetEdge, inset);
+    std::optional<QPointF> offset;
+    if (offsetY)
+        offset = QPointF(target->contentOffset().x(), *offsetY);
+    QPointer<RefreshControl> self(this);
+    target->animateContentInset(insets, durationMs, offset, [self, inset, landed = std::move(landed)] {
+        if (!self || self->m_insetTarget != inset)
+            return;
+        self->m_insetTarget.reset();
+        if (landed)
+            landed();
+    });
+}
+
+void RefreshControl::scrollViewWillBeginDragging()
+{
+    ScrollView *target = scrollView();
+    if (!target || !m_insetTarget)
+        return;
+    QMarginsF insets = target->contentInset();
+    setInsetEdge(insets, m_insetEdge, *m_insetTarget);
+    m_insetTarget.reset();
+    target->setContentInset(insets);
+}
+
+void RefreshControl::scrollViewDidEndDragging()
+{
+    if (state() == State::Pulling)
+        beginRefreshing();
 }
 
 bool RefreshControl::eventFilter(QObject *watched, QEvent *event)

@@ -4,6 +4,7 @@
 
 #include <QPointer>
 #include <functional>
+#include <optional>
 
 namespace velunto::ui {
 
@@ -52,7 +53,16 @@ public:
     }
 
 protected:
-    explicit RefreshControl(QWidget *parent = nullptr);
+    // `insetEdge`: the edge of the scroll view's content inset that the control moves while it refreshes.
+    explicit RefreshControl(Qt::Edge insetEdge, QWidget *parent = nullptr);
+
+    // The inset of the control's edge that an animation of ours is heading for, while it runs.
+    std::optional<qreal> insetTarget() const { return m_insetTarget; }
+    // Animates the control's edge of the content inset to `inset` (and the content offset's y to `offsetY`,
+    // when given). `landed` runs once it got there, unless another animation of ours took over meanwhile or
+    // the control is gone.
+    void animateInset(qreal inset, int durationMs, std::optional<qreal> offsetY,
+                      std::function<void()> landed);
 
     // Starts watching `scrollView` (after a previous one is left).
     void observe(ScrollView *scrollView);
@@ -60,14 +70,18 @@ protected:
     void scheduleRefreshingCallback(int delayMs);
 
     virtual void scrollViewDidScroll() {}
-    virtual void scrollViewWillBeginDragging() {}
-    virtual void scrollViewDidEndDragging() {}
+    // A drag stops the scroll view's animations: the inset of ours that was under way is taken at once.
+    virtual void scrollViewWillBeginDragging();
+    // Released past the trigger: the refresh starts.
+    virtual void scrollViewDidEndDragging();
     // The scroll view or its content view changed size.
     virtual void scrollViewDidResize() {}
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    const Qt::Edge m_insetEdge;
+    std::optional<qreal> m_insetTarget;
     QPointer<ScrollView> m_scrollView;
     QList<QMetaObject::Connection> m_connections;
     State m_state = State::Idle;

@@ -15,7 +15,7 @@ constexpr qreal kSpinnerOffsetX = 70;
 } // namespace
 
 RefreshControlFooter::RefreshControlFooter(QWidget *parent)
-    : RefreshControl(parent), m_stateLabel(new Label),
+    : RefreshControl(Qt::BottomEdge, parent), m_stateLabel(new Label),
       m_loadingView(new ActivityIndicator(ActivityIndicator::Style::Gray))
 {
     setFrame(QRectF(0, 0, 0, kHeight));
@@ -111,7 +111,7 @@ void RefreshControlFooter::setState(State state)
     if (state == State::Refreshing) {
         m_loadingView->startAnimating();
         if (target) {
-            if (!m_insetBottomTarget)
+            if (!insetTarget())
                 m_insetBottomAtRest = target->contentInset().bottom();
             placeInScrollView();
             // The band shows at the bottom edge: right under the content, or under the visible area when
@@ -131,25 +131,15 @@ void RefreshControlFooter::setState(State state)
 
 void RefreshControlFooter::animateBottomInset(qreal bottom, int durationMs, std::optional<qreal> offsetY)
 {
-    ScrollView *target = scrollView();
-    m_insetBottomTarget = bottom;
-    QMarginsF inset = target->contentInset();
-    inset.setBottom(bottom);
-    std::optional<QPointF> offset;
-    if (offsetY)
-        offset = QPointF(target->contentOffset().x(), *offsetY);
-    QPointer<RefreshControlFooter> self(this);
-    target->animateContentInset(inset, durationMs, offset, [self, bottom] {
-        if (!self || self->m_insetBottomTarget != bottom)
-            return;
-        self->m_insetBottomTarget.reset();
+    // Runs only while this footer lives (RefreshControl::animateInset).
+    animateInset(bottom, durationMs, offsetY, [this] {
         // The page that ended the refresh may have added rows below: the content stays where it is unless
         // it now lies beyond its end.
-        ScrollView *scrolled = self->scrollView();
+        ScrollView *scrolled = scrollView();
         if (!scrolled)
             return;
         const qreal largestY = scrolled->maximumContentOffset().y();
-        if (!self->isRefreshing() && scrolled->contentOffset().y() > largestY)
+        if (!isRefreshing() && scrolled->contentOffset().y() > largestY)
             scrolled->setContentOffset(QPointF(scrolled->contentOffset().x(), largestY), true);
     });
 }
@@ -159,7 +149,7 @@ void RefreshControlFooter::scrollViewDidScroll()
     ScrollView *target = scrollView();
     if (!target)
         return;
-    if (!m_insetBottomTarget && !isRefreshing())
+    if (!insetTarget() && !isRefreshing())
         m_insetBottomAtRest = target->contentInset().bottom();
     placeInScrollView();
     if (isRefreshing())
@@ -173,24 +163,6 @@ void RefreshControlFooter::scrollViewDidScroll()
     } else if (state() == State::Pulling) {
         beginRefreshing();
     }
-}
-
-void RefreshControlFooter::scrollViewWillBeginDragging()
-{
-    // A drag stops the scroll view's animations: the inset of ours that was under way is taken at once.
-    ScrollView *target = scrollView();
-    if (!target || !m_insetBottomTarget)
-        return;
-    QMarginsF inset = target->contentInset();
-    inset.setBottom(*m_insetBottomTarget);
-    m_insetBottomTarget.reset();
-    target->setContentInset(inset);
-}
-
-void RefreshControlFooter::scrollViewDidEndDragging()
-{
-    if (state() == State::Pulling)
-        beginRefreshing();
 }
 
 } // namespace velunto::ui

@@ -45,8 +45,6 @@ public:
 protected:
     void layoutSubviews() override;
     void scrollViewDidScroll() override;
-    void scrollViewWillBeginDragging() override;
-    void scrollViewDidEndDragging() override;
     void scrollViewDidResize() override { placeInScrollView(); }
 
 private:
@@ -58,7 +56,6 @@ private:
     Label *m_stateLabel;
     ActivityIndicator *m_loadingView;
     qreal m_insetBottomAtRest = 0;
-    std::optional<qreal> m_insetBottomTarget;
 };
 
 } // namespace velunto::ui

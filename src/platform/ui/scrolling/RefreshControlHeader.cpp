@@ -6,7 +6,7 @@
 
 namespace velunto::ui {
 
-RefreshControlHeader::RefreshControlHeader(QWidget *parent) : RefreshControl(parent)
+RefreshControlHeader::RefreshControlHeader(QWidget *parent) : RefreshControl(Qt::TopEdge, parent)
 {
     setFrame(QRectF(0, 0, 0, kDefaultHeight));
 }
@@ -97,7 +97,7 @@ void RefreshControlHeader::setState(State state)
     ScrollView *target = scrollView();
     if (state == State::Refreshing) {
         // While an animation of ours runs, the inset is on its way and the one at rest is already known.
-        if (target && !m_insetTopTarget)
+        if (target && !insetTarget())
             m_insetTopAtRest = target->contentInset().top();
         const qreal top = m_insetTopAtRest + refreshingHeight();
         animateTopInset(top, kBeginAnimationMs, -top);
@@ -116,22 +116,10 @@ void RefreshControlHeader::setState(State state)
 
 void RefreshControlHeader::animateTopInset(qreal top, int durationMs, std::optional<qreal> offsetY)
 {
-    ScrollView *target = scrollView();
-    if (!target)
-        return;
-    m_insetTopTarget = top;
-    QMarginsF inset = target->contentInset();
-    inset.setTop(top);
-    std::optional<QPointF> offset;
-    if (offsetY)
-        offset = QPointF(target->contentOffset().x(), *offsetY);
-    QPointer<RefreshControlHeader> self(this);
-    target->animateContentInset(inset, durationMs, offset, [self, top] {
-        if (!self || self->m_insetTopTarget != top)
-            return;
-        self->m_insetTopTarget.reset();
-        if (self->state() == State::Idle)
-            self->m_pullingPercent = 0;
+    // Runs only while this header lives (RefreshControl::animateInset).
+    animateInset(top, durationMs, offsetY, [this] {
+        if (state() == State::Idle)
+            m_pullingPercent = 0;
     });
 }
 
@@ -141,7 +129,7 @@ void RefreshControlHeader::scrollViewDidScroll()
     if (!target || isRefreshing())
         return;
     const qreal insetTop = target->contentInset().top();
-    if (!m_insetTopTarget)
+    if (!insetTarget())
         m_insetTopAtRest = insetTop;
     const qreal offsetY = target->contentOffset().y();
     if (offsetY > -insetTop)
@@ -159,24 +147,6 @@ void RefreshControlHeader::scrollViewDidScroll()
     } else if (fraction < 1) {
         m_pullingPercent = fraction;
     }
-}
-
-void RefreshControlHeader::scrollViewWillBeginDragging()
-{
-    // A drag stops the scroll view's animations: the inset of ours that was under way is taken at once.
-    ScrollView *target = scrollView();
-    if (!target || !m_insetTopTarget)
-        return;
-    QMarginsF inset = target->contentInset();
-    inset.setTop(*m_insetTopTarget);
-    m_insetTopTarget.reset();
-    target->setContentInset(inset);
-}
-
-void RefreshControlHeader::scrollViewDidEndDragging()
-{
-    if (state() == State::Pulling)
-        beginRefreshing();
 }
 
 } // namespace velunto::ui

@@ -54,8 +54,6 @@ protected:
     void placeInScrollView();
 
     void scrollViewDidScroll() override;
-    void scrollViewWillBeginDragging() override;
-    void scrollViewDidEndDragging() override;
     void scrollViewDidResize() override { placeInScrollView(); }
 
 private:
@@ -67,8 +65,6 @@ private:
     qreal m_pullingPercent = 0;
     // The top inset the scroll view has without the refreshing band.
     qreal m_insetTopAtRest = 0;
-    // The top inset an animation of ours is heading for, while it runs.
-    std::optional<qreal> m_insetTopTarget;
 };
 
 } // namespace velunto::ui

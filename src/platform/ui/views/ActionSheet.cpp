@@ -3,10 +3,9 @@
 #include "Button.h"
 #include "Font.h"
 #include "Label.h"
-#include "OverlayPresentation.h"
+#include "OverlayShowing.h"
 
 #include <QMouseEvent>
-#include <QPointer>
 
 namespace velunto::ui {
 
@@ -105,30 +104,20 @@ Button *ActionSheet::buttonAtIndex(int index) const
 
 void ActionSheet::showInView(QWidget *view)
 {
-    if (m_shown)
-        return;
-    m_shown = true;
-    OverlayPresentation::present(this, view);
+    m_showing.show(this, view);
 }
 
 void ActionSheet::dismiss()
 {
-    if (!m_shown)
-        return;
-    m_shown = false;
-    removeFromSuperview();
+    m_showing.dismiss(this);
 }
 
 void ActionSheet::buttonTapped(int index)
 {
-    if (!m_shown)
-        return;
-    QPointer<ActionSheet> self(this);
-    dismiss();
-    if (ActionSheetDelegate *listener = m_delegate.get())
-        listener->actionSheetClickedButtonAtIndex(this, index);
-    if (self && m_callback)
-        m_callback(index);
+    m_showing.buttonTapped(this, index, [this, index] {
+        if (ActionSheetDelegate *listener = m_delegate.get())
+            listener->actionSheetClickedButtonAtIndex(this, index);
+    });
 }
 
 QRectF ActionSheet::panelFrame() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ActionSheetDelegate.h"
+#include "OverlayShowing.h"
 #include "View.h"
 #include "WeakDelegate.h"
 
@@ -30,7 +31,10 @@ public:
     QString title() const;
     ActionSheetDelegate *delegate() const { return m_delegate.get(); }
     void setDelegate(ActionSheetDelegate *delegate) { m_delegate = delegate; }
-    void setCallback(std::function<void(int buttonIndex)> callback) { m_callback = std::move(callback); }
+    void setCallback(std::function<void(int buttonIndex)> callback)
+    {
+        m_showing.setCallback(std::move(callback));
+    }
 
     int numberOfButtons() const { return int(m_buttons.size()); }
     QString buttonTitleAtIndex(int index) const;
@@ -42,7 +46,7 @@ public:
     // outside one). Showing a shown sheet does nothing.
     void showInView(QWidget *view);
     void show() { showInView(nullptr); }
-    bool isVisible() const { return m_shown; }
+    bool isVisible() const { return m_showing.isShown(); }
     void dismiss();
 
     // The panel of buttons, in the sheet's coordinates.
@@ -63,10 +67,9 @@ private:
     QList<Button *> m_buttons;
     QList<View *> m_hairlines;
     WeakDelegate<ActionSheetDelegate> m_delegate;
-    std::function<void(int)> m_callback;
     int m_cancelIndex = -1;
     int m_destructiveIndex = -1;
-    bool m_shown = false;
+    OverlayShowing m_showing;
 };
 
 } // namespace velunto::ui

@@ -3,13 +3,11 @@
 #include "Button.h"
 #include "Font.h"
 #include "Label.h"
-#include "OverlayPresentation.h"
+#include "OverlayShowing.h"
 #include "TextField.h"
 #include "platform/ui/containers/Window.h"
 
 #include "platform/foundation/NotificationCenter.h"
-
-#include <QPointer>
 
 namespace velunto::ui {
 
@@ -139,33 +137,24 @@ Button *AlertView::buttonAtIndex(int index) const
 
 void AlertView::show()
 {
-    if (m_shown)
+    if (m_showing.isShown())
         return;
-    m_shown = true;
-    OverlayPresentation::present(this);
+    m_showing.show(this, nullptr);
     if (m_textField)
         m_textField->becomeFirstResponder();
 }
 
 void AlertView::dismiss()
 {
-    if (!m_shown)
-        return;
-    m_shown = false;
-    removeFromSuperview();
+    m_showing.dismiss(this);
 }
 
 void AlertView::buttonTapped(int index)
 {
-    if (!m_shown)
-        return;
-    // The alert goes first: what the listeners do next (another alert, a new screen) happens without it.
-    QPointer<AlertView> self(this);
-    dismiss();
-    if (AlertViewDelegate *listener = m_delegate.get())
-        listener->alertViewClickedButtonAtIndex(this, index);
-    if (self && m_callback)
-        m_callback(index);
+    m_showing.buttonTapped(this, index, [this, index] {
+        if (AlertViewDelegate *listener = m_delegate.get())
+            listener->alertViewClickedButtonAtIndex(this, index);
+    });
 }
 
 QRectF AlertView::boxFrame() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AlertViewDelegate.h"
+#include "OverlayShowing.h"
 #include "View.h"
 #include "WeakDelegate.h"
 
@@ -34,7 +35,10 @@ public:
     AlertViewDelegate *delegate() const { return m_delegate.get(); }
     void setDelegate(AlertViewDelegate *delegate) { m_delegate = delegate; }
     // Runs after the delegate with the tapped button's index.
-    void setCallback(std::function<void(int buttonIndex)> callback) { m_callback = std::move(callback); }
+    void setCallback(std::function<void(int buttonIndex)> callback)
+    {
+        m_showing.setCallback(std::move(callback));
+    }
 
     Style alertViewStyle() const { return m_style; }
     void setAlertViewStyle(Style style);
@@ -51,7 +55,7 @@ public:
     // Showing a shown alert does nothing.
     void show();
     // Shown and not yet taken away (whether or not the window itself is on screen).
-    bool isVisible() const { return m_shown; }
+    bool isVisible() const { return m_showing.isShown(); }
     // Takes the alert away without telling anyone.
     void dismiss();
 
@@ -71,10 +75,9 @@ private:
     QList<Button *> m_buttons;
     QList<View *> m_hairlines;
     WeakDelegate<AlertViewDelegate> m_delegate;
-    std::function<void(int)> m_callback;
     Style m_style = Style::Default;
     bool m_hasCancelButton = false;
-    bool m_shown = false;
+    OverlayShowing m_showing;
 };
 
 } // namespace velunto::ui
