@@ -25,9 +25,10 @@ function(velunto_unity target)
 endfunction()
 
 # Test code (the tests and their support libraries) compiles at a lighter optimisation than the product code
-# it exercises, which keeps the build type of the README.
+# it exercises, which keeps the build type of the README, and with line tables only (-g1: enough for a
+# debugger's backtrace and the sanitizers' reports, about a third less compile time than full debug info).
 function(velunto_test_code target)
-  target_compile_options(${target} PRIVATE -Og)
+  target_compile_options(${target} PRIVATE -Og -g1)
   # A fixture in an anonymous namespace is the usual form of a test file; batched into one unity file, GCC would
   # take it for a header's and warn that the tests derived from it use an anonymous type.
   target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
