@@ -28,7 +28,7 @@ QSet<const CircleTopicItemModel *> &runningLikes()
 
 // A like whose answer never came (its request was cancelled) no longer blocks a topic at the same address.
 const foundation::ProcessReset::Entry kCircleTopicActionsReset(foundation::ProcessReset::Stage::Features,
-                                             [] { runningLikes().clear(); });
+                                                               [] { runningLikes().clear(); });
 
 } // namespace
 

@@ -37,7 +37,8 @@ QString ApiCall::url(const QString &path)
 
 QString ApiCall::urlWithToken(const QString &path)
 {
-    return url(path) + QStringLiteral("access_token=") + foundation::UrlCoding::encodeQueryValue(storedAccessToken());
+    return url(path) + QStringLiteral("access_token=") +
+           foundation::UrlCoding::encodeQueryValue(storedAccessToken());
 }
 
 QVariantMap ApiCall::credentials()
@@ -47,7 +48,8 @@ QVariantMap ApiCall::credentials()
     return fields.isEmpty() ? clientCredentials() : fields;
 }
 
-void ApiCall::post(DownLoadTools &tool, const QString &path, const QVariantMap &fields, QObject &context, Done done)
+void ApiCall::post(DownLoadTools &tool, const QString &path, const QVariantMap &fields, QObject &context,
+                   Done done)
 {
     sendJson(tool, url(path), &fields, context, std::move(done));
 }

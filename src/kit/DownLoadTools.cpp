@@ -33,8 +33,9 @@ DownLoadTools *DownLoadTools::share()
 
 namespace {
 // No request of an earlier use is still in flight.
-const foundation::ProcessReset::Entry kDownLoadToolsReset(foundation::ProcessReset::Stage::Kit,
-                                             [] { DownLoadTools::share()->manager()->cancelAll(); });
+const foundation::ProcessReset::Entry kDownLoadToolsReset(foundation::ProcessReset::Stage::Kit, [] {
+    DownLoadTools::share()->manager()->cancelAll();
+});
 } // namespace
 
 net::HttpClient *DownLoadTools::manager()

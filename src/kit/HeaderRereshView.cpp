@@ -13,7 +13,7 @@ QPointer<HeaderRereshView> HeaderRereshView::s_shared;
 namespace {
 // The bar goes, wherever it is; the next share() makes a new one.
 const foundation::ProcessReset::Entry kHeaderRereshViewReset(foundation::ProcessReset::Stage::Kit,
-                                             [] { HeaderRereshView::dropShared(); });
+                                                             [] { HeaderRereshView::dropShared(); });
 } // namespace
 
 HeaderRereshView *HeaderRereshView::share()

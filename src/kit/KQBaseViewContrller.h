@@ -102,7 +102,8 @@ public:
     // (or Unreadable when its body is not a JSON object or array), a failure is NetworkFailed; a 401 with an
     // expired-token word brings the re-login prompt and `done` does not run.
     net::FormRequest *postForm(const QString &url, const QVariantMap &stringDict,
-                               const QList<net::FormFilePart> &andData, std::function<void(const ApiReply &)> done);
+                               const QList<net::FormFilePart> &andData,
+                               std::function<void(const ApiReply &)> done);
     // The form requests in flight, in the order sent.
     QList<net::FormRequest *> httpArray() const;
     bool hasRequestWithTag(int tag) const;

@@ -18,7 +18,7 @@ QPointer<KQMaskView> &sharedMask()
 
 // A mask kept out of any view goes; the next share() makes a new one.
 const foundation::ProcessReset::Entry kKQMaskViewReset(foundation::ProcessReset::Stage::Kit,
-                                             [] { delete sharedMask().data(); });
+                                                       [] { delete sharedMask().data(); });
 
 } // namespace
 

@@ -13,7 +13,7 @@ ReLoginAlertView *ReLoginAlertView::share()
 
 namespace {
 const foundation::ProcessReset::Entry kReLoginAlertViewReset(foundation::ProcessReset::Stage::Kit,
-                                             [] { ReLoginAlertView::share()->dropAlert(); });
+                                                             [] { ReLoginAlertView::share()->dropAlert(); });
 } // namespace
 
 void ReLoginAlertView::show()

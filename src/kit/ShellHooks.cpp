@@ -12,7 +12,7 @@ ShellHooks &ShellHooks::shared()
 namespace {
 // None installed, as before the launch.
 const foundation::ProcessReset::Entry kShellHooksReset(foundation::ProcessReset::Stage::Kit,
-                                             [] { ShellHooks::shared() = ShellHooks(); });
+                                                       [] { ShellHooks::shared() = ShellHooks(); });
 } // namespace
 
 } // namespace velunto::kit

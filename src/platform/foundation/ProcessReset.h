@@ -8,7 +8,8 @@ namespace velunto::foundation {
 // registers, next to itself, how to bring it back to its state at launch, and resetAll() does it for all of
 // them (the tests call it before each test, so that no test sees what an earlier one left behind).
 //
-//     namespace { const foundation::ProcessReset::Entry kImageLoaderReset(ProcessReset::Stage::Kit, [] { ... }); }
+//     namespace { const foundation::ProcessReset::Entry kImageLoaderReset(ProcessReset::Stage::Kit, [] { ...
+//     }); }
 class ProcessReset
 {
 public:

@@ -26,7 +26,8 @@ std::unique_ptr<UserDefaults> &standardInstance()
 }
 
 // The next standard() reads the data folder of that moment.
-const ProcessReset::Entry kUserDefaultsReset(ProcessReset::Stage::Platform, [] { UserDefaults::resetStandard(); });
+const ProcessReset::Entry kUserDefaultsReset(ProcessReset::Stage::Platform,
+                                             [] { UserDefaults::resetStandard(); });
 
 } // namespace
 

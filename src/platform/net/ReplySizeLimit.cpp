@@ -13,8 +13,9 @@ std::atomic<qint64> &limit()
     return bytes;
 }
 
-const foundation::ProcessReset::Entry kReplySizeLimitReset(foundation::ProcessReset::Stage::Platform,
-                                             [] { limit().store(ReplySizeLimit::kDefaultBytes); });
+const foundation::ProcessReset::Entry kReplySizeLimitReset(foundation::ProcessReset::Stage::Platform, [] {
+    limit().store(ReplySizeLimit::kDefaultBytes);
+});
 
 } // namespace
 

@@ -38,7 +38,7 @@ AppTrust &appTrust()
 
 // The system roots only, until the launch names the app's CA file.
 const foundation::ProcessReset::Entry kTrustStoreReset(foundation::ProcessReset::Stage::Platform,
-                                             [] { appTrust() = AppTrust{}; });
+                                                       [] { appTrust() = AppTrust{}; });
 } // namespace
 
 void TrustStore::setAppCaFile(const QString &caFile)

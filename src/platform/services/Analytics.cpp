@@ -32,7 +32,7 @@ Analytics &Analytics::shared()
 namespace {
 // Not started, so events are dropped until the launch starts it.
 const foundation::ProcessReset::Entry kAnalyticsReset(foundation::ProcessReset::Stage::Platform,
-                                             [] { Analytics::shared() = Analytics(); });
+                                                      [] { Analytics::shared() = Analytics(); });
 } // namespace
 
 QString Analytics::logFilePath()

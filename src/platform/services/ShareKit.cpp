@@ -16,7 +16,7 @@ ShareKit &ShareKit::shared()
 
 namespace {
 const foundation::ProcessReset::Entry kShareKitReset(foundation::ProcessReset::Stage::Platform,
-                                             [] { ShareKit::shared() = ShareKit(); });
+                                                     [] { ShareKit::shared() = ShareKit(); });
 } // namespace
 
 QString ShareKit::channelTitle(const QString &channel)

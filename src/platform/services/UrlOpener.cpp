@@ -15,7 +15,7 @@ UrlOpener *g_shared = nullptr;
 
 // The desktop's opener again.
 const foundation::ProcessReset::Entry kUrlOpenerReset(foundation::ProcessReset::Stage::Platform,
-                                             [] { g_shared = nullptr; });
+                                                      [] { g_shared = nullptr; });
 
 // True when one of the `sections` of the desktop file `path` maps `mimeType` to at least one handler.
 bool listsHandler(const QString &path, const QStringList &sections, const QString &mimeType)
