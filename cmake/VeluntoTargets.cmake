@@ -11,10 +11,27 @@ function(velunto_warnings target)
   endif()
 endfunction()
 
+# Unity builds: each library and test program compiles its files in batches, one compiler run a batch, so the
+# Qt and standard headers are parsed once a batch instead of once a file (parsing is most of a file's compile).
+# File-local names therefore must not collide within a library (no two files with the same anonymous-namespace
+# helper). Off for a build folder that edits one file over and over and wants the smallest recompile.
+option(VELUNTO_UNITY_BUILD "Compile each library's and test program's files in batches" ON)
+set(VELUNTO_UNITY_BATCH_SIZE 8 CACHE STRING "Files compiled together in one unity batch")
+
+function(velunto_unity target)
+  if(VELUNTO_UNITY_BUILD)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VELUNTO_UNITY_BATCH_SIZE})
+  endif()
+endfunction()
+
 # Test code (the tests and their support libraries) compiles at a lighter optimisation than the product code
-# it exercises, which keeps the build type of the README.
+# it exercises, which keeps the build type of the README, and with line tables only (-g1: enough for a
+# debugger's backtrace and the sanitizers' reports, about a third less compile time than full debug info).
 function(velunto_test_code target)
-  target_compile_options(${target} PRIVATE -Og)
+  target_compile_options(${target} PRIVATE -Og -g1)
+  # A fixture in an anonymous namespace is the usual form of a test file; batched into one unity file, GCC would
+  # take it for a header's and warn that the tests derived from it use an anonymous type.
+  target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
 endfunction()
 
 # velunto_library(NAME DIR dir [DIRS more dirs...] [EXCLUDE files...] LIBS deps... [PRECOMPILE list] [TEST_CODE]):
@@ -42,6 +59,7 @@ function(velunto_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
   velunto_warnings(${name})
+  velunto_unity(${name})
   if(ARG_TEST_CODE)
     velunto_test_code(${name})
   endif()
@@ -66,6 +84,7 @@ function(velunto_test name)
   target_compile_options(${name} PRIVATE -include ${PROJECT_SOURCE_DIR}/tests/support/GtestQtPrinters.h)
   velunto_warnings(${name})
   velunto_test_code(${name})
+  velunto_unity(${name})
   if(NOT ARG_SHARDS)
     set(ARG_SHARDS 1)
   endif()

@@ -29,7 +29,7 @@ namespace {
 
 using account::PerfectInforVC;
 
-const QString kPerfect = QStringLiteral("/User/Perfect");
+const QString kPerfectFormPath = QStringLiteral("/User/Perfect");
 
 class PerfectInforVCTest : public AccountScreenTest
 {
@@ -105,7 +105,7 @@ protected:
     // The fields of the last profile update but the token, which must be the stored one.
     static QJsonObject lastUpdate()
     {
-        const QList<QJsonObject> all = sandbox().requests(kPerfect);
+        const QList<QJsonObject> all = sandbox().requests(kPerfectFormPath);
         if (all.isEmpty())
             return {};
         QJsonObject fields = all.last().value("fields").toObject();
@@ -135,11 +135,11 @@ TEST_F(PerfectInforVCTest, SendsWhatWasChosenThenLeavesForTheTabs)
     EXPECT_TRUE(findView<ui::Button>(&window(), "identityBtn") != nullptr);
     screenshot("filled");
 
-    const int before = sent(kPerfect);
+    const int before = sent(kPerfectFormPath);
     tap(named("submitBtn"));
     tap(named("submitBtn"));
     ASSERT_TRUE(waitForToast(QStringLiteral("保存成功")));
-    EXPECT_EQ(sent(kPerfect), before + 1) << "one submission while one is in flight";
+    EXPECT_EQ(sent(kPerfectFormPath), before + 1) << "one submission while one is in flight";
     EXPECT_EQ(
         lastUpdate(),
         (QJsonObject{{"sex", "W"}, {"location", "440305"}, {"identity", "2"}, {"birthday", "1990-05-17"}}));
@@ -170,13 +170,13 @@ TEST_F(PerfectInforVCTest, SendsTheSexAloneAndStaysWhenRefused)
         QJsonObject fault = c.fault;
         if (!fault.contains("times"))
             fault.insert("times", 1);
-        ASSERT_TRUE(sandbox().setFault(kPerfect, fault));
+        ASSERT_TRUE(sandbox().setFault(kPerfectFormPath, fault));
         tap(named("submitBtn"));
         ASSERT_TRUE(waitForToast(c.toast));
         EXPECT_EQ(lastUpdate(), (QJsonObject{{"sex", "M"}}));
         advance(1000);
         EXPECT_EQ(tabBarRoots, 0);
-        sandbox().clearFaults(kPerfect);
+        sandbox().clearFaults(kPerfectFormPath);
     }
     // The same form goes through once the server takes it.
     tap(named("submitBtn"));
@@ -189,12 +189,12 @@ TEST_F(PerfectInforVCTest, BackLeavesForTheTabsWithoutSending)
 {
     loginNewAccount();
     PerfectInforVC *form = openForm();
-    const int before = sent(kPerfect);
+    const int before = sent(kPerfectFormPath);
     ASSERT_TRUE(form->nvLeftBackBtn() && isShowingIn(form->nvLeftBackBtn(), &window()));
     tap(form->nvLeftBackBtn());
     EXPECT_EQ(tabBarRoots, 1);
     advance(1000);
-    EXPECT_EQ(sent(kPerfect), before);
+    EXPECT_EQ(sent(kPerfectFormPath), before);
 }
 
 class PerfectInforAvatarTest : public PerfectInforVCTest
@@ -246,7 +246,7 @@ TEST_F(PerfectInforAvatarTest, AFailedUploadSendsNothingAndTheNextSubmitUploadsA
 {
     loginNewAccount();
     PerfectInforVC *form = openForm();
-    const int before = sent(kPerfect);
+    const int before = sent(kPerfectFormPath);
     ASSERT_TRUE(sandbox().setFault(QStringLiteral("/upload"), {{"status", 500}, {"times", 1}}));
     pickPhoto();
     ASSERT_TRUE(waitForToast(QStringLiteral("网络连接失败")));
@@ -258,14 +258,14 @@ TEST_F(PerfectInforAvatarTest, AFailedUploadSendsNothingAndTheNextSubmitUploadsA
     tap(named("submitBtn"));
     ASSERT_TRUE(waitForToast(QStringLiteral("网络连接失败")));
     advance(1000);
-    EXPECT_EQ(sent(kPerfect), before) << "nothing is sent without the picture stored";
+    EXPECT_EQ(sent(kPerfectFormPath), before) << "nothing is sent without the picture stored";
     EXPECT_EQ(foundation::UserDefaults::standard().stringForKey(kit::keys::kAvatar), stored);
 
     tap(named("submitBtn"));
     ASSERT_TRUE(waitForToast(QStringLiteral("保存成功")));
     ASSERT_TRUE(form->avatar().has_value());
     EXPECT_EQ(lastUpdate().value("avatar").toString(), *form->avatar());
-    EXPECT_EQ(sent(kPerfect), before + 1);
+    EXPECT_EQ(sent(kPerfectFormPath), before + 1);
 }
 
 TEST_F(PerfectInforVCTest, SmallScreen)

@@ -22,8 +22,8 @@ namespace {
 using circles::MyCircleInforItemCell;
 using circles::MyCircleNewInforVc;
 
-constexpr int kControlMs = 500;
-constexpr const char *kPath = "/Circle/MsgList";
+constexpr int kCircleMessagesControlMs = 500;
+constexpr const char *kCircleMessagesPath = "/Circle/MsgList";
 
 class CircleMessagesTest : public ScreenTest
 {
@@ -34,7 +34,7 @@ protected:
         show(root);
         auto *messages = new MyCircleNewInforVc;
         root->navigationController()->pushViewController(messages, true);
-        advance(kControlMs);
+        advance(kCircleMessagesControlMs);
         return messages;
     }
     MyCircleInforItemCell *row(MyCircleNewInforVc *messages, int index)
@@ -96,7 +96,7 @@ TEST_F(CircleMessagesTest, ListsLikesAndCommentsAndOpensTheirTopic)
     const QString topicId = messages->bodyDatalist().first().topicId;
     const qsizetype views = server.requests("/Circle/ViewTopic").size();
     tapAt(row(messages, 0), QPoint(30, 30));
-    advance(kControlMs);
+    advance(kCircleMessagesControlMs);
     auto *detail =
         qobject_cast<circles::TopicDetailVc *>(root->navigationController()->viewControllers().last());
     ASSERT_TRUE(detail);
@@ -128,13 +128,13 @@ TEST_F(CircleMessagesTest, ACommentOfFourLinesMakesItsRowTaller)
 {
     ASSERT_TRUE(storeLogin());
     const QString comment = QString(120, QChar(0x8bc4)); // four or more lines of 评
-    ASSERT_TRUE(sandbox().setFault(kPath, {{"body", QStringLiteral(R"({"status": true, "data": [
+    ASSERT_TRUE(sandbox().setFault(kCircleMessagesPath, {{"body", QStringLiteral(R"({"status": true, "data": [
             {"type": "comment", "content": "%1", "nick_name": "小林", "create_time": "2024-06-01 10:00",
              "topic_content": "a||b", "topic_content_type": "image", "topic_id": 3},
             {"type": "like", "nick_name": "小陈", "topic_content": "好", "topic_content_type": "text", "topic_id": "8"},
             "not a message"]})")
-                                                        .arg(comment)},
-                                           {"times", 1}}));
+                                                                      .arg(comment)},
+                                                         {"times", 1}}));
     MyCircleNewInforVc *messages = openMessages();
     ASSERT_TRUE(waitFor([&] { return messages->bodyDatalist().size() == 2; }));
     const qreal textHeight =
@@ -157,20 +157,20 @@ TEST_F(CircleMessagesTest, NothingShowsWithoutAGoodReplyOrALogin)
         {{"body", R"({"status": true, "data": {"a": 1}})"}, {"times", 1}},
     };
     MyCircleNewInforVc *guest = openMessages();
-    EXPECT_FALSE(guest->hasOperationWithUrl(kPath)) << "signed out: nothing is asked";
+    EXPECT_FALSE(guest->hasOperationWithUrl(kCircleMessagesPath)) << "signed out: nothing is asked";
     ASSERT_TRUE(storeLogin());
     for (const QJsonObject &fault : faults) {
-        const qsizetype before = sandbox().requests(kPath).size();
-        ASSERT_TRUE(sandbox().setFault(kPath, fault));
+        const qsizetype before = sandbox().requests(kCircleMessagesPath).size();
+        ASSERT_TRUE(sandbox().setFault(kCircleMessagesPath, fault));
         MyCircleNewInforVc *messages = openMessages();
-        ASSERT_TRUE(waitForAnswered(kPath, before + 1));
+        ASSERT_TRUE(waitForAnswered(kCircleMessagesPath, before + 1));
         processEvents();
         EXPECT_FALSE(messages->bodyListView());
     }
     // Signed in but without a token: nothing is asked either.
     foundation::UserDefaults::standard().removeObjectForKey(kit::keys::kAccessToken);
     MyCircleNewInforVc *noToken = openMessages();
-    EXPECT_FALSE(noToken->hasOperationWithUrl(kPath));
+    EXPECT_FALSE(noToken->hasOperationWithUrl(kCircleMessagesPath));
     EXPECT_FALSE(noToken->bodyListView());
 }
 

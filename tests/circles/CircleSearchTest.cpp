@@ -26,7 +26,7 @@ namespace {
 
 using circles::CircleSearchResultVc;
 
-constexpr int kControlMs = 500;
+constexpr int kCircleSearchControlMs = 500;
 constexpr const char *kSearch = "/Circle/SearchAll";
 
 class CircleSearchTest : public ScreenTest
@@ -40,7 +40,7 @@ protected:
         const qsizetype before = sandbox().requests("/Circle/HotKey").size();
         auto *entry = new circles::CircleSearchFirstVc;
         root->navigationController()->pushViewController(entry, true);
-        advance(kControlMs);
+        advance(kCircleSearchControlMs);
         EXPECT_TRUE(waitForAnswered("/Circle/HotKey", before + 1));
         EXPECT_TRUE(waitFor([&] { return entry->hotKeyList().size() == 10; }));
         return entry;
@@ -54,7 +54,7 @@ protected:
         auto *results = new CircleSearchResultVc;
         results->setSearchKey(key);
         root->navigationController()->pushViewController(results, true);
-        advance(kControlMs);
+        advance(kCircleSearchControlMs);
         EXPECT_TRUE(waitFor([&] { return results->currentPage() == 1; }));
         return results;
     }
@@ -65,7 +65,7 @@ protected:
     void pullUp(CircleSearchResultVc *results)
     {
         footer(results)->beginRefreshing();
-        advance(kControlMs);
+        advance(kCircleSearchControlMs);
         EXPECT_TRUE(waitFor([&] { return !footer(results)->isRefreshing(); }));
     }
     static circles::CircleSearchResultTopCell *circleRow(CircleSearchResultVc *results)
@@ -89,7 +89,7 @@ TEST_F(CircleSearchTest, EntryShowsHotKeywordsOverTheKeyboardAndOpensTheirResult
     EXPECT_EQ(entry->bodyListView()->height(), entry->viewContent()->height() - ui::Window::kKeyboardHeight);
 
     tapAt(entry->bodyListView()->cellForRowAtIndexPath(ui::IndexPath::indexPathForRow(1, 0)), QPoint(10, 10));
-    advance(kControlMs);
+    advance(kCircleSearchControlMs);
     auto *results = qobject_cast<CircleSearchResultVc *>(top());
     ASSERT_TRUE(results);
     EXPECT_EQ(results->searchKey(), "零花");
@@ -104,21 +104,21 @@ TEST_F(CircleSearchTest, ReturnSearchesATextAndCancelGoesBack)
     for (const char *blank : {"", "   "}) {
         field->setText(blank);
         emit field->returnKeyPressed();
-        advance(kControlMs);
+        advance(kCircleSearchControlMs);
         EXPECT_EQ(top(), entry) << "nothing to search for";
     }
     field->setText(QString());
     typeText(field, "咖啡");
     emit field->returnKeyPressed();
-    advance(kControlMs);
+    advance(kCircleSearchControlMs);
     auto *results = qobject_cast<CircleSearchResultVc *>(top());
     ASSERT_TRUE(results);
     EXPECT_EQ(results->searchKey(), "咖啡");
     root->navigationController()->popViewControllerAnimated(false);
-    advance(kControlMs);
+    advance(kCircleSearchControlMs);
 
     tap(entry->searchBar()->cancelButton());
-    advance(kControlMs);
+    advance(kCircleSearchControlMs);
     EXPECT_EQ(top(), root);
 }
 
@@ -168,7 +168,7 @@ TEST_F(CircleSearchTest, ResultsShowTheCirclesFoundAndTheirTopics)
         EXPECT_GT(heights.size(), 1);
 
         tap(buttons.at(3));
-        advance(kControlMs);
+        advance(kCircleSearchControlMs);
         auto *list = qobject_cast<circles::CircleResultListVc *>(top());
         ASSERT_TRUE(list);
         EXPECT_EQ(list->nvTitleLabel()->text(), "圈子列表");
@@ -178,7 +178,7 @@ TEST_F(CircleSearchTest, ResultsShowTheCirclesFoundAndTheirTopics)
         ASSERT_TRUE(cell);
         EXPECT_EQ(cell->titleLabel()->text(), "人像摄影");
         tapAt(cell, QPoint(100, 10));
-        advance(kControlMs);
+        advance(kCircleSearchControlMs);
         auto *home = qobject_cast<circles::TheCircleHomeVc *>(top());
         ASSERT_TRUE(home);
         EXPECT_EQ(home->circleModel()._id, "17");
@@ -193,7 +193,7 @@ TEST_F(CircleSearchTest, ResultsShowTheCirclesFoundAndTheirTopics)
         EXPECT_TRUE(buttons.at(2)->isHidden());
         EXPECT_TRUE(buttons.at(3)->isHidden()) << "no 更多";
         tap(buttons.at(1));
-        advance(kControlMs);
+        advance(kCircleSearchControlMs);
         auto *home = qobject_cast<circles::TheCircleHomeVc *>(top());
         ASSERT_TRUE(home);
         EXPECT_EQ(home->circleModel().title, results->circleArray().at(1).title);
@@ -206,7 +206,7 @@ TEST_F(CircleSearchTest, ResultsShowTheCirclesFoundAndTheirTopics)
         ASSERT_EQ(results->topicBodyDataArray().size(), 1);
         tapAt(results->bodyListView()->cellForRowAtIndexPath(ui::IndexPath::indexPathForRow(0, 0)),
               QPoint(4, 4));
-        advance(kControlMs);
+        advance(kCircleSearchControlMs);
         auto *detail = qobject_cast<circles::TopicDetailVc *>(top());
         ASSERT_TRUE(detail);
         EXPECT_EQ(detail->model()->topicId, results->topicBodyDataArray().first()->topicId);
@@ -223,10 +223,10 @@ TEST_F(CircleSearchTest, PagesWaitForTheFirstAnswerAndAnEmptyPageStillCounts)
     auto *results = new CircleSearchResultVc;
     results->setSearchKey("摄影");
     root->navigationController()->pushViewController(results, true);
-    advance(kControlMs);
+    advance(kCircleSearchControlMs);
     ASSERT_TRUE(waitFor([&] { return sandbox().requests(kSearch).size() == before + 1; }));
     footer(results)->beginRefreshing();
-    advance(kControlMs);
+    advance(kCircleSearchControlMs);
     EXPECT_FALSE(footer(results)->isRefreshing()) << "nothing to continue yet";
     ASSERT_TRUE(waitFor([&] { return results->currentPage() == 1; }));
     EXPECT_EQ(results->topicBodyDataArray().size(), 10) << "page 1 once";
@@ -254,7 +254,7 @@ TEST_F(CircleSearchTest, WrongTypedRepliesCountAsEmpty)
     show(root);
     auto *entry = new circles::CircleSearchFirstVc;
     root->navigationController()->pushViewController(entry, true);
-    advance(kControlMs);
+    advance(kCircleSearchControlMs);
     ASSERT_TRUE(waitFor([&] { return !entry->hotKeyList().isEmpty(); }));
     EXPECT_EQ(entry->hotKeyList(), QStringList({"摄影"}));
 

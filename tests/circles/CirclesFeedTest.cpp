@@ -28,7 +28,7 @@ namespace {
 
 using circles::CircleTopicListVc;
 
-constexpr int kControlMs = 500;
+constexpr int kCirclesFeedControlMs = 500;
 
 class CirclesFeedTest : public ScreenTest
 {
@@ -37,7 +37,7 @@ protected:
     {
         auto *feed = new CircleTopicListVc;
         show(feed);
-        advance(kControlMs);
+        advance(kCirclesFeedControlMs);
         EXPECT_TRUE(waitFor([&] { return !header(feed)->isRefreshing(); }));
         return feed;
     }
@@ -52,7 +52,7 @@ protected:
     void pullUp(CircleTopicListVc *feed, bool wait = true)
     {
         footer(feed)->beginRefreshing();
-        advance(kControlMs);
+        advance(kCirclesFeedControlMs);
         if (wait) {
             EXPECT_TRUE(waitFor([&] { return !footer(feed)->isRefreshing(); }));
         }
@@ -60,7 +60,7 @@ protected:
     void pullDown(CircleTopicListVc *feed)
     {
         header(feed)->beginRefreshing();
-        advance(kControlMs);
+        advance(kCirclesFeedControlMs);
         EXPECT_TRUE(waitFor([&] { return !header(feed)->isRefreshing(); }));
     }
     static QString lastPage() { return loggedFields("/Circle/ListTopic").last().value("page").toString(); }
@@ -69,7 +69,7 @@ protected:
     {
         tapAt(feed->bodyListView()->cellForRowAtIndexPath(ui::IndexPath::indexPathForRow(0, 0)),
               QPoint(4, 4));
-        advance(kControlMs);
+        advance(kCirclesFeedControlMs);
     }
 };
 
@@ -208,7 +208,7 @@ TEST_F(CirclesFeedTest, BannerShowsTheUnreadCountAndOpensTheMessages)
             continue;
         EXPECT_EQ(banner->currentTitle(), "您有5条未读消息");
         tap(banner);
-        advance(kControlMs);
+        advance(kCirclesFeedControlMs);
         EXPECT_FALSE(feed->bodyListView()->tableHeaderView());
         EXPECT_TRUE(qobject_cast<circles::MyCircleNewInforVc *>(
             feed->navigationController()->viewControllers().last()));

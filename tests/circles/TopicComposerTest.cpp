@@ -28,7 +28,7 @@ namespace {
 
 using circles::WriteTopicVc;
 
-constexpr int kPushMs = 500;
+constexpr int kTopicComposerPushMs = 500;
 
 QImage picture(const QColor &color, int width = 900, int height = 600)
 {
@@ -63,7 +63,7 @@ protected:
         show(root);
         auto *composer = new WriteTopicVc;
         root->navigationController()->pushViewController(composer, false);
-        advance(kPushMs);
+        advance(kTopicComposerPushMs);
         return composer;
     }
     void addPictures(WriteTopicVc *composer, const QList<QImage> &pictures)
@@ -107,7 +107,7 @@ TEST_F(TopicComposerTest, TextOnlyPostsTheTextAndTheFirstCircleThenCloses)
     send(composer); // closing: still nothing
     advance(499);
     EXPECT_FALSE(closed());
-    advance(2 + kPushMs);
+    advance(2 + kTopicComposerPushMs);
     EXPECT_TRUE(closed());
     EXPECT_EQ(posts(), before + 1);
 }
@@ -269,19 +269,19 @@ TEST_F(TopicComposerTest, TheAlbumAddsTheTickedPicturesAndTheCameraDoesNothing)
 
     composer->tapLoop(addSlot());
     tap(findByText(&window(), "相机"));
-    advance(kPushMs);
+    advance(kTopicComposerPushMs);
     EXPECT_FALSE(composer->photoPicker()) << "no camera on this machine";
 
     composer->tapLoop(addSlot());
     tap(findByText(&window(), "相册"));
-    advance(kPushMs);
+    advance(kTopicComposerPushMs);
     auto *picker = qobject_cast<ui::PhotoPicker *>(composer->photoPicker());
     ASSERT_TRUE(picker);
     EXPECT_EQ(picker->maximumCount(), WriteTopicVc::kMaxPictures);
     tap(picker->cellAt(2));
     tap(picker->cellAt(0));
     tap(findByText(picker->view(), "完成"));
-    advance(kPushMs);
+    advance(kTopicComposerPushMs);
     ASSERT_TRUE(
         waitFor([&] { return composer->imageDictArray().size() == 2 && composer->pendingPictures() == 0; }));
     EXPECT_EQ(QImage::fromData(composer->imageDictArray().at(0).imgData).size(), QSize(120, 80))
@@ -304,13 +304,13 @@ void TopicComposerTest::composerScreenshots(const QSizeF &size)
     processEvents();
     screenshot("composer");
     tap(findView<ui::Button>(composer->view(), "circleBtn"));
-    advance(kPushMs);
+    advance(kTopicComposerPushMs);
     auto *select =
         qobject_cast<circles::SelectCircleVc *>(root->navigationController()->viewControllers().last());
     ASSERT_TRUE(select);
     screenshot("select_circle");
     select->didSelectRowAtIndexPath(select->bodyListView(), ui::IndexPath::indexPathForRow(1, 0));
-    advance(kPushMs);
+    advance(kTopicComposerPushMs);
     EXPECT_EQ(composer->currentCircleModel()->postKey, "1");
 }
 

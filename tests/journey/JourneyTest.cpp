@@ -10,7 +10,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QImage>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QRandomGenerator>
 
@@ -136,9 +138,36 @@ bool JourneyTest::runJourney()
     return true;
 }
 
+// The shape of every request the journey sent, one line each: method, path, whether it came over TLS, the
+// names of its query items, form fields and files, and the Accept header (values change from run to run).
+// VELUNTO_JOURNEY_REQUEST_LOG names a file to write it to, so that two builds' journeys can be compared.
+namespace {
+void writeRequestShapes(const QList<QJsonObject> &requests, const QString &fileName)
+{
+    QFile file(fileName);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << fileName.toStdString();
+    for (const QJsonObject &request : requests) {
+        QStringList files;
+        for (const QJsonValue &part : request.value("files").toArray())
+            files.append(part.toObject().value("name").toString());
+        const QStringList line{request.value("method").toString(),
+                               request.value("path").toString(),
+                               request.value("secure").toBool() ? "tls" : "plain",
+                               request.value("query").toObject().keys().join(','),
+                               request.value("fields").toObject().keys().join(','),
+                               files.join(','),
+                               request.value("accept").toString()};
+        file.write(line.join(' ').toUtf8() + '\n');
+    }
+}
+} // namespace
+
 TEST_F(JourneyTest, ANewUserFromTheStartScreenToTheCirclesAndBack)
 {
     ASSERT_TRUE(runJourney());
+    const QString logFile = qEnvironmentVariable("VELUNTO_JOURNEY_REQUEST_LOG");
+    if (!logFile.isEmpty())
+        writeRequestShapes(server().requests(), logFile);
 }
 
 // The same journey with 5% of the sandbox's replies dropped, delayed past the app's time-outs, answered 500

@@ -10,15 +10,6 @@
 namespace velunto::testing {
 namespace {
 
-// The app's restore step for the scrambled upload token: reverse the text, then move its first eight
-// characters to the end.
-QString restoreUploadToken(const QString &scrambled)
-{
-    QString text = scrambled;
-    std::reverse(text.begin(), text.end());
-    return text.mid(8) + text.left(8);
-}
-
 QString crcText(const QByteArray &bytes)
 {
     return QString::number(crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef *>(bytes.constData()),
@@ -42,10 +33,10 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(sandbox.isReady()) << sandbox.errorText().toStdString();
-        uploadToken =
-            restoreUploadToken(client.login(SandboxProcess::kDemoPhone, SandboxProcess::kDemoPassword)
-                                   .value("qiniuToken")
-                                   .toString());
+        uploadToken = SandboxClient::restoreUploadToken(
+            client.login(SandboxProcess::kDemoPhone, SandboxProcess::kDemoPassword)
+                .value("qiniuToken")
+                .toString());
         ASSERT_EQ(uploadToken.size(), 40);
     }
 
@@ -88,7 +79,8 @@ TEST_F(ObjectStoreTest, UploadsWithAWrongCrcOrAForeignTokenAreRefused)
         {"wrong crc", uploadToken, QString::number(crcText(picture).toULongLong() ^ 1), 406},
         {"crc not a number", uploadToken, "abc", 406},
         {"token not issued", QString(40, QLatin1Char('a')), crcText(picture), 401},
-        {"scrambled form of the token", restoreUploadToken(uploadToken), crcText(picture), 401},
+        {"scrambled form of the token", SandboxClient::restoreUploadToken(uploadToken), crcText(picture),
+         401},
         {"no token", QString(), crcText(picture), 401},
     };
     for (const Case &testCase : cases) {

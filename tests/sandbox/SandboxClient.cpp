@@ -10,6 +10,7 @@
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QUrl>
+#include <algorithm>
 
 namespace velunto::testing {
 
@@ -132,6 +133,13 @@ QJsonObject SandboxClient::login(const QString &phone, const QString &password)
     if (code.isEmpty())
         return {};
     return exchange(code);
+}
+
+QString SandboxClient::restoreUploadToken(const QString &scrambled)
+{
+    QString text = scrambled;
+    std::reverse(text.begin(), text.end());
+    return text.mid(8) + text.left(8);
 }
 
 } // namespace velunto::testing

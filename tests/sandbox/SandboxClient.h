@@ -36,6 +36,10 @@ public:
     HttpResult get(const QString &url, int timeoutMs = 15000);
     HttpResult upload(const Fields &fields, const QByteArray &file, const QString &fileName);
 
+    // The app's restore step for the scrambled upload token of a login reply: reverse the text, then move its
+    // first eight characters to the end.
+    static QString restoreUploadToken(const QString &scrambled);
+
     // The login form of the demo app with these credentials.
     Fields loginForm(const QString &phone, const QString &password) const;
     // Logs in over https and exchanges the code; the flat token reply, or an empty object.

@@ -36,8 +36,8 @@ using testing::waitFor;
 
 const QString kListPath = QStringLiteral("/Task/List");
 const QString kBannerPath = QStringLiteral("/Spread/BannerDataList");
-constexpr int kTransitionMs = ui::ViewControllerTransition::kDurationMs + 20;
-constexpr int kControlMs = ui::RefreshControl::kBeginAnimationMs + 20;
+constexpr int kHomeNewVcTransitionMs = ui::ViewControllerTransition::kDurationMs + 20;
+constexpr int kHomeNewVcControlMs = ui::RefreshControl::kBeginAnimationMs + 20;
 
 foundation::UserDefaults &defaults()
 {
@@ -54,7 +54,7 @@ protected:
         bannersBefore = sandbox().requests(kBannerPath).size();
         home = new HomeNewVc;
         show(home);
-        advance(kControlMs);
+        advance(kHomeNewVcControlMs);
         ASSERT_TRUE(waitFor(
             [&] {
                 return home->dataSource().contains("1") && !home->listAt(0)->header()->isRefreshing() &&
@@ -86,7 +86,7 @@ protected:
     {
         testing::tap(titleButton(index));
         advance(ui::ScrollView::kAnimationMs + 20);
-        advance(kControlMs);
+        advance(kHomeNewVcControlMs);
         const QString num = home->getIdWidthNum(index);
         ASSERT_TRUE(waitFor(
             [&] {
@@ -99,9 +99,9 @@ protected:
     void leaveAndComeBack()
     {
         home->navigationController()->pushViewController(new TaskDetailVC, false);
-        advance(kTransitionMs);
+        advance(kHomeNewVcTransitionMs);
         home->navigationController()->popViewControllerAnimated(false);
-        advance(kTransitionMs);
+        advance(kHomeNewVcTransitionMs);
     }
     void setBannerReply(const QJsonValue &data)
     {
@@ -117,7 +117,7 @@ protected:
         HomeHeaderScrollView *carousel = home->headerScrollView();
         carousel->setContentOffset(QPointF(index * carousel->width(), 0));
         testing::tap(carousel);
-        advance(kTransitionMs);
+        advance(kHomeNewVcTransitionMs);
     }
 
     QPointer<HomeNewVc> home;
@@ -177,7 +177,7 @@ TEST_F(HomeNewVcTest, FourBannersAdvanceEveryThreeSecondsAndWrapWithoutAnimation
 
     // Off screen the carousel rests.
     home->navigationController()->pushViewController(new TaskDetailVC, false);
-    advance(kTransitionMs);
+    advance(kHomeNewVcTransitionMs);
     EXPECT_EQ(home->autoPlayTimer(), nullptr);
     advance(2 * HomeNewVc::kCarouselIntervalMs);
     EXPECT_EQ(carousel->contentOffset().x(), 0);
@@ -223,7 +223,7 @@ TEST_F(HomeNewVcTest, BannerTapsOpenTheTaskOrTheLinkOrNothing)
     EXPECT_FALSE(detail->taskData().value("stepUrl").toString().isEmpty());
     EXPECT_TRUE(detail->isSHowBack());
     home->navigationController()->popViewControllerAnimated(false);
-    advance(kTransitionMs);
+    advance(kHomeNewVcTransitionMs);
 
     tapBanner(1);
     ASSERT_EQ(urlOpener().openedUrls().size(), 1);
@@ -252,7 +252,7 @@ TEST_F(HomeNewVcTest, ARowOpensItsTaskDetail)
     const QVariantMap record = home->dataSource().value("1")->dataSource().first().toMap();
     const QRectF row = table->rectForRowAtIndexPath(ui::IndexPath::indexPathForRow(0, 0));
     testing::tapAt(table, (row.center() - table->contentOffset()).toPoint());
-    advance(kTransitionMs);
+    advance(kHomeNewVcTransitionMs);
     auto *detail = qobject_cast<TaskDetailVC *>(top());
     ASSERT_TRUE(detail);
     EXPECT_EQ(detail->taskData(), record);
@@ -284,7 +284,7 @@ TEST_F(HomeNewVcTest, TheSignInButtonOpensTheLoginOrTheSignInScreen)
 {
     openHome();
     testing::tap(testing::findView<ui::Button>(home->view(), "signInButton"));
-    advance(kTransitionMs);
+    advance(kHomeNewVcTransitionMs);
     auto *navigation = qobject_cast<kit::KQNavigationController *>(home->presentedViewController());
     ASSERT_TRUE(navigation);
     auto *login = qobject_cast<account::LoginVC *>(navigation->topViewController());
@@ -292,11 +292,11 @@ TEST_F(HomeNewVcTest, TheSignInButtonOpensTheLoginOrTheSignInScreen)
     EXPECT_EQ(login->loginDelegate(), static_cast<kit::LoginVCDelegate *>(home.data()));
     ASSERT_TRUE(storeLogin());
     home->isLoginSucceed(true, login);
-    advance(kTransitionMs);
+    advance(kHomeNewVcTransitionMs);
     EXPECT_FALSE(home->presentedViewController());
 
     testing::tap(testing::findView<ui::Button>(home->view(), "signInButton"));
-    advance(kTransitionMs);
+    advance(kHomeNewVcTransitionMs);
     auto *signIn = qobject_cast<usercentre::QianDaoVC *>(top());
     ASSERT_TRUE(signIn);
     EXPECT_TRUE(signIn->isSHowBack());

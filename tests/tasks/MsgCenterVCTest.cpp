@@ -25,41 +25,41 @@ namespace {
 
 using testing::waitFor;
 
-const QString kPath = QStringLiteral("/Task/MyNotice");
-constexpr int kControlMs = ui::RefreshControl::kBeginAnimationMs + 20;
-constexpr int kTransitionMs = ui::ViewControllerTransition::kDurationMs + 20;
+const QString kNoticePath = QStringLiteral("/Task/MyNotice");
+constexpr int kNoticeControlMs = ui::RefreshControl::kBeginAnimationMs + 20;
+constexpr int kNoticeTransitionMs = ui::ViewControllerTransition::kDurationMs + 20;
 
 class MsgCenterVCTest : public testing::ScreenTest
 {
 protected:
     void open()
     {
-        before = sandbox().requests(kPath).size();
+        before = sandbox().requests(kNoticePath).size();
         screen = new MsgCenterVC;
         screen->setIsSHowBack(true);
         show(screen);
-        advance(kControlMs);
+        advance(kNoticeControlMs);
         settle();
     }
     void settle()
     {
-        ASSERT_TRUE(waitFor([&] { return !screen->hasOperationWithUrl(kPath); }, 10000));
+        ASSERT_TRUE(waitFor([&] { return !screen->hasOperationWithUrl(kNoticePath); }, 10000));
         advance(ui::RefreshControl::kEndAnimationMs + 20);
     }
     void pullUp()
     {
         screen->footer()->beginRefreshing();
-        advance(kControlMs);
+        advance(kNoticeControlMs);
     }
     void pullDown()
     {
         screen->header()->beginRefreshing();
-        advance(kControlMs);
+        advance(kNoticeControlMs);
     }
     QStringList pagesAsked()
     {
         QStringList pages;
-        for (const QJsonObject &request : sandbox().requests(kPath).mid(before))
+        for (const QJsonObject &request : sandbox().requests(kNoticePath).mid(before))
             pages << request.value("fields").toObject().value("page").toString();
         return pages;
     }
@@ -86,7 +86,7 @@ TEST_F(MsgCenterVCTest, PagesOnAndAPullDownStartsAgainFromPageOne)
     ASSERT_TRUE(storeLogin());
     open();
     EXPECT_EQ(rows(), 10);
-    const QJsonObject fields = sandbox().requests(kPath).last().value("fields").toObject();
+    const QJsonObject fields = sandbox().requests(kNoticePath).last().value("fields").toObject();
     EXPECT_FALSE(fields.value("access_token").toString().isEmpty());
     EXPECT_FALSE(fields.contains("client_id"));
     screenshot("full");
@@ -108,7 +108,7 @@ TEST_F(MsgCenterVCTest, APageSentBeforeThePullDownIsDroppedAndPullUpsDoNotPileUp
 {
     ASSERT_TRUE(storeLogin());
     open();
-    sandbox().setFault(kPath, {{"delay_ms", 500}, {"times", 1}});
+    sandbox().setFault(kNoticePath, {{"delay_ms", 500}, {"times", 1}});
     pullUp();
     pullUp(); // page 2 is on its way: nothing more is sent
     pullDown();
@@ -126,7 +126,7 @@ TEST_F(MsgCenterVCTest, BadRepliesLoseNothing)
 {
     ASSERT_TRUE(storeLogin());
     open();
-    sandbox().setFault(kPath, {{"body", "garbage"}, {"times", 1}});
+    sandbox().setFault(kNoticePath, {{"body", "garbage"}, {"times", 1}});
     pullUp();
     settle();
     EXPECT_TRUE(waitFor([&] { return testing::findByText(&window(), "服务器数据出错") != nullptr; }, 3000))
@@ -134,7 +134,7 @@ TEST_F(MsgCenterVCTest, BadRepliesLoseNothing)
     EXPECT_EQ(rows(), 10);
     EXPECT_EQ(screen->currentPager(), 1);
 
-    sandbox().setFault(kPath, {{"body", R"({"status":false,"errMessage":"x"})"}, {"times", 1}});
+    sandbox().setFault(kNoticePath, {{"body", R"({"status":false,"errMessage":"x"})"}, {"times", 1}});
     pullUp();
     settle();
     EXPECT_EQ(rows(), 10);
@@ -169,12 +169,12 @@ TEST_F(MsgCenterVCTest, TaskNoticesOpenTheirTaskAndOthersDoNothing)
     EXPECT_TRUE(cellAt(system)->rightHeaderLabel()->isViewHidden());
 
     screen->didSelectRowAtIndexPath(screen->bodyTableView(), ui::IndexPath::indexPathForRow(system, 0));
-    advance(kTransitionMs);
+    advance(kNoticeTransitionMs);
     EXPECT_EQ(screen->navigationController()->topViewController(), screen.data());
 
     const MsgItemModel message = screen->dataSource().at(task);
     screen->didSelectRowAtIndexPath(screen->bodyTableView(), ui::IndexPath::indexPathForRow(task, 0));
-    advance(kTransitionMs);
+    advance(kNoticeTransitionMs);
     auto *detail = qobject_cast<TaskDetailVC *>(screen->navigationController()->topViewController());
     ASSERT_TRUE(detail);
     EXPECT_EQ(detail->taskId(), message.taskId);
@@ -202,11 +202,11 @@ TEST_F(MsgCenterVCTest, BackClosesAStackItWasPresentedAloneIn)
     messages->setIsSHowBack(true);
     auto *stack = new kit::KQNavigationController(messages);
     root->navigationController()->presentViewController(stack, true);
-    advance(kTransitionMs);
+    advance(kNoticeTransitionMs);
     ASSERT_TRUE(root->navigationController()->presentedViewController());
     testing::tap(messages->nvLeftBackBtn());
-    advance(kTransitionMs);
-    advance(kTransitionMs);
+    advance(kNoticeTransitionMs);
+    advance(kNoticeTransitionMs);
     EXPECT_FALSE(root->navigationController()->presentedViewController());
 }
 

@@ -28,10 +28,10 @@ namespace {
 using testing::waitFor;
 
 const QString kDetailPath = QStringLiteral("/Task/taskDetail");
-constexpr int kTransitionMs = ui::ViewControllerTransition::kDurationMs + 20;
+constexpr int kNewUserGuideTransitionMs = ui::ViewControllerTransition::kDurationMs + 20;
 constexpr int kReplyWait = 15000;
 
-foundation::UserDefaults &defaults()
+foundation::UserDefaults &newUserGuideDefaults()
 {
     return foundation::UserDefaults::standard();
 }
@@ -68,7 +68,7 @@ protected:
     // The home tab of a new user, with the guide pushed over it.
     NewUserHomeVc *openGuide()
     {
-        defaults().setObject(kit::keys::kIsNewUser, "YES");
+        newUserGuideDefaults().setObject(kit::keys::kIsNewUser, "YES");
         home = new HomeNewVc;
         show(home);
         return qobject_cast<NewUserHomeVc *>(top());
@@ -106,7 +106,7 @@ TEST_F(NewUserGuideTest, ANewUserIsGuidedOnceAndNotAtTheNextLaunch)
 {
     NewUserHomeVc *guide = openGuide();
     ASSERT_TRUE(guide);
-    EXPECT_FALSE(defaults().hasKey(kit::keys::kIsNewUser));
+    EXPECT_FALSE(newUserGuideDefaults().hasKey(kit::keys::kIsNewUser));
     EXPECT_TRUE(guide->nvView()->isViewHidden());
     EXPECT_FALSE(guide->guideImageView()->image().isNull());
     EXPECT_TRUE(guide->timer()->isRunning());
@@ -132,7 +132,7 @@ TEST_F(NewUserGuideTest, OnlyATapOnTheMarkedRowOpensTheGuidedTaskInTheGuidesPlac
         guide = openGuide();
         ASSERT_TRUE(guide);
         guide->tapLoop(QPointF(100, c.y));
-        advance(kTransitionMs);
+        advance(kNewUserGuideTransitionMs);
         if (c.opens) {
             auto *task = qobject_cast<NewUserTaskDetailVC *>(top());
             ASSERT_TRUE(task);
@@ -150,10 +150,10 @@ TEST_F(NewUserGuideTest, OnlyATapOnTheMarkedRowOpensTheGuidedTaskInTheGuidesPlac
     guide = openGuide();
     ASSERT_TRUE(guide);
     testing::tapAt(guide->guideImageView(), QPoint(100, 236));
-    advance(kTransitionMs);
+    advance(kNewUserGuideTransitionMs);
     ASSERT_TRUE(qobject_cast<NewUserTaskDetailVC *>(top()));
     testing::tap(qobject_cast<NewUserTaskDetailVC *>(top())->nvLeftBackBtn());
-    advance(kTransitionMs);
+    advance(kNewUserGuideTransitionMs);
     EXPECT_EQ(top(), home);
 }
 
@@ -177,7 +177,7 @@ TEST_F(NewUserGuideTest, TheMarkerPulsesBetweenHalfAndFullSize)
 
     // Hidden, it stops pulsing.
     navigation()->pushViewController(new NewUserHomeVc, false);
-    advance(kTransitionMs);
+    advance(kNewUserGuideTransitionMs);
     EXPECT_FALSE(guide->timer()->isRunning());
 }
 
@@ -273,7 +273,7 @@ TEST_F(NewUserGuideTest, Screenshots)
         ASSERT_TRUE(guide);
         screenshot("guide");
         guide->tapLoop(NewUserHomeVc::bandRect().center());
-        advance(kTransitionMs);
+        advance(kNewUserGuideTransitionMs);
         auto *task = qobject_cast<NewUserTaskDetailVC *>(top());
         ASSERT_TRUE(task);
         waitFor([&] { return task->stepModels().size() == 3 && !task->hasOperationWithUrl(kDetailPath); },

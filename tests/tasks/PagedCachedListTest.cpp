@@ -18,8 +18,8 @@ namespace {
 
 using testing::waitFor;
 
-const QString kListPath = QStringLiteral("/Task/List");
-constexpr int kControlMs = ui::RefreshControl::kBeginAnimationMs + 20;
+const QString kPagedListPath = QStringLiteral("/Task/List");
+constexpr int kPagedListControlMs = ui::RefreshControl::kBeginAnimationMs + 20;
 
 // A screen with one task list of a category, as the home tab builds each of its lists.
 class ListScreen : public kit::KQBaseViewContrller
@@ -76,14 +76,14 @@ protected:
     void pullDown()
     {
         screen->list->beginRefreshing();
-        advance(kControlMs);
+        advance(kPagedListControlMs);
         ASSERT_TRUE(waitFor([&] { return !screen->list->header()->isRefreshing(); }, 10000));
         advance(0);
     }
     void pullUp()
     {
         screen->list->footer()->beginRefreshing();
-        advance(kControlMs);
+        advance(kPagedListControlMs);
         ASSERT_TRUE(waitFor([&] { return !screen->list->footer()->isRefreshing(); }, 10000));
         advance(0);
     }
@@ -92,12 +92,12 @@ protected:
     QStringList pagesSince(qsizetype from)
     {
         QStringList pages;
-        const QList<QJsonObject> requests = sandbox().requests(kListPath);
+        const QList<QJsonObject> requests = sandbox().requests(kPagedListPath);
         for (qsizetype i = from; i < requests.size(); ++i)
             pages << requests[i].value("fields").toObject().value("page").toString();
         return pages;
     }
-    qsizetype requestCount() { return sandbox().requests(kListPath).size(); }
+    qsizetype requestCount() { return sandbox().requests(kPagedListPath).size(); }
 
     static void writeCache(const QString &key, int count)
     {
@@ -119,12 +119,12 @@ protected:
 TEST_F(PagedCachedListTest, TheCachedFirstPageShowsAtOnceThenTheServersPageReplacesIt)
 {
     writeCache("4", 2);
-    sandbox().setFault(kListPath, {{"delay_ms", 400}, {"times", 1}});
+    sandbox().setFault(kPagedListPath, {{"delay_ms", 400}, {"times", 1}});
     screen = open("4");
     const qsizetype before = requestCount();
 
     screen->list->beginRefreshing();
-    advance(kControlMs);
+    advance(kPagedListControlMs);
     // The request has left; its reply is held back, and the cached rows show meanwhile.
     EXPECT_EQ(rows(), 2);
     EXPECT_EQ(titleAt(0), "缓存任务0");
@@ -134,7 +134,7 @@ TEST_F(PagedCachedListTest, TheCachedFirstPageShowsAtOnceThenTheServersPageRepla
     EXPECT_EQ(screen->model->currentPage(), 1);
     EXPECT_NE(titleAt(0), "缓存任务0");
     EXPECT_TRUE(screen->empty->isViewHidden());
-    const QJsonObject fields = sandbox().requests(kListPath).at(before).value("fields").toObject();
+    const QJsonObject fields = sandbox().requests(kPagedListPath).at(before).value("fields").toObject();
     EXPECT_EQ(fields.value("type").toString(), "4");
     EXPECT_EQ(fields.value("page").toString(), "1");
     // The server's first page is the new cache, as received.
@@ -169,7 +169,7 @@ TEST_F(PagedCachedListTest, AFirstPageThatBringsNoRowsKeepsTheCacheFile)
         QJsonObject fault = c.fault;
         // Twice: the client sends a request again once when its kept-alive connection drops.
         fault.insert("times", 2);
-        sandbox().setFault(kListPath, fault);
+        sandbox().setFault(kPagedListPath, fault);
         pullDown();
         EXPECT_EQ(rows(), c.rows);
         EXPECT_EQ(screen->empty->isViewHidden(), !c.emptyShown);
@@ -182,13 +182,13 @@ TEST_F(PagedCachedListTest, CachedRowsAreNotLeftUnderTheEmptyViewOfAnEarlierEmpt
 {
     writeCache("6", 2);
     screen = open("6");
-    sandbox().setFault(kListPath, {{"body", R"({"status":false})"}, {"times", 2}});
+    sandbox().setFault(kPagedListPath, {{"body", R"({"status":false})"}, {"times", 2}});
     pullDown();
     ASSERT_EQ(rows(), 0);
     ASSERT_FALSE(screen->empty->isViewHidden());
 
     // The next refresh shows the cached rows; its request fails, so they stay.
-    sandbox().setFault(kListPath, {{"drop", true}, {"times", 2}});
+    sandbox().setFault(kPagedListPath, {{"drop", true}, {"times", 2}});
     pullDown();
     EXPECT_EQ(rows(), 2);
     EXPECT_TRUE(screen->empty->isViewHidden());
@@ -218,12 +218,12 @@ TEST_F(PagedCachedListTest, NextPagesAppendAndAnEmptyPageStillCounts)
 TEST_F(PagedCachedListTest, APullUpWhileTheHeaderRefreshesSendsNothing)
 {
     screen = open("4");
-    sandbox().setFault(kListPath, {{"delay_ms", 500}, {"times", 1}});
+    sandbox().setFault(kPagedListPath, {{"delay_ms", 500}, {"times", 1}});
     const qsizetype before = requestCount();
     screen->list->beginRefreshing();
-    advance(kControlMs);
+    advance(kPagedListControlMs);
     screen->list->footer()->beginRefreshing();
-    advance(kControlMs);
+    advance(kPagedListControlMs);
     EXPECT_FALSE(screen->list->footer()->isRefreshing());
     ASSERT_TRUE(waitFor([&] { return !screen->list->header()->isRefreshing(); }, 10000));
     EXPECT_EQ(pagesSince(before), QStringList({"1"}));
@@ -252,9 +252,9 @@ TEST_F(PagedCachedListTest, APullDownAfterThreePagesFallsBackToTheCachedFirstPag
     ASSERT_EQ(rows(), 30);
     const QString firstTitle = titleAt(0);
 
-    sandbox().setFault(kListPath, {{"delay_ms", 400}, {"times", 1}});
+    sandbox().setFault(kPagedListPath, {{"delay_ms", 400}, {"times", 1}});
     screen->list->beginRefreshing();
-    advance(kControlMs);
+    advance(kPagedListControlMs);
     EXPECT_EQ(rows(), 10);
     EXPECT_EQ(titleAt(0), firstTitle);
     ASSERT_TRUE(waitFor([&] { return !screen->list->header()->isRefreshing(); }, 10000));
@@ -269,12 +269,12 @@ TEST_F(PagedCachedListTest, ANextPageThatArrivesAfterAPullDownIsDropped)
     const qsizetype before = requestCount();
 
     // Page 2 is held back while the user pulls down; page 1 comes first.
-    sandbox().setFault(kListPath, {{"delay_ms", 1500}, {"times", 1}});
+    sandbox().setFault(kPagedListPath, {{"delay_ms", 1500}, {"times", 1}});
     screen->list->footer()->beginRefreshing();
-    advance(kControlMs);
+    advance(kPagedListControlMs);
     ASSERT_TRUE(waitFor([&] { return requestCount() == before + 1; }));
     screen->list->beginRefreshing();
-    advance(kControlMs);
+    advance(kPagedListControlMs);
     ASSERT_TRUE(waitFor([&] { return !screen->list->header()->isRefreshing(); }, 10000));
     ASSERT_TRUE(waitFor([&] { return !screen->list->footer()->isRefreshing(); }, 10000));
     advance(0);

@@ -21,8 +21,8 @@ namespace {
 using services::ShareKit;
 using tasks::ShareTaskDetailVC;
 
-constexpr int kTransitionMs = ui::ViewControllerTransition::kDurationMs + 1;
-constexpr int kReplyWait = 15000;
+constexpr int kShareTaskTransitionMs = ui::ViewControllerTransition::kDurationMs + 1;
+constexpr int kShareTaskReplyWait = 15000;
 // The demo user's share step of "注册「悦读」App 领新人礼包", not done yet.
 const QString kShareStep = QStringLiteral("10013");
 
@@ -44,14 +44,15 @@ protected:
         share->netWOrk = netWOrk;
         share->setIsSHowBack(true);
         below->navigationController()->pushViewController(share, true);
-        advance(kTransitionMs);
+        advance(kShareTaskTransitionMs);
         return share;
     }
     // Waits until the page has loaded (or failed) and the mask is gone.
     bool pageSettled(ShareTaskDetailVC *share)
     {
-        return waitFor([share] { return !share->webView() || !share->webView()->isLoading(); }, kReplyWait) &&
-               waitFor([this] { return !findView<QWidget>(&window(), "maskView"); }, kReplyWait);
+        return waitFor([share] { return !share->webView() || !share->webView()->isLoading(); },
+                       kShareTaskReplyWait) &&
+               waitFor([this] { return !findView<QWidget>(&window(), "maskView"); }, kShareTaskReplyWait);
     }
     ui::ActionSheet *sheet() { return findView<ui::ActionSheet>(&window(), "shareSheet"); }
     // Taps "分享" and the sheet's button `choice`.
@@ -99,12 +100,12 @@ TEST_F(ShareTaskTest, OnlyAMadeShareOfAnOpenStepIsReported)
                       "悦读新人礼包\n注册就送7天会员，快来一起读书吧\n" + screen->urlString);
         }
         if (c.reported) {
-            ASSERT_TRUE(waitFor([this] { return shows("分享成功"); }, kReplyWait));
+            ASSERT_TRUE(waitFor([this] { return shows("分享成功"); }, kShareTaskReplyWait));
             const QJsonObject fields = sandbox().requests("/Task/Share").last().value("fields").toObject();
             EXPECT_EQ(fields.value("stepId").toString(), kShareStep);
             EXPECT_EQ(fields.value("shareStatus").toString(), "Y");
             EXPECT_FALSE(fields.value("access_token").toString().isEmpty());
-            advance(kTransitionMs);
+            advance(kShareTaskTransitionMs);
             EXPECT_NE(top(), screen) << "an accepted report goes back at once";
             ++sent;
         } else {
@@ -144,7 +145,7 @@ TEST_F(ShareTaskTest, TheReportsAnswersAreShownAndTheScreenStays)
             fault.insert("times", 1);
         ASSERT_TRUE(sandbox().setFault("/Task/Share", fault));
         share(screen, "朋友圈");
-        ASSERT_TRUE(waitFor([&] { return shows(c.toast); }, kReplyWait));
+        ASSERT_TRUE(waitFor([&] { return shows(c.toast); }, kShareTaskReplyWait));
         // A dropped connection is tried once more by the transport.
         EXPECT_GT(reports(), sent);
         sent = reports();
@@ -166,7 +167,8 @@ TEST_F(ShareTaskTest, PictureAndTitleFallBack)
 
     screen = openShare(false, "周末市集", sandbox().cdnBase() + "/seed_banner_2.jpg");
     EXPECT_EQ(screen->nvTitleLabel()->text(), "周末市集");
-    ASSERT_TRUE(waitFor([screen, &usericon] { return screen->shareImage() != usericon; }, kReplyWait));
+    ASSERT_TRUE(
+        waitFor([screen, &usericon] { return screen->shareImage() != usericon; }, kShareTaskReplyWait));
     ASSERT_TRUE(pageSettled(screen));
     share(screen, "取消");
     EXPECT_EQ(ShareKit::shared().lastContent().title, "周末市集");
@@ -181,7 +183,7 @@ TEST_F(ShareTaskTest, APageThatFailsStillShares)
     ASSERT_TRUE(waitFor([this] { return shows("页面加载失败"); }));
     ASSERT_TRUE(pageSettled(screen));
     share(screen, "QQ空间");
-    ASSERT_TRUE(waitFor([this] { return reports() == 1; }, kReplyWait));
+    ASSERT_TRUE(waitFor([this] { return reports() == 1; }, kShareTaskReplyWait));
 }
 
 class ShareTaskScreenshotTest : public ShareTaskTest, public ::testing::WithParamInterface<QSizeF>

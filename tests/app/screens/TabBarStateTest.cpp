@@ -17,7 +17,7 @@ namespace {
 
 using testing::advance;
 
-constexpr int kTransitionMs = ui::ViewControllerTransition::kDurationMs + 1;
+constexpr int kTabBarStateTransitionMs = ui::ViewControllerTransition::kDurationMs + 1;
 
 // Two tabs of plain screens, each in a kit::KQNavigationController, so that only the navigation controller
 // decides whether the tab bar shows.
@@ -32,7 +32,7 @@ protected:
         tabs->setViewControllers({home, new kit::KQNavigationController(new ui::ViewController)});
         window->setRootViewController(tabs);
         window->makeKeyAndVisible();
-        advance(clock, kTransitionMs);
+        advance(clock, kTabBarStateTransitionMs);
     }
 
     bool barHidden() { return tabs->tabBar()->isViewHidden(); }
@@ -79,7 +79,7 @@ TEST_F(TabBarStateTest, TheBarHidesExactlyWhileAScreenLiesAboveTheTabsRoot)
         c.step(home);
         EXPECT_EQ(home->viewControllers().size(), c.depth);
         EXPECT_EQ(barHidden(), c.depth > 1);
-        advance(clock, kTransitionMs);
+        advance(clock, kTabBarStateTransitionMs);
         EXPECT_EQ(barHidden(), c.depth > 1);
         // Hidden or not, the screens keep the whole of the tab's area.
         EXPECT_EQ(home->view()->frame(), tabs->view()->bounds());
@@ -105,7 +105,7 @@ TEST_F(TabBarStateTest, PopToRootShowsTheBarBeforeThePopBegins)
 
     home->popToRootViewControllerAnimated(true);
     EXPECT_FALSE(barHiddenAtPopStart);
-    advance(clock, kTransitionMs);
+    advance(clock, kTabBarStateTransitionMs);
     EXPECT_FALSE(barHidden());
 }
 

@@ -24,7 +24,7 @@ namespace {
 
 using testing::advance;
 
-constexpr int kTransitionMs = ui::ViewControllerTransition::kDurationMs + 1;
+constexpr int kTabGateTransitionMs = ui::ViewControllerTransition::kDurationMs + 1;
 
 // The tab frame as the window root of a user who is signed out (empty user defaults) or signed in.
 class TabGateTest : public ::testing::Test
@@ -40,7 +40,7 @@ protected:
         tabs = new KQTabBarViewController;
         window->setRootViewController(tabs);
         window->makeKeyAndVisible();
-        advance(clock, kTransitionMs);
+        advance(clock, kTabGateTransitionMs);
     }
 
     void TearDown() override
@@ -53,7 +53,7 @@ protected:
     void tapTab(int index)
     {
         testing::tap(tabs->tabBar()->buttonAt(index));
-        advance(clock, kTransitionMs);
+        advance(clock, kTabGateTransitionMs);
     }
 
     // The login screen that the gate presented, or nullptr.
@@ -90,7 +90,7 @@ TEST_F(TabGateTest, SignedOutOnlyTheTaskAndMineTabsAskForALogin)
             EXPECT_TRUE(login->isSHowBack());
             EXPECT_EQ(login->loginDelegate(), static_cast<kit::LoginVCDelegate *>(tabs.data()));
             login->pullToLastVc();
-            advance(clock, kTransitionMs);
+            advance(clock, kTabGateTransitionMs);
             ASSERT_EQ(tabs->presentedViewController(), nullptr);
         } else {
             EXPECT_EQ(tabs->selectedIndex(), c.tab);
@@ -106,7 +106,7 @@ TEST_F(TabGateTest, ASuccessfulLoginClosesTheLoginAndSelectsTheTappedTab)
 
     kit::KQUser::share()->setIsLogin(true);
     tabs->isLoginSucceed(true, login);
-    advance(clock, kTransitionMs);
+    advance(clock, kTabGateTransitionMs);
 
     EXPECT_EQ(tabs->selectedIndex(), 2);
     EXPECT_EQ(tabs->presentedViewController(), nullptr);
@@ -122,7 +122,7 @@ TEST_F(TabGateTest, ALoginLeftWithoutSigningInChangesNothingAndALaterGateLoginWi
     // The login screen closes itself, then reports.
     mineLogin->pullToLastVc();
     tabs->isLoginSucceed(false, mineLogin);
-    advance(clock, kTransitionMs);
+    advance(clock, kTabGateTransitionMs);
     EXPECT_EQ(tabs->selectedIndex(), 0);
     EXPECT_EQ(tabs->presentedViewController(), nullptr);
 
@@ -131,7 +131,7 @@ TEST_F(TabGateTest, ALoginLeftWithoutSigningInChangesNothingAndALaterGateLoginWi
     ASSERT_TRUE(taskLogin);
     kit::KQUser::share()->setIsLogin(true);
     tabs->isLoginSucceed(true, taskLogin);
-    advance(clock, kTransitionMs);
+    advance(clock, kTabGateTransitionMs);
     EXPECT_EQ(tabs->selectedIndex(), 2);
 }
 
@@ -153,7 +153,7 @@ TEST_F(TabGateTest, RebuildingTheTabsGivesNewRootsSelectsHomeAndKeepsTheRedDot)
     auto *mine = qobject_cast<kit::KQNavigationController *>(tabs->selectedViewController());
     ASSERT_TRUE(mine);
     mine->pushViewController(new ui::ViewController, true);
-    advance(clock, kTransitionMs);
+    advance(clock, kTabGateTransitionMs);
     ASSERT_TRUE(tabs->tabBar()->isViewHidden());
 
     QList<QPointer<ui::ViewController>> oldScreens;

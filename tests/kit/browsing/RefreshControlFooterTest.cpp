@@ -20,9 +20,9 @@ namespace {
 constexpr qreal kTableHeight = 480;
 constexpr qreal kRowHeight = 44;
 // Animations move on frames of the clock: each lands on the first frame after its length.
-constexpr int kFrameMs = 16;
+constexpr int kFooterFrameMs = 16;
 
-class Rows : public QObject, public ui::TableViewDataSource
+class CountedRows : public QObject, public ui::TableViewDataSource
 {
 public:
     int count = 0;
@@ -57,7 +57,7 @@ protected:
     qreal offsetY() const { return table.contentOffset().y(); }
 
     foundation::VirtualClock clock;
-    Rows rows;
+    CountedRows rows;
     ui::TableView table{QRectF(0, 0, 320, kTableHeight), ui::TableView::Style::Plain};
     int loads = 0;
     RefreshControlFooter *footer = nullptr;
@@ -97,7 +97,7 @@ TEST_F(RefreshControlFooterTest, APullPastTheBandLoadsAndTheBandStaysInViewUntil
         EXPECT_TRUE(footer->isRefreshing());
         EXPECT_EQ(footer->stateLabel()->text(), RefreshControlFooter::titleForState(State::Refreshing));
         EXPECT_TRUE(footer->loadingView()->isAnimating());
-        advance(clock, RefreshControlFooter::kBeginAnimationMs + kFrameMs);
+        advance(clock, RefreshControlFooter::kBeginAnimationMs + kFooterFrameMs);
         EXPECT_EQ(loads, 1);
         EXPECT_EQ(insetBottom(), 44);
         EXPECT_NEAR(offsetY(), bottom + 44, 1e-6);

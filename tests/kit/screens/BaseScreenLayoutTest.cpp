@@ -23,7 +23,7 @@ namespace {
 
 using testing::advance;
 
-constexpr int kTransitionMs = ui::ViewControllerTransition::kDurationMs + 1;
+constexpr int kBaseScreenLayoutTransitionMs = ui::ViewControllerTransition::kDurationMs + 1;
 
 // A screen as a subclass builds one: a title and content in its viewDidLoad.
 class TitledScreen : public KQBaseViewContrller
@@ -62,7 +62,7 @@ struct Scene
     {
         window->setRootViewController(root);
         window->makeKeyAndVisible();
-        advance(clock, kTransitionMs);
+        advance(clock, kBaseScreenLayoutTransitionMs);
     }
 
     foundation::VirtualClock clock;
@@ -138,7 +138,7 @@ TEST(BaseScreenLayoutTest, BackPopsOrDismissesTheStackItWasPresentedIn)
     navigation->pushViewController(pushed, false);
 
     testing::tap(pushed->nvLeftBackBtn());
-    advance(scene.clock, kTransitionMs);
+    advance(scene.clock, kBaseScreenLayoutTransitionMs);
     EXPECT_EQ(navigation->viewControllers(), QList<ui::ViewController *>{root});
     EXPECT_TRUE(pushed.isNull()) << "a popped screen is freed";
 
@@ -147,7 +147,7 @@ TEST(BaseScreenLayoutTest, BackPopsOrDismissesTheStackItWasPresentedIn)
     root->presentViewController(new KQNavigationController(presented), false);
     ASSERT_NE(root->presentedViewController(), nullptr);
     testing::tap(presented->nvLeftBackBtn());
-    advance(scene.clock, kTransitionMs);
+    advance(scene.clock, kBaseScreenLayoutTransitionMs);
     EXPECT_EQ(root->presentedViewController(), nullptr) << "the root of a presented stack dismisses it";
     EXPECT_TRUE(presented.isNull());
 }
@@ -296,7 +296,7 @@ TEST(BaseScreenLayoutTest, AClosingScreenCleansUpAndStopsTheLoadingBarOnlyInItsO
         HeaderRereshView::share()->showInView(barInClosingScreen ? closing->view() : root->view());
 
         closing->pullToLastVc();
-        advance(scene.clock, kTransitionMs);
+        advance(scene.clock, kBaseScreenLayoutTransitionMs);
         ASSERT_TRUE(closing.isNull());
         EXPECT_EQ(
             log, QStringList{QStringLiteral("beginDealloc content=1 barStopped=%1").arg(barInClosingScreen)});

@@ -12,7 +12,7 @@
 namespace velunto::ui::testing {
 namespace {
 
-constexpr int kDuration = ViewControllerTransition::kDurationMs;
+constexpr int kTransitionMs = ViewControllerTransition::kDurationMs;
 
 class PresentationTest : public ::testing::Test
 {
@@ -44,7 +44,7 @@ TEST_F(PresentationTest, PresentAndDismissCallEachHookOnceInOrder)
         log.clear();
         QPointer<RecordingController> presented = make("P");
         root->presentViewController(presented, animated, note("presented"));
-        clock.advance(kDuration);
+        clock.advance(kTransitionMs);
         EXPECT_EQ(log, (QStringList{"P didLoad", "R willDisappear", "P willAppear", "R didDisappear",
                                     "P didAppear", "presented"}));
         EXPECT_EQ(root->presentedViewController(), presented);
@@ -57,7 +57,7 @@ TEST_F(PresentationTest, PresentAndDismissCallEachHookOnceInOrder)
         if (animated) {
             EXPECT_EQ(log, (QStringList{"P willDisappear", "R willAppear"}));
         }
-        clock.advance(kDuration);
+        clock.advance(kTransitionMs);
         runDeferredDeletes();
         EXPECT_EQ(log, (QStringList{"P willDisappear", "R willAppear", "P didDisappear", "R didAppear",
                                     "dismissed", "P destroyed"}));
@@ -75,7 +75,7 @@ TEST_F(PresentationTest, PresentingWhilePresentingIsRefused)
     // Refused during the presentation's slide and after it, from the root and from the presented screen's
     // host.
     root->presentViewController(make("Q"), false, note("Q presented"));
-    clock.advance(kDuration);
+    clock.advance(kTransitionMs);
     root->presentViewController(make("S"), false, note("S presented"));
     runDeferredDeletes();
 
@@ -88,12 +88,12 @@ TEST_F(PresentationTest, APresentationAskedForDuringADismissalRunsAfterIt)
     root->presentViewController(make("P"), false);
     log.clear();
     root->dismissViewController(true, note("dismissed"));
-    clock.advance(kDuration / 2);
+    clock.advance(kTransitionMs / 2);
     root->presentViewController(make("Q"), true, note("Q presented"));
     EXPECT_EQ(log, (QStringList{"P willDisappear", "R willAppear"}));
 
-    clock.advance(kDuration);
-    clock.advance(kDuration);
+    clock.advance(kTransitionMs);
+    clock.advance(kTransitionMs);
     runDeferredDeletes();
     EXPECT_EQ(log, (QStringList{"P willDisappear", "R willAppear", "P didDisappear", "R didAppear",
                                 "dismissed", "Q didLoad", "R willDisappear", "Q willAppear", "R didDisappear",
@@ -131,9 +131,9 @@ TEST_F(PresentationTest, APresentedScreenDestroyedMidSlideUncoversThePresenter)
 {
     QPointer<RecordingController> presented = make("P");
     root->presentViewController(presented, true, note("presented"));
-    clock.advance(kDuration / 2);
+    clock.advance(kTransitionMs / 2);
     delete presented.data();
-    clock.advance(kDuration);
+    clock.advance(kTransitionMs);
     EXPECT_FALSE(log.contains("presented"));
     EXPECT_EQ(root->presentedViewController(), nullptr);
     EXPECT_TRUE(root->isAppeared());

@@ -17,7 +17,7 @@ using velunto::ui::WebView;
 
 namespace {
 
-constexpr int kEngineWait = 20000;
+constexpr int kWebViewEngineWaitMs = 20000;
 
 struct RecordingDelegate : velunto::ui::WebViewDelegate
 {
@@ -74,7 +74,7 @@ protected:
     void loadPage()
     {
         webView->loadUrl(server.url(QStringLiteral("/page.html")));
-        ASSERT_TRUE(waitFor([&] { return delegate.finished == 1; }, kEngineWait));
+        ASSERT_TRUE(waitFor([&] { return delegate.finished == 1; }, kWebViewEngineWaitMs));
     }
 
     QVariant run(const QString &script)
@@ -86,7 +86,7 @@ protected:
             result = value;
             answered = true;
         });
-        EXPECT_TRUE(waitFor([&] { return answered; }, kEngineWait)) << script.toStdString();
+        EXPECT_TRUE(waitFor([&] { return answered; }, kWebViewEngineWaitMs)) << script.toStdString();
         return result;
     }
 
@@ -117,7 +117,7 @@ TEST_F(WebViewTest, ShowsHtmlAgainstItsBaseAddress)
     webView->loadHtml(
         QStringLiteral("<html><head><title>标题</title></head><body><img src='a.png'></body></html>"),
         server.url(QStringLiteral("/")));
-    ASSERT_TRUE(waitFor([&] { return delegate.finished == 1; }, kEngineWait));
+    ASSERT_TRUE(waitFor([&] { return delegate.finished == 1; }, kWebViewEngineWaitMs));
     EXPECT_EQ(run(QStringLiteral("document.title + ' ' + document.images[0].src")).toString(),
               QStringLiteral("标题 ") + server.url(QStringLiteral("/a.png")));
 }
@@ -128,7 +128,7 @@ TEST_F(WebViewTest, BridgeAddressReachesTheVetoAndIsNeverLoaded)
     run(QString::fromUtf8(kGetImagesScript));
     run(QStringLiteral("document.images[0].click()"));
     const QUrl bridge(QStringLiteral("myweb:imageClick:") + server.url(QStringLiteral("/a.png")));
-    ASSERT_TRUE(waitFor([&] { return delegate.asked.contains(bridge); }, kEngineWait));
+    ASSERT_TRUE(waitFor([&] { return delegate.asked.contains(bridge); }, kWebViewEngineWaitMs));
 
     // The delegate let it through, yet the page stays where it was and no load is reported.
     EXPECT_EQ(run(QStringLiteral("location.href")).toString(), server.url(QStringLiteral("/page.html")));
@@ -142,7 +142,7 @@ TEST_F(WebViewTest, VetoKeepsThePageFromFollowingALink)
     delegate.veto = [](const QUrl &url) { return url.path() != u"/next.html"; };
     loadPage();
     run(QStringLiteral("document.getElementById('next').click()"));
-    ASSERT_TRUE(waitFor([&] { return delegate.asked.size() == 2; }, kEngineWait));
+    ASSERT_TRUE(waitFor([&] { return delegate.asked.size() == 2; }, kWebViewEngineWaitMs));
     EXPECT_EQ(delegate.asked.last(), QUrl(server.url(QStringLiteral("/next.html"))));
 
     EXPECT_EQ(run(QStringLiteral("location.pathname")).toString(), QStringLiteral("/page.html"));
@@ -171,7 +171,7 @@ TEST_F(WebViewTest, OtherSchemesAreRefusedWithoutAskingTheVetoOrTheDesktop)
           QUrl(QStringLiteral("mailto:someone@example.com"))}) {
         run(QStringLiteral("var out = document.getElementById('out'); out.href = '%1'; out.click();")
                 .arg(link.toString()));
-        EXPECT_TRUE(waitFor([&] { return ended.contains(link); }, kEngineWait))
+        EXPECT_TRUE(waitFor([&] { return ended.contains(link); }, kWebViewEngineWaitMs))
             << link.toString().toStdString();
         EXPECT_FALSE(delegate.asked.contains(link)) << link.toString().toStdString();
     }
@@ -187,7 +187,8 @@ TEST_F(WebViewTest, LoadStillRunningAtItsTimeoutIsStoppedAndReportedAsFailed)
 {
     server.hold(QStringLiteral("/page.html"));
     webView->loadUrl(server.url(QStringLiteral("/page.html")), 5000);
-    ASSERT_TRUE(waitFor([&] { return server.requestCount(QStringLiteral("/page.html")) == 1; }, kEngineWait));
+    ASSERT_TRUE(waitFor([&] { return server.requestCount(QStringLiteral("/page.html")) == 1; },
+                        kWebViewEngineWaitMs));
 
     velunto::testing::advance(clock, 4999);
     EXPECT_TRUE(delegate.failures.isEmpty());
@@ -196,7 +197,7 @@ TEST_F(WebViewTest, LoadStillRunningAtItsTimeoutIsStoppedAndReportedAsFailed)
     EXPECT_FALSE(webView->isLoading());
 
     // The request was dropped, and nothing more is reported.
-    ASSERT_TRUE(waitFor([&] { return server.abandonedCount() == 1; }, kEngineWait));
+    ASSERT_TRUE(waitFor([&] { return server.abandonedCount() == 1; }, kWebViewEngineWaitMs));
     EXPECT_NE(run(QStringLiteral("location.href")).toString(), server.url(QStringLiteral("/page.html")));
     EXPECT_EQ(delegate.finished, 0);
     EXPECT_EQ(delegate.failures.size(), 1);
@@ -219,7 +220,7 @@ TEST_F(WebViewTest, TheVetoLearnsWhetherTheMainFrameNavigates)
     server.setReply(QStringLiteral("/framed.html"), "text/html",
                     "<html><body><iframe src='/next.html'></iframe></body></html>");
     webView->loadUrl(server.url(QStringLiteral("/framed.html")));
-    ASSERT_TRUE(waitFor([&] { return frames.asked.size() >= 2; }, kEngineWait));
+    ASSERT_TRUE(waitFor([&] { return frames.asked.size() >= 2; }, kWebViewEngineWaitMs));
     EXPECT_EQ(frames.asked.value(0), qMakePair(QUrl(server.url(QStringLiteral("/framed.html"))), true));
     EXPECT_EQ(frames.asked.value(1), qMakePair(QUrl(server.url(QStringLiteral("/next.html"))), false));
     webView->setDelegate(&delegate);
