@@ -28,11 +28,6 @@ constexpr qreal kMargin = 30;
 constexpr qreal kIconSide = 22;
 constexpr qreal kFieldHeight = 30;
 
-foundation::UserDefaults &defaults()
-{
-    return foundation::UserDefaults::standard();
-}
-
 } // namespace
 
 void LoginVC::installAsKitLogin()
@@ -66,7 +61,7 @@ void LoginVC::viewDidLoad()
     nvTitleLabel()->setText(title());
     viewContent()->setBackgroundColor(Qt::white);
     buildViews();
-    m_nameTextField->setText(defaults().stringForKey(kit::keys::kMyName));
+    m_nameTextField->setText(foundation::UserDefaults::standard().stringForKey(kit::keys::kMyName));
 }
 
 void LoginVC::buildViews()
@@ -143,7 +138,7 @@ void LoginVC::buildViews()
 void LoginVC::viewWillAppear(bool animated)
 {
     kit::KQBaseViewContrller::viewWillAppear(animated);
-    const QString avatar = defaults().stringForKey(kit::keys::kAvatar);
+    const QString avatar = foundation::UserDefaults::standard().stringForKey(kit::keys::kAvatar);
     if (avatar.isEmpty()) {
         ui::ImageViewLoading::cancel(m_iconImageView);
         m_iconImageView->setImage(ui::Image::named(QStringLiteral("usericon")));

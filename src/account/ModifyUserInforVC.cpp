@@ -35,11 +35,6 @@ constexpr int kAgeTag = 201;
 constexpr int kIdentityTag = 300;
 constexpr int kAreaTag = 301;
 
-foundation::UserDefaults &defaults()
-{
-    return foundation::UserDefaults::standard();
-}
-
 // What this screen tells of a request that did not do what was asked: a refusal by its message as it
 // stands, everything else by the usual toast.
 void toastProfileFailure(const kit::ApiReply &reply)
@@ -416,7 +411,7 @@ void ModifyUserInforVC::postDataToNet()
     auto settle = [self, sent](bool accepted) {
         for (const Sent &item : sent) {
             if (accepted && item.postKey == kit::keys::kNickName)
-                defaults().setObject(kit::keys::kNickName, item.value);
+                foundation::UserDefaults::standard().setObject(kit::keys::kNickName, item.value);
             if (!self)
                 continue;
             ModifyUserItemModel &row = self->modelArray()[item.section][item.row];
@@ -476,31 +471,33 @@ void ModifyUserInforVC::didFinishPickingImage(const QImage &image)
                 if (self)
                     self->revertAvatar(previous);
             };
-            const QString key = kit::PictureKey::forUser(defaults().stringForKey(kit::keys::kId));
+            const QString key =
+                kit::PictureKey::forUser(foundation::UserDefaults::standard().stringForKey(kit::keys::kId));
             auto *upload = new net::ObjectStoreClient(tools);
             upload->put(
-                prepared.bytes, key, defaults().stringForKey(kit::keys::kQiniuToken), {},
+                prepared.bytes, key,
+                foundation::UserDefaults::standard().stringForKey(kit::keys::kQiniuToken), {},
                 [self, tools, upload, key, revert](const net::ObjectStoreClient::Result &stored) {
                     upload->deleteLater();
                     if (!stored.ok) {
                         revert(kit::ApiReply::networkFailed());
                         return;
                     }
-                    AccountApi::saveAvatar(*tools, key, *tools,
-                                           [self, key, revert](const StatusReply &saved) {
-                                               if (!saved.reply.isStatusTrue()) {
-                                                   revert(saved.reply);
-                                                   return;
-                                               }
-                                               defaults().setObject(kit::keys::kAvatar, key);
-                                               if (!self)
-                                                   return;
-                                               ModifyUserItemModel &row = self->modelArray()[1][0];
-                                               row.subTitle = key;
-                                               row.acceptedSubTitle = key;
-                                               row.postValue = key;
-                                               self->postDataToNet();
-                                           });
+                    AccountApi::saveAvatar(
+                        *tools, key, *tools, [self, key, revert](const StatusReply &saved) {
+                            if (!saved.reply.isStatusTrue()) {
+                                revert(saved.reply);
+                                return;
+                            }
+                            foundation::UserDefaults::standard().setObject(kit::keys::kAvatar, key);
+                            if (!self)
+                                return;
+                            ModifyUserItemModel &row = self->modelArray()[1][0];
+                            row.subTitle = key;
+                            row.acceptedSubTitle = key;
+                            row.postValue = key;
+                            self->postDataToNet();
+                        });
                 },
                 false);
         },

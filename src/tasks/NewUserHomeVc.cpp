@@ -18,7 +18,7 @@ namespace velunto::tasks {
 namespace {
 
 // The marker pulses by this toggle for the whole process, whichever guide shows it.
-bool s_pulseToggle = false;
+bool s_homePulseToggle = false;
 
 constexpr qreal kBannerRatio = 130.0 / 375.0; // the banner's height to the screen's width
 constexpr qreal kMarkerRightInset = 85;
@@ -97,7 +97,7 @@ void NewUserHomeVc::viewDidLoad()
     marker->setCenter(QPointF(band.width() - kMarkerRightInset, band.center().y()));
     picture->addSubview(marker);
     m_tapImageView = marker;
-    m_timer = new GuidePulse(marker, &s_pulseToggle, this);
+    m_timer = new GuidePulse(marker, &s_homePulseToggle, this);
 }
 
 void NewUserHomeVc::viewWillAppear(bool animated)

@@ -13,7 +13,7 @@ namespace velunto::tasks {
 namespace {
 
 // The dot pulses by this toggle for the whole process, whichever guided task shows it.
-bool s_pulseToggle = false;
+bool s_detailPulseToggle = false;
 
 constexpr qreal kSheetBodyHeight = 250;
 
@@ -57,7 +57,7 @@ void NewUserTaskDetailVC::viewDidLoad()
     dot->setViewHidden(true);
     bar->addSubview(dot);
     m_tapImageView = dot;
-    m_timer = new GuidePulse(dot, &s_pulseToggle, this);
+    m_timer = new GuidePulse(dot, &s_detailPulseToggle, this);
 
     addMidIndicatorView();
 }

@@ -20,7 +20,7 @@ namespace velunto::usercentre {
 
 namespace {
 
-const QString kCellId = QStringLiteral("cellid");
+const QString kTalkCellId = QStringLiteral("cellid");
 const QString kArrow = QStringLiteral("rightArrow");
 
 } // namespace
@@ -119,9 +119,9 @@ int KQTalkFieldController::numberOfRowsInSection(ui::TableView *, int section)
 ui::TableViewCell *KQTalkFieldController::cellForRowAtIndexPath(ui::TableView *tableView,
                                                                 const ui::IndexPath &indexPath)
 {
-    auto *cell = qobject_cast<KqTalkVcCell *>(tableView->dequeueReusableCellWithIdentifier(kCellId));
+    auto *cell = qobject_cast<KqTalkVcCell *>(tableView->dequeueReusableCellWithIdentifier(kTalkCellId));
     if (!cell) {
-        cell = new KqTalkVcCell(kCellId);
+        cell = new KqTalkVcCell(kTalkCellId);
         cell->setSelectionStyle(ui::TableViewCell::SelectionStyle::None);
     }
     cell->setModel(bodyData().value(indexPath.section()).value(indexPath.row()));

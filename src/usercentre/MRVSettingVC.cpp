@@ -25,7 +25,7 @@ namespace velunto::usercentre {
 
 namespace {
 
-const QString kCellId = QStringLiteral("cellid");
+const QString kSettingCellId = QStringLiteral("cellid");
 
 } // namespace
 
@@ -92,9 +92,9 @@ int MRVSettingVC::numberOfRowsInSection(ui::TableView *, int section)
 ui::TableViewCell *MRVSettingVC::cellForRowAtIndexPath(ui::TableView *tableView,
                                                        const ui::IndexPath &indexPath)
 {
-    auto *cell = qobject_cast<MrvSetCell *>(tableView->dequeueReusableCellWithIdentifier(kCellId));
+    auto *cell = qobject_cast<MrvSetCell *>(tableView->dequeueReusableCellWithIdentifier(kSettingCellId));
     if (!cell) {
-        cell = new MrvSetCell(kCellId);
+        cell = new MrvSetCell(kSettingCellId);
         cell->setSelectionStyle(ui::TableViewCell::SelectionStyle::None);
     }
     const QStringList titles = tableDataArray().value(indexPath.section());

@@ -32,7 +32,7 @@ namespace velunto::usercentre {
 
 namespace {
 
-const QString kCellId = QStringLiteral("cell");
+const QString kMineCellId = QStringLiteral("cell");
 
 ui::Label *caption(const QRectF &frame, const QString &text)
 {
@@ -240,9 +240,9 @@ int MineNewVc::numberOfRowsInSection(ui::TableView *, int section)
 
 ui::TableViewCell *MineNewVc::cellForRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath)
 {
-    auto *cell = qobject_cast<MineCell *>(tableView->dequeueReusableCellWithIdentifier(kCellId));
+    auto *cell = qobject_cast<MineCell *>(tableView->dequeueReusableCellWithIdentifier(kMineCellId));
     if (!cell) {
-        cell = new MineCell(kCellId);
+        cell = new MineCell(kMineCellId);
         cell->setSelectionStyle(ui::TableViewCell::SelectionStyle::None);
     }
     const QStringList titles = getCellData().value(indexPath.section());

@@ -14,7 +14,7 @@ namespace velunto::usercentre {
 
 namespace {
 
-const QString kCellId = QStringLiteral("cell");
+const QString kRecordCellId = QStringLiteral("cell");
 
 } // namespace
 
@@ -110,9 +110,9 @@ int PurseHistoryVC::numberOfRowsInSection(ui::TableView *, int)
 ui::TableViewCell *PurseHistoryVC::cellForRowAtIndexPath(ui::TableView *tableView,
                                                          const ui::IndexPath &indexPath)
 {
-    auto *cell = qobject_cast<PurseCell *>(tableView->dequeueReusableCellWithIdentifier(kCellId));
+    auto *cell = qobject_cast<PurseCell *>(tableView->dequeueReusableCellWithIdentifier(kRecordCellId));
     if (!cell) {
-        cell = new PurseCell(kCellId);
+        cell = new PurseCell(kRecordCellId);
         cell->setSelectionStyle(ui::TableViewCell::SelectionStyle::None);
     }
     cell->setRecord(foundation::mapValue(m_listDataSource.value(indexPath.row())));

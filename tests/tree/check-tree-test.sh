@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # scripts/check-tree on small trees of its own: a tidy tree passes; a kit file that includes a feature, a
-# feature that includes a tab root, a platform file that includes the kit and a file that is not formatted
-# each fail, named by file and line.
+# feature that includes a tab root, a platform file that includes the kit, a feature that spells a colour in
+# numbers and a file that is not formatted each fail, named by file and line.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d)
@@ -41,6 +41,14 @@ expect 1 '^src/circles/Feed.h:1: includes a tab root' "a feature includes a tab 
 tidy_tree
 printf '#include "kit/Widget.h"\n' >"$work/tree/src/platform/ui/Label.h"
 expect 1 '^src/platform/ui/Label.h:1: includes "kit/Widget.h"' "platform includes the kit"
+
+tidy_tree
+printf 'auto tint = QColor(48, 193, 220);\n' >"$work/tree/src/tasks/Cell.cpp"
+expect 1 '^src/tasks/Cell.cpp:1: spells a colour in numbers' "a feature spells a colour"
+
+tidy_tree
+printf 'auto tint = QColor(48, 193, 220);\n' >"$work/tree/src/kit/Palette.h"
+expect 0 '' "the palette spells its colours"
 
 if command -v clang-format >/dev/null; then
   tidy_tree

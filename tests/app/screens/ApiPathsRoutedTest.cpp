@@ -4,38 +4,15 @@
 #include "support/screen/ScreenTest.h"
 
 // The feature API modules, each listing every path it sends (paths()).
-#if __has_include("account/AccountApi.h")
 #include "account/AccountApi.h"
-#define VELUNTO_ACCOUNT_API 1
-#endif
-#if __has_include("tasks/TasksApi.h")
-#include "tasks/TasksApi.h"
-#define VELUNTO_TASKS_API 1
-#endif
-#if __has_include("circles/CirclesApi.h")
 #include "circles/CirclesApi.h"
-#define VELUNTO_CIRCLES_API 1
-#endif
+#include "tasks/TasksApi.h"
 #include "usercentre/UserCentreApi.h"
 
-#include <concepts>
 #include <optional>
 
 namespace velunto::testing {
 namespace {
-
-// The paths of a module, or none while it lists none.
-template <typename Module> QStringList pathsOf()
-{
-    if constexpr (requires {
-                      {
-                          Module::paths()
-                          } -> std::convertible_to<QStringList>;
-                  })
-        return Module::paths();
-    else
-        return {};
-}
 
 class ApiPathsRoutedTest : public ScreenTest
 {
@@ -63,16 +40,10 @@ TEST_F(ApiPathsRoutedTest, EveryPathTheAppCanSendHasARouteInTheSandbox)
         const char *module;
         QStringList paths;
     } modules[] = {
-#ifdef VELUNTO_ACCOUNT_API
-        {"AccountApi", pathsOf<account::AccountApi>()},
-#endif
-#ifdef VELUNTO_TASKS_API
-        {"TasksApi", pathsOf<tasks::TasksApi>()},
-#endif
-#ifdef VELUNTO_CIRCLES_API
-        {"CirclesApi", pathsOf<circles::CirclesApi>()},
-#endif
-        {"UserCentreApi", pathsOf<usercentre::UserCentreApi>()},
+        {"AccountApi", account::AccountApi::paths()},
+        {"TasksApi", tasks::TasksApi::paths()},
+        {"CirclesApi", circles::CirclesApi::paths()},
+        {"UserCentreApi", usercentre::UserCentreApi::paths()},
     };
     ASSERT_FALSE(routed(QStringLiteral("/No/SuchPath?"))) << "the check tells a missing route";
     ASSERT_TRUE(routed(QStringLiteral("/site/login"))) << "and a route that wants another method or https";

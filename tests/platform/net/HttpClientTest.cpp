@@ -1,4 +1,5 @@
 #include "support/CannedHttpServer.h"
+#include "support/GetAndWait.h"
 
 #include "platform/foundation/VirtualClock.h"
 #include "platform/net/HttpClient.h"
@@ -13,17 +14,10 @@ using namespace velunto;
 using velunto::net::HttpClient;
 using velunto::net::HttpError;
 using velunto::net::HttpResult;
+using velunto::testing::getAndWait;
 using Reply = CannedHttpServer::Reply;
 
 namespace {
-
-std::optional<HttpResult> getAndWait(HttpClient &client, const QString &url)
-{
-    std::optional<HttpResult> result;
-    client.get(url, nullptr, [&](const HttpResult &r) { result = r; });
-    static_cast<void>(QTest::qWaitFor([&] { return result.has_value(); }, 10000));
-    return result;
-}
 
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "support/CannedHttpServer.h"
+#include "support/GetAndWait.h"
 
 #include "platform/foundation/ProcessReset.h"
 #include "platform/foundation/VirtualClock.h"
@@ -17,6 +18,7 @@
 using namespace velunto;
 using velunto::net::HttpClient;
 using velunto::net::HttpResult;
+using velunto::testing::getAndWait;
 
 namespace {
 
@@ -79,14 +81,6 @@ public:
     int finished = 0;
     int failed = 0;
 };
-
-std::optional<HttpResult> getAndWait(HttpClient &client, const QString &url)
-{
-    std::optional<HttpResult> result;
-    client.get(url, nullptr, [&](const HttpResult &r) { result = r; });
-    static_cast<void>(QTest::qWaitFor([&] { return result.has_value(); }, 10000));
-    return result;
-}
 
 class SharedConnectionTest : public ::testing::Test
 {
