@@ -17,8 +17,25 @@ StepPictureFetch::StepPictureFetch(QObject *parent)
 {
 }
 
+StepPictureFetch::~StepPictureFetch()
+{
+    stop();
+}
+
+// The download in flight ends unreported: the manager is the app's, so it would run on without its screen.
+void StepPictureFetch::stop()
+{
+    if (!m_reply)
+        return;
+    m_reply->disconnect(this);
+    m_reply->abort();
+    m_reply->deleteLater();
+    m_reply = nullptr;
+}
+
 void StepPictureFetch::fetch(const QUrl &url, std::function<void(const QImage &image)> completion)
 {
+    stop();
     m_completion = std::move(completion);
     const QString scheme = url.scheme().toLower();
     if ((scheme != u"http" && scheme != u"https") || url.host().isEmpty()) {
@@ -31,6 +48,7 @@ void StepPictureFetch::fetch(const QUrl &url, std::function<void(const QImage &i
     request.setTransferTimeout(kTimeoutMs);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     QNetworkReply *reply = m_network->get(request);
+    m_reply = reply;
     connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64 total) {
         if (received > kMaxBytes || total > kMaxBytes)
             reply->abort();
@@ -41,6 +59,7 @@ void StepPictureFetch::fetch(const QUrl &url, std::function<void(const QImage &i
 void StepPictureFetch::finish(QNetworkReply *reply)
 {
     QImage image;
+    m_reply = nullptr;
     if (reply) {
         reply->deleteLater();
         if (reply->error() == QNetworkReply::NoError)

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QObject>
+#include <QPointer>
 #include <QUrl>
 #include <functional>
 
@@ -12,7 +13,7 @@ namespace velunto::tasks {
 
 // Fetches the picture at a page's address without blocking: http and https only, at most kMaxBytes, decoded
 // only when its pixels fit kMaxPixelBytes. The completion gets the picture, or a null image for anything
-// else; it never runs once the fetch is destroyed.
+// else; it never runs once the fetch is destroyed, and a fetch destroyed meanwhile stops its download.
 class StepPictureFetch : public QObject
 {
     Q_OBJECT
@@ -22,6 +23,7 @@ public:
     static constexpr int kTimeoutMs = 15000;
 
     explicit StepPictureFetch(QObject *parent = nullptr);
+    ~StepPictureFetch() override;
 
     void fetch(const QUrl &url, std::function<void(const QImage &image)> completion);
 
@@ -31,7 +33,10 @@ public:
 private:
     void finish(QNetworkReply *reply);
 
+    void stop();
+
     QNetworkAccessManager *m_network;
+    QPointer<QNetworkReply> m_reply;
     std::function<void(const QImage &)> m_completion;
 };
 
