@@ -5,3 +5,8 @@ extern "C" const char *__asan_default_options()
 {
     return velunto::testing::kWebEngineAsanOptions;
 }
+
+extern "C" const char *__lsan_default_suppressions()
+{
+    return velunto::testing::kWebEngineLeaks;
+}
