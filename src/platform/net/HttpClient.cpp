@@ -227,6 +227,9 @@ void HttpClient::cancelAll()
     std::map<quint64, Pending> cancelled;
     cancelled.swap(m_pending);
     for (auto &[id, pending] : cancelled) {
+        // The reply (and its timer) goes later, but its time-out must not call back into this client,
+        // which may be gone by then: the manager outlives its clients.
+        pending.timer->stop();
         pending.reply->disconnect(this);
         pending.reply->abort();
         pending.reply->deleteLater();
