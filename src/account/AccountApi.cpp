@@ -176,13 +176,12 @@ void AccountApi::submitAnswers(const QVariantMap &answers, const QString &access
 {
     QVariantMap form = answers;
     form.insert(kit::keys::kAccessToken, accessToken);
-    kit::DownLoadTools::share()->postJsonDataWithUrlStr(
-        kit::ApiCall::url(kProfilePath), form, [done](quint64, const QVariant &) { done({false}); },
-        [done](quint64, const net::HttpResult &result) {
-            done({result.error == net::HttpError::Transport || result.error == net::HttpError::Timeout ||
-                  result.error == net::HttpError::MalformedJson || result.statusCode >= 500});
-        },
-        context);
+    kit::ApiCall::post(*kit::DownLoadTools::share(), kProfilePath, form, context,
+                       [done](const kit::ApiReply &reply) {
+                           const net::HttpError why = reply.failure();
+                           done({why == net::HttpError::Transport || why == net::HttpError::Timeout ||
+                                 why == net::HttpError::MalformedJson || reply.httpStatus() >= 500});
+                       });
 }
 
 } // namespace velunto::account

@@ -20,7 +20,7 @@ void sendJson(DownLoadTools &tool, const QString &address, const QVariantMap *fi
                                                                                : ApiReply::unreadable(200));
     };
     auto failed = [done](quint64, const net::HttpResult &error) {
-        done(ApiReply::networkFailed(error.statusCode, error.json));
+        done(ApiReply::networkFailed(error.statusCode, error.json, error.error));
     };
     if (fields)
         tool.postJsonDataWithUrlStr(address, *fields, succeeded, failed, context);

@@ -14,9 +14,9 @@ ApiReply ApiReply::unreadable(int httpStatus)
     return ApiReply(Outcome::Unreadable, httpStatus, {});
 }
 
-ApiReply ApiReply::networkFailed(int httpStatus, const QVariant &body)
+ApiReply ApiReply::networkFailed(int httpStatus, const QVariant &body, net::HttpError why)
 {
-    return ApiReply(Outcome::NetworkFailed, httpStatus, body);
+    return ApiReply(Outcome::NetworkFailed, httpStatus, body, why);
 }
 
 bool ApiReply::isStatusTrue() const

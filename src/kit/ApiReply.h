@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/net/HttpResult.h"
+
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -21,13 +23,17 @@ public:
 
     static ApiReply answered(const QVariant &body, int httpStatus = 200);
     static ApiReply unreadable(int httpStatus);
-    // `body` is whatever of the failed reply was read as JSON (null when nothing was).
-    static ApiReply networkFailed(int httpStatus = 0, const QVariant &body = {});
+    // `body` is whatever of the failed reply was read as JSON (null when nothing was); `why` is the
+    // transport's reason (a 2xx whose body is not JSON is MalformedJson, a time-out Timeout...).
+    static ApiReply networkFailed(int httpStatus = 0, const QVariant &body = {},
+                                  net::HttpError why = net::HttpError::Transport);
 
     Outcome outcome() const { return m_outcome; }
     bool isAnswered() const { return m_outcome == Outcome::Answered; }
     bool isNetworkFailure() const { return m_outcome == Outcome::NetworkFailed; }
     int httpStatus() const { return m_httpStatus; }
+    // Why a network failure failed; None for a reply that came.
+    net::HttpError failure() const { return m_failure; }
     // The reply read as JSON: an object, an array, or null.
     const QVariant &body() const { return m_body; }
     QVariantMap object() const { return m_body.toMap(); }
@@ -44,14 +50,16 @@ public:
     QString errMessage() const;
 
 private:
-    ApiReply(Outcome outcome, int httpStatus, const QVariant &body)
-        : m_outcome(outcome), m_httpStatus(httpStatus), m_body(body)
+    ApiReply(Outcome outcome, int httpStatus, const QVariant &body,
+             net::HttpError failure = net::HttpError::None)
+        : m_outcome(outcome), m_httpStatus(httpStatus), m_body(body), m_failure(failure)
     {
     }
 
     Outcome m_outcome;
     int m_httpStatus;
     QVariant m_body;
+    net::HttpError m_failure;
 };
 
 } // namespace velunto::kit

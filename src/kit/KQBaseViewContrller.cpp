@@ -397,7 +397,12 @@ void KQBaseViewContrller::requestFailed(net::FormRequest *request)
         return;
     }
     if (done) {
-        done(ApiReply::networkFailed(request->responseStatusCode(), body));
+        const net::FormRequest::Error error = request->error();
+        done(ApiReply::networkFailed(request->responseStatusCode(), body,
+                                     error == net::FormRequest::Error::Timeout ? net::HttpError::Timeout
+                                     : error == net::FormRequest::Error::Unauthorized
+                                         ? net::HttpError::Unauthorized
+                                         : net::HttpError::Transport));
         return;
     }
     getDataFailed(request);

@@ -35,18 +35,11 @@ void TaskNoticeApi::noticePage(kit::DownLoadTools &tool, int page, QObject &cont
     const QVariantMap fields{{QStringLiteral("access_token"), kit::storedAccessToken()},
                              {QStringLiteral("page"), QString::number(page)}};
     // A 2xx reply that is not JSON counts as an unreadable one here, not as a network failure.
-    tool.postJsonDataWithUrlStr(
-        kit::ApiCall::url(kNoticePath), fields,
-        [done](quint64, const QVariant &reply) {
-            done(noticePageOf(reply.isNull() ? kit::ApiReply::unreadable(200)
-                                             : kit::ApiReply::answered(reply)));
-        },
-        [done](quint64, const net::HttpResult &error) {
-            done(noticePageOf(error.error == net::HttpError::MalformedJson
-                                  ? kit::ApiReply::unreadable(error.statusCode)
-                                  : kit::ApiReply::networkFailed(error.statusCode, error.json)));
-        },
-        context);
+    kit::ApiCall::post(tool, kNoticePath, fields, context, [done](const kit::ApiReply &reply) {
+        done(noticePageOf(reply.failure() == net::HttpError::MalformedJson
+                              ? kit::ApiReply::unreadable(reply.httpStatus())
+                              : reply));
+    });
 }
 
 void TaskNoticeApi::taskPrompt(kit::DownLoadTools &tool, QObject &context,
