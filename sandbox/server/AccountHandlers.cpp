@@ -4,6 +4,7 @@
 #include "server/ApiRequest.h"
 #include "server/ClientCredentials.h"
 #include "server/Database.h"
+#include "server/RandomText.h"
 #include "server/Router.h"
 #include "server/SmsCodes.h"
 #include "server/TokenStore.h"
@@ -53,7 +54,9 @@ const QStringList &ageBlocks()
 
 AccountHandlers::AccountHandlers(Database &db, UserStore &users, TokenStore &tokens, SmsCodes &smsCodes,
                                  const ClientCredentials &credentials)
-    : m_db(db), m_users(users), m_tokens(tokens), m_smsCodes(smsCodes), m_credentials(credentials)
+    : m_db(db), m_users(users), m_tokens(tokens), m_smsCodes(smsCodes),
+      m_credentials(credentials), m_standInPassword{QByteArray::fromHex(RandomText::hex(16).toLatin1()),
+                                                    QByteArray(32, '\0')}
 {
 }
 
@@ -84,24 +87,44 @@ ApiReply AccountHandlers::login(const ApiRequest &request)
     if (phone.isEmpty() || password.isEmpty())
         return ApiReply::refusal(QStringLiteral("请输入手机号和密码"));
     const std::optional<UserStore::StoredPassword> account = m_users.storedPassword(phone);
-    if (!account)
-        return ApiReply::refusal(QStringLiteral("手机号或密码错误"));
-    if (const QString locked = m_loginThrottle.admit(phone); !locked.isEmpty())
-        return ApiReply::refusal(locked);
+    // What the request log says of the check: the phone's tries and checks in progress when it was admitted.
+    QJsonObject check{{"stand_in", true}};
+    if (account) {
+        const LoginThrottle::Admission admission = m_loginThrottle.admit(phone);
+        if (!admission.refusal.isEmpty())
+            return ApiReply::refusal(admission.refusal);
+        check = QJsonObject{{"tries_left", admission.triesLeft}, {"in_flight", admission.inProgress}};
+    }
     ApiReply reply;
-    reply.offThread = [this, account = *account, phone, password]() -> std::function<ApiReply()> {
-        const bool matches = UserStore::matches(account.stored, password);
-        return [this, matches, phone, userId = account.userId] {
-            m_loginThrottle.finished(phone, matches);
-            if (!matches) {
-                // The attempt that locks the phone says so.
-                const QString locked = m_loginThrottle.lockRefusal(phone);
-                return ApiReply::refusal(locked.isEmpty() ? QStringLiteral("手机号或密码错误") : locked);
-            }
-            return ApiReply::success(QJsonObject{{"code", m_tokens.issueCode(userId)}});
+    // A phone without an account has a stand-in hashed all the same, so its answer takes as long as a wrong
+    // password's and does not tell which phones have one.
+    const UserStore::PasswordHash against = account ? account->stored : m_standInPassword;
+    reply.offThread = [this, account, against, phone, password, check]() -> std::function<ApiReply()> {
+        const bool matches = UserStore::matches(against, password);
+        return [this, account, matches, phone, check] {
+            ApiReply answer = account ? finishLogin(*account, phone, matches)
+                                      : ApiReply::refusal(QStringLiteral("手机号或密码错误"));
+            answer.logNotes.insert("login_check", check);
+            return answer;
         };
     };
     return reply;
+}
+
+ApiReply AccountHandlers::finishLogin(const UserStore::StoredPassword &account, const QString &phone,
+                                      bool matches)
+{
+    // A password changed while this one was checked ended every login of the old one: this one too.
+    const std::optional<UserStore::StoredPassword> current = m_users.storedPassword(phone);
+    const bool accepted = matches && current && current->userId == account.userId &&
+                          current->stored.salt == account.stored.salt;
+    m_loginThrottle.finished(phone, accepted);
+    if (!accepted) {
+        // The attempt that locks the phone says so.
+        const QString locked = m_loginThrottle.lockRefusal(phone);
+        return ApiReply::refusal(locked.isEmpty() ? QStringLiteral("手机号或密码错误") : locked);
+    }
+    return ApiReply::success(QJsonObject{{"code", m_tokens.issueCode(account.userId)}});
 }
 
 ApiReply AccountHandlers::accessToken(const ApiRequest &request)
@@ -224,8 +247,9 @@ ApiReply AccountHandlers::changePassword(qint64 userId, const QString &password,
         const UserStore::PasswordHash passwordHash = UserStore::newPasswordHash(password);
         return [this, userId, passwordHash, result] {
             m_users.setPasswordHash(userId, passwordHash);
-            // Every login of the old password ends, the one that asked included.
-            m_tokens.revokeAccessTokens(userId);
+            // Every login of the old password ends, the one that asked included: its access tokens, the
+            // codes not yet exchanged for one and the upload tokens.
+            m_tokens.revokeLogins(userId);
             return ApiReply::successResult(result);
         };
     };

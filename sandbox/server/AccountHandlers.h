@@ -2,6 +2,7 @@
 
 #include "server/HandlerGroup.h"
 #include "server/LoginThrottle.h"
+#include "server/UserStore.h"
 
 #include <QString>
 
@@ -12,7 +13,6 @@ class ClientCredentials;
 class Database;
 class SmsCodes;
 class TokenStore;
-class UserStore;
 struct ApiReply;
 
 // Login and token exchange, registration with an SMS code, password recovery and change, and the
@@ -26,6 +26,8 @@ public:
 
 private:
     ApiReply login(const ApiRequest &request);
+    // Back from checking a password of an account: counts the attempt and answers it.
+    ApiReply finishLogin(const UserStore::StoredPassword &account, const QString &phone, bool matches);
     ApiReply accessToken(const ApiRequest &request);
     ApiReply registrationCode(const ApiRequest &request);
     ApiReply registration(const ApiRequest &request);
@@ -44,6 +46,8 @@ private:
     SmsCodes &m_smsCodes;
     const ClientCredentials &m_credentials;
     LoginThrottle m_loginThrottle;
+    // What a login for a phone without an account is checked against: it matches no password.
+    const UserStore::PasswordHash m_standInPassword;
 };
 
 } // namespace velunto::sandbox

@@ -16,6 +16,8 @@
 #include <QSqlQuery>
 #include <QTimeZone>
 
+#include <algorithm>
+
 namespace velunto::sandbox {
 
 namespace {
@@ -139,8 +141,10 @@ int AdminHandlers::passedSteps(qint64 userId, qint64 taskId)
 
 void AdminHandlers::payRewardOnce(qint64 userId, qint64 stepId)
 {
-    // As the operator's back office does: once the last of a task's steps has passed, the task's reward goes
-    // to the user's balance, once (the payment's notice keeps the mark), and the user is told.
+    // As the operator's back office does: once the last of a task's steps has passed, the task's reward (its
+    // amount to the balance, its points to the Velunto币) goes to the user, once (the payment's notice keeps
+    // the mark), and the user is told. Everything here runs on the server's one thread, without a wait
+    // between the check and the payment, so passes that come together pay once too.
     const qint64 taskId =
         m_db.value(QStringLiteral("SELECT task_id FROM task_steps WHERE id = ?"), {stepId}).toLongLong();
     const int steps =
@@ -159,14 +163,22 @@ void AdminHandlers::payRewardOnce(qint64 userId, qint64 stepId)
     const QJsonValue amount = task.value("amount");
     const qint64 fen =
         Money::parseFen(amount.isString() ? amount.toString() : QString::number(amount.toDouble(), 'f', 2));
-    if (fen <= 0)
+    const QJsonValue point = task.value("point");
+    const qint64 points = point.isString() ? point.toString().toLongLong() : qint64(point.toDouble());
+    QStringList rewards;
+    if (fen > 0)
+        rewards.append(QStringLiteral("%1.%2元").arg(fen / 100).arg(fen % 100, 2, 10, QLatin1Char('0')));
+    if (points > 0)
+        rewards.append(QStringLiteral("%1Velunto币").arg(points));
+    if (rewards.isEmpty())
         return;
-    m_db.run(QStringLiteral("UPDATE users SET balance_fen = balance_fen + ? WHERE id = ?"), {fen, userId});
+    m_db.transaction();
+    m_db.run(QStringLiteral("UPDATE users SET balance_fen = balance_fen + ?, coins = coins + ? WHERE id = ?"),
+             {std::max<qint64>(fen, 0), std::max<qint64>(points, 0), userId});
     const QJsonObject notice{
         {"title", QStringLiteral("任务奖励已发放")},
-        {"content", QStringLiteral("「%1」已完成，奖励%2元已发放到您的账户。")
-                        .arg(task.value("title").toString(),
-                             QStringLiteral("%1.%2").arg(fen / 100).arg(fen % 100, 2, 10, QLatin1Char('0')))},
+        {"content", QStringLiteral("「%1」已完成，奖励%2已发放到您的账户。")
+                        .arg(task.value("title").toString(), rewards.join(QStringLiteral("和")))},
         {"type", "task"},
         {"task_id", taskId},
         {"taskStatus", QStringLiteral("已通过")},
@@ -174,6 +186,7 @@ void AdminHandlers::payRewardOnce(qint64 userId, qint64 stepId)
     m_db.run(QStringLiteral("INSERT INTO messages (user_id, created_at, record) VALUES (?, ?, ?)"),
              {userId, SandboxClock::now(),
               QString::fromUtf8(QJsonDocument(notice).toJson(QJsonDocument::Compact))});
+    m_db.commit();
 }
 
 void AdminHandlers::fileReviewNotice(qint64 userId, qint64 stepId, bool passed, const QString &reason)

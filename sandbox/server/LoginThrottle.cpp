@@ -22,21 +22,27 @@ QString LoginThrottle::lockRefusal(const QString &phone) const
     return left > 0 ? lockText(left) : QString();
 }
 
-QString LoginThrottle::admit(const QString &phone)
+int LoginThrottle::triesLeft(const Attempts &attempts)
+{
+    // Once the phone has been locked, one try at a time.
+    return std::max(1, kFreeAttempts - attempts.failures);
+}
+
+LoginThrottle::Admission LoginThrottle::admit(const QString &phone)
 {
     if (const QString refusal = lockRefusal(phone); !refusal.isEmpty())
-        return refusal;
+        return Admission{refusal};
     const qint64 now = SandboxClock::now();
     Attempts &attempts = m_phones[phone];
     if (attempts.inProgress == 0 && now - attempts.last > kForgetAfter)
         attempts.failures = 0;
     attempts.last = now;
-    // With wrong passwords behind it, a phone has only as many attempts in progress as it has left before
-    // the lock (one, once it has been locked).
-    if (attempts.failures > 0 && attempts.inProgress >= std::max(1, kFreeAttempts - attempts.failures))
-        return QStringLiteral("登录尝试过于频繁，请稍后再试");
+    // Every check in progress may turn out wrong: together they may not pass the tries left.
+    const int left = triesLeft(attempts);
+    if (attempts.inProgress >= left)
+        return Admission{QStringLiteral("登录尝试过于频繁，请稍后再试"), left, attempts.inProgress};
     ++attempts.inProgress;
-    return QString();
+    return Admission{QString(), left, attempts.inProgress};
 }
 
 void LoginThrottle::finished(const QString &phone, bool succeeded)
@@ -46,7 +52,11 @@ void LoginThrottle::finished(const QString &phone, bool succeeded)
         return;
     found->inProgress = std::max(0, found->inProgress - 1);
     if (succeeded) {
-        m_phones.erase(found);
+        // The wrong ones are forgotten; the checks still in progress keep their tries.
+        found->failures = 0;
+        found->lockedUntil = 0;
+        if (found->inProgress == 0)
+            m_phones.erase(found);
         return;
     }
     ++found->failures;
@@ -58,7 +68,16 @@ void LoginThrottle::finished(const QString &phone, bool succeeded)
 
 void LoginThrottle::forget(const QString &phone)
 {
-    m_phones.remove(phone);
+    const auto found = m_phones.find(phone);
+    if (found == m_phones.end())
+        return;
+    if (found->inProgress == 0) {
+        m_phones.erase(found);
+        return;
+    }
+    // The checks in progress keep their tries.
+    found->failures = 0;
+    found->lockedUntil = 0;
 }
 
 } // namespace velunto::sandbox

@@ -44,11 +44,14 @@ std::optional<qint64> TokenStore::userForAccessToken(const QString &token)
     return userFor(QStringLiteral("access_tokens"), token);
 }
 
-void TokenStore::revokeAccessTokens(qint64 userId)
+void TokenStore::revokeLogins(qint64 userId)
 {
-    m_db.run(QStringLiteral("DELETE FROM access_tokens WHERE user_id = ?"), {userId});
-    QHash<QString, KnownToken> &known = m_known[QStringLiteral("access_tokens")];
-    known.removeIf([userId](const auto &entry) { return entry.value().userId == userId; });
+    m_db.run(QStringLiteral("UPDATE auth_codes SET used = 1 WHERE user_id = ?"), {userId});
+    for (const QString &table : {QStringLiteral("access_tokens"), QStringLiteral("upload_tokens")}) {
+        // table is one of the two fixed names above.
+        m_db.run(QStringLiteral("DELETE FROM %1 WHERE user_id = ?").arg(table), {userId});
+        m_known[table].removeIf([userId](const auto &entry) { return entry.value().userId == userId; });
+    }
 }
 
 QString TokenStore::issueUploadToken(qint64 userId)

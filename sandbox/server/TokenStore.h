@@ -28,7 +28,8 @@ public:
     QString issueAccessToken(qint64 userId);
     // The token's user, or nothing for a missing, unknown or expired token.
     std::optional<qint64> userForAccessToken(const QString &token);
-    void revokeAccessTokens(qint64 userId);
+    // Ends every login of the user: its access tokens, its codes not yet exchanged and its upload tokens.
+    void revokeLogins(qint64 userId);
 
     // Upload tokens are 40 hexadecimal digits.
     QString issueUploadToken(qint64 userId);

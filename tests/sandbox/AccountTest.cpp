@@ -226,6 +226,62 @@ TEST_F(AccountTest, RecoveryAndChangeReplaceThePassword)
     EXPECT_TRUE(client.login(phone, "changed22").contains("access_token"));
 }
 
+// A change or a reset of the password ends what the old one gave out besides the access tokens: the codes
+// not yet exchanged and the upload tokens. What the new password gives out works.
+TEST_F(AccountTest, APasswordChangeOrResetEndsTheCodesAndUploadTokensIssuedBefore)
+{
+    const QString phone = SandboxProcess::kDemoPhone;
+    QString password = SandboxProcess::kDemoPassword;
+    int uploads = 0;
+    const auto upload = [&](const QString &uploadToken) {
+        const QString key = QStringLiteral("revocation_check_%1.txt").arg(++uploads);
+        return client.upload({{"token", uploadToken}, {"key", key}}, QByteArray("x"), key).status;
+    };
+    for (const QString &how : {QStringLiteral("change"), QStringLiteral("reset")}) {
+        SCOPED_TRACE(how.toStdString());
+        const QJsonObject login = client.login(phone, password);
+        const QString uploadToken = SandboxClient::restoreUploadToken(login.value("qiniuToken").toString());
+        const QString code = loginCode(phone, password);
+        ASSERT_FALSE(code.isEmpty());
+        ASSERT_EQ(upload(uploadToken), 200);
+
+        const QString newPassword = "after-" + how;
+        QJsonObject changed;
+        if (how == QLatin1String("change")) {
+            changed = client
+                          .post(sandbox.apiBase() + "/User/ResetPassword?",
+                                {{"newPassword", newPassword},
+                                 {"access_token", login.value("access_token").toString()}})
+                          .json();
+        } else {
+            ASSERT_TRUE(sandbox.advanceClock(60));
+            ASSERT_TRUE(client
+                            .post(sandbox.apiBase() + "/ShortMessage/ForgetPassword?",
+                                  withCredentials({{"tel", phone}}))
+                            .json()
+                            .value("status")
+                            .toBool());
+            changed = client
+                          .post(sandbox.apiBase() + "/User/ForgetPassword?",
+                                withCredentials({{"messageCode", sandbox.smsCode(phone)},
+                                                 {"password", newPassword},
+                                                 {"tel", phone}}))
+                          .json();
+        }
+        ASSERT_TRUE(changed.value("status").toBool());
+        password = newPassword;
+
+        HttpResult exchanged;
+        EXPECT_EQ(client.exchange(code, &exchanged).value("error").toString(), "invalid_grant");
+        EXPECT_EQ(exchanged.status, 400);
+        EXPECT_EQ(upload(uploadToken), 401);
+
+        const QJsonObject fresh = client.login(phone, password);
+        ASSERT_TRUE(fresh.contains("access_token"));
+        EXPECT_EQ(upload(SandboxClient::restoreUploadToken(fresh.value("qiniuToken").toString())), 200);
+    }
+}
+
 TEST_F(AccountTest, CodesReachOnlyThePhoneAndTheServerChecksThemWithTheirReason)
 {
     const QString phone = "13912340001";

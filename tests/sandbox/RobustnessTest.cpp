@@ -275,9 +275,9 @@ TEST(RobustnessTest, ABurstOfLoginsDoesNotHoldUpOtherRequests)
     constexpr int kLogins = 32;
     QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
     tls.addCaCertificates(sandbox.caFile());
-    const QByteArray form =
-        SandboxClient::formBody(client.loginForm(SandboxProcess::kDemoPhone, SandboxProcess::kDemoPassword));
-    // One manager each: one connection each, all logins in flight at once.
+    // One manager each: one connection each, all logins in flight at once. One phone has only as many
+    // checks at once as it has tries, so each login is for a phone of its own (without an account: a
+    // stand-in password is hashed for it all the same).
     std::vector<std::unique_ptr<QNetworkAccessManager>> managers;
     int loginsSent = 0;
     int loginsDone = 0;
@@ -287,7 +287,9 @@ TEST(RobustnessTest, ABurstOfLoginsDoesNotHoldUpOtherRequests)
         QNetworkRequest request{QUrl(sandbox.secureApiBase() + "/site/login")};
         request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
         request.setSslConfiguration(tls);
-        QNetworkReply *reply = managers.back()->post(request, form);
+        const QString phone = QStringLiteral("139000%1").arg(index, 5, 10, QLatin1Char('0'));
+        QNetworkReply *reply =
+            managers.back()->post(request, SandboxClient::formBody(client.loginForm(phone, "guess-1234")));
         QObject::connect(reply, &QNetworkReply::uploadProgress, reply, [&, reply](qint64 sent, qint64 total) {
             if (total > 0 && sent == total && !reply->property("sent").toBool()) {
                 reply->setProperty("sent", true);
