@@ -4,6 +4,7 @@
 #include "server/ApiRequest.h"
 #include "server/ClientCredentials.h"
 #include "server/Database.h"
+#include "server/ObjectStore.h"
 #include "server/RandomText.h"
 #include "server/Router.h"
 #include "server/SmsCodes.h"
@@ -279,9 +280,7 @@ ApiReply AccountHandlers::profileUpdate(const ApiRequest &request)
         changes.append({"nick_name", trimmed});
     }
     if (const auto avatar = request.findField("avatar")) {
-        // A picture this user stored, or one every user shares (the seed's); another user's is not theirs.
-        QSqlQuery object = m_db.run(QStringLiteral("SELECT user_id FROM objects WHERE key = ?"), {*avatar});
-        if (!object.next() || (!object.value(0).isNull() && object.value(0).toLongLong() != *userId))
+        if (!ObjectStore::isUsableBy(m_db, *avatar, *userId))
             return ApiReply::refusal(QStringLiteral("头像图片不存在"));
         changes.append({"avatar", *avatar});
     }

@@ -4,6 +4,8 @@
 #include "server/ApiRequest.h"
 #include "server/ClientCredentials.h"
 #include "server/Database.h"
+#include "server/ObjectStore.h"
+#include "server/PageNumber.h"
 #include "server/Router.h"
 #include "server/SandboxClock.h"
 #include "server/TokenStore.h"
@@ -143,12 +145,12 @@ ApiReply CircleHandlers::listTopic(const ApiRequest &request)
     ApiReply error;
     if (!readCaller(request, userId, error))
         return error;
-    const std::optional<qint64> page = positiveId(request.field("page"));
+    const std::optional<int> page = PageNumber::read(request);
     if (!page)
-        return ApiReply::refusal(QStringLiteral("页码有误"));
+        return PageNumber::refusal();
     QSqlQuery query =
         m_db.run(QStringLiteral("SELECT id FROM topics ORDER BY created_at DESC, id DESC LIMIT ? OFFSET ?"),
-                 {kPageSize, (*page - 1) * kPageSize});
+                 {kPageSize, PageNumber::offset(*page, kPageSize)});
     QList<qint64> ids;
     while (query.next())
         ids << query.value(0).toLongLong();
@@ -332,7 +334,7 @@ ApiReply CircleHandlers::createTopic(const ApiRequest &request)
         return ApiReply::refusal(QStringLiteral("内容太长"));
     QJsonArray pictures;
     for (const QString &key : request.field("content_image").split('|', Qt::SkipEmptyParts)) {
-        if (!m_db.value(QStringLiteral("SELECT key FROM objects WHERE key = ?"), {key}).isValid())
+        if (!ObjectStore::isUsableBy(m_db, key, *userId))
             return ApiReply::refusal(QStringLiteral("图片不存在"));
         pictures.append(key);
     }
@@ -385,16 +387,16 @@ ApiReply CircleHandlers::listCircleTopic(const ApiRequest &request)
     ApiReply error;
     if (!readCaller(request, userId, error))
         return error;
-    const std::optional<qint64> page = positiveId(request.field("page"));
+    const std::optional<int> page = PageNumber::read(request);
     if (!page)
-        return ApiReply::refusal(QStringLiteral("页码有误"));
+        return PageNumber::refusal();
     const std::optional<qint64> circleId = positiveId(request.field("circle_id"));
     if (!circleId ||
         !m_db.value(QStringLiteral("SELECT id FROM circles WHERE id = ?"), {*circleId}).isValid())
         return ApiReply::refusal(QStringLiteral("圈子不存在"));
     QSqlQuery query = m_db.run(QStringLiteral("SELECT id FROM topics WHERE circle_id = ?"
                                               " ORDER BY created_at DESC, id DESC LIMIT ? OFFSET ?"),
-                               {*circleId, kPageSize, (*page - 1) * kPageSize});
+                               {*circleId, kPageSize, PageNumber::offset(*page, kPageSize)});
     return ApiReply::success(topicRecords(query, userId));
 }
 
@@ -431,9 +433,9 @@ ApiReply CircleHandlers::searchAll(const ApiRequest &request)
     ApiReply error;
     if (!readCaller(request, userId, error))
         return error;
-    const std::optional<qint64> page = positiveId(request.field("page"));
+    const std::optional<int> page = PageNumber::read(request);
     if (!page)
-        return ApiReply::refusal(QStringLiteral("页码有误"));
+        return PageNumber::refusal();
     const QString key = request.field("key").trimmed();
     if (key.isEmpty())
         return ApiReply::refusal(QStringLiteral("请输入搜索内容"));
@@ -447,7 +449,7 @@ ApiReply CircleHandlers::searchAll(const ApiRequest &request)
     QSqlQuery topicQuery = m_db.run(
         QStringLiteral("SELECT id FROM topics WHERE json_extract(record, '$.content') LIKE ? ESCAPE '\\'"
                        " ORDER BY created_at DESC, id DESC LIMIT ? OFFSET ?"),
-        {pattern, kPageSize, (*page - 1) * kPageSize});
+        {pattern, kPageSize, PageNumber::offset(*page, kPageSize)});
     QJsonArray topics = topicRecords(topicQuery, userId);
     for (QJsonValueRef topic : topics) {
         QJsonObject record = topic.toObject();

@@ -3,6 +3,7 @@
 #include "server/ApiReply.h"
 #include "server/ApiRequest.h"
 #include "server/Database.h"
+#include "server/PageNumber.h"
 #include "server/Router.h"
 #include "server/TokenStore.h"
 
@@ -10,7 +11,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QUrl>
 #include <optional>
@@ -18,15 +18,6 @@
 namespace velunto::sandbox {
 
 namespace {
-
-std::optional<int> pageOf(const ApiRequest &request)
-{
-    static const QRegularExpression wholeNumber(QStringLiteral("^[1-9][0-9]{0,8}$"));
-    const QString text = request.field(QStringLiteral("page"));
-    if (!wholeNumber.match(text).hasMatch())
-        return std::nullopt;
-    return text.toInt();
-}
 
 QJsonObject filled(const QString &text, const QString &api)
 {
@@ -74,9 +65,9 @@ ApiReply MyTaskHandlers::managerList(const ApiRequest &request)
     const std::optional<qint64> userId = m_tokens.userForAccessToken(request.field("access_token"));
     if (!userId)
         return ApiReply::invalidToken();
-    const std::optional<int> page = pageOf(request);
+    const std::optional<int> page = PageNumber::read(request);
     if (!page)
-        return ApiReply::refusal(QStringLiteral("页码无效"));
+        return PageNumber::refusal();
     const QString type = request.field(QStringLiteral("type"));
 
     // Every task the user has step records for, newest record first, with its tab.
@@ -90,7 +81,7 @@ ApiReply MyTaskHandlers::managerList(const ApiRequest &request)
     QList<qint64> tabTasks;
     QJsonArray rows;
     int index = 0;
-    const int first = (*page - 1) * kPageSize;
+    const qint64 first = PageNumber::offset(*page, kPageSize);
     while (query.next()) {
         const QStringList statuses = query.value(2).toString().split(QLatin1Char(','));
         if (tabOf(statuses, query.value(4).toInt()) != type)
@@ -119,13 +110,13 @@ ApiReply MyTaskHandlers::myNotice(const ApiRequest &request)
     const std::optional<qint64> userId = m_tokens.userForAccessToken(request.field("access_token"));
     if (!userId)
         return ApiReply::invalidToken();
-    const std::optional<int> page = pageOf(request);
+    const std::optional<int> page = PageNumber::read(request);
     if (!page)
-        return ApiReply::refusal(QStringLiteral("页码无效"));
+        return PageNumber::refusal();
     const QString api = m_apiBase();
     QSqlQuery query = m_db.run(QStringLiteral("SELECT record FROM messages WHERE user_id = ?"
                                               " ORDER BY created_at DESC, id DESC LIMIT ? OFFSET ?"),
-                               {*userId, kPageSize, qint64(*page - 1) * kPageSize});
+                               {*userId, kPageSize, PageNumber::offset(*page, kPageSize)});
     QJsonArray notices;
     while (query.next()) {
         const QJsonObject stored = filled(query.value(0).toString(), api);

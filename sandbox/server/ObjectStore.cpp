@@ -51,6 +51,12 @@ bool ObjectStore::isValidKey(const QString &key)
     return true;
 }
 
+bool ObjectStore::isUsableBy(Database &db, const QString &key, qint64 userId)
+{
+    QSqlQuery object = db.run(QStringLiteral("SELECT user_id FROM objects WHERE key = ?"), {key});
+    return object.next() && (object.value(0).isNull() || object.value(0).toLongLong() == userId);
+}
+
 ObjectStore::ObjectStore(Database &db, TokenStore &tokens) : m_db(db), m_tokens(tokens) {}
 
 void ObjectStore::registerRoutes(Router &router)

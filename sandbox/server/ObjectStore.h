@@ -22,6 +22,10 @@ public:
     static constexpr qsizetype kMaxKeyLength = 200;
     // Non-empty, at most kMaxKeyLength printable characters, without "..", a leading "/" or "\\".
     static bool isValidKey(const QString &key);
+    // Whether a user may name the picture under key in what they post (an avatar, a topic, feedback, a
+    // proof): one they uploaded themselves, or one every user shares (the seed's). Another user's upload is
+    // not theirs to use.
+    static bool isUsableBy(Database &db, const QString &key, qint64 userId);
 
     ObjectStore(Database &db, TokenStore &tokens);
     void registerRoutes(Router &router) override;

@@ -3,6 +3,8 @@
 #include "server/ApiReply.h"
 #include "server/ApiRequest.h"
 #include "server/Database.h"
+#include "server/FieldRules.h"
+#include "server/ObjectStore.h"
 #include "server/Router.h"
 #include "server/SandboxClock.h"
 #include "server/TokenStore.h"
@@ -75,8 +77,7 @@ ApiReply ProofHandlers::uploadImageAndText(const ApiRequest &request)
     for (const QString &key : request.field("imagePath").split(QLatin1Char('|'))) {
         if (key.isEmpty())
             continue;
-        QSqlQuery object = m_db.run(QStringLiteral("SELECT user_id FROM objects WHERE key = ?"), {key});
-        if (!object.next() || (!object.value(0).isNull() && object.value(0).toLongLong() != *userId))
+        if (!ObjectStore::isUsableBy(m_db, key, *userId))
             return ApiReply::refusal(QStringLiteral("图片不存在，请重新上传"));
         keys << key;
     }
@@ -88,8 +89,14 @@ ApiReply ProofHandlers::uploadImageAndText(const ApiRequest &request)
     for (const QJsonValue &entry : data.value("collect_user_info").toArray()) {
         const QString key = entry.toObject().value("key").toString();
         const QString inputType = entry.toObject().value("inputType").toString();
-        if (!key.isEmpty() && (inputType == QLatin1String("input") || inputType == QLatin1String("textarea")))
-            userData.insert(key, request.field(key));
+        if (key.isEmpty() || (inputType != QLatin1String("input") && inputType != QLatin1String("textarea")))
+            continue;
+        const QString text = request.field(key);
+        const FieldRule &rule =
+            inputType == QLatin1String("input") ? FieldRules::proofLine() : FieldRules::proofText();
+        if (const std::optional<QString> reason = FieldRules::refusalFor(text, rule))
+            return ApiReply::refusal(*reason);
+        userData.insert(key, text);
     }
     userData.insert("imagePath", keys.join(QLatin1Char('|')));
     m_db.run(QStringLiteral("INSERT INTO user_steps (user_id, step_id, status, user_data, reason, unseen,"

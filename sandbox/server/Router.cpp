@@ -1,5 +1,7 @@
 #include "server/Router.h"
 
+#include "server/FieldRules.h"
+
 namespace velunto::sandbox {
 
 void Router::add(const QString &path, const QSet<QByteArray> &methods, Handler handler, Transport transport)
@@ -36,6 +38,9 @@ ApiReply Router::answer(const Route &route, const ApiRequest &request) const
         reply.status = 403;
         return reply;
     }
+    // No handler stores more than the field table allows.
+    if (const std::optional<QString> reason = FieldRules::refusalFor(request))
+        return ApiReply::refusal(*reason);
     return route.handler(request);
 }
 

@@ -95,7 +95,11 @@ bool SandboxServer::start(QString &error)
     }));
     m_groups.push_back(std::make_unique<MyTaskHandlers>(
         m_db, m_tokens, [this] { return QStringLiteral("http://127.0.0.1:%1").arg(m_httpPort); }));
-    m_groups.push_back(std::make_unique<TaskDetailHandlers>(m_db, m_tokens, m_credentials));
+    m_groups.push_back(
+        std::make_unique<TaskDetailHandlers>(m_db, m_tokens, m_credentials, [this](bool secure) {
+            return secure ? QStringLiteral("https://127.0.0.1:%1").arg(m_httpsPort)
+                          : QStringLiteral("http://127.0.0.1:%1").arg(m_httpPort);
+        }));
     m_groups.push_back(std::make_unique<UserCentreHandlers>(m_db, m_tokens, m_credentials));
     m_groups.push_back(std::make_unique<ProofHandlers>(m_db, m_tokens));
     m_groups.push_back(std::move(objectStore));

@@ -24,13 +24,7 @@ QJsonValue parseRecord(const QString &text)
     return document.isObject() ? QJsonValue(document.object()) : QJsonValue();
 }
 
-// The bases the seed's "{api}" and "{cdn}" stand for, as the caller reached this server.
-QString apiBase(const ApiRequest &request)
-{
-    const QString host = QString::fromLatin1(request.header("host"));
-    return (request.isSecure() ? QStringLiteral("https://") : QStringLiteral("http://")) + host;
-}
-
+// The seed's "{api}" and "{cdn}" filled with the server's own bases.
 QJsonValue fillBases(const QJsonValue &value, const QString &api)
 {
     if (value.isString()) {
@@ -76,8 +70,9 @@ ApiReply htmlPage(const QString &title, const QString &body)
 
 } // namespace
 
-TaskDetailHandlers::TaskDetailHandlers(Database &db, TokenStore &tokens, const ClientCredentials &credentials)
-    : m_db(db), m_tokens(tokens), m_credentials(credentials)
+TaskDetailHandlers::TaskDetailHandlers(Database &db, TokenStore &tokens, const ClientCredentials &credentials,
+                                       std::function<QString(bool secure)> apiBase)
+    : m_db(db), m_tokens(tokens), m_credentials(credentials), m_apiBase(std::move(apiBase))
 {
 }
 
@@ -102,7 +97,7 @@ std::optional<QJsonObject> TaskDetailHandlers::taskRecord(qint64 taskId, const A
     const QVariant text = m_db.value(QStringLiteral("SELECT record FROM tasks WHERE id = ?"), {taskId});
     if (!text.isValid())
         return std::nullopt;
-    QJsonObject record = fillBases(parseRecord(text.toString()), apiBase(request)).toObject();
+    QJsonObject record = fillBases(parseRecord(text.toString()), m_apiBase(request.isSecure())).toObject();
     record.insert("id", taskId);
     return record;
 }
@@ -126,7 +121,7 @@ ApiReply TaskDetailHandlers::taskDetail(const ApiRequest &request)
     if (!task)
         return ApiReply::refusal(QStringLiteral("任务不存在"));
 
-    const QString api = apiBase(request);
+    const QString api = m_apiBase(request.isSecure());
     QJsonArray steps;
     QSqlQuery query = m_db.run(QStringLiteral("SELECT s.id, s.record, u.status, u.user_data FROM task_steps s"
                                               " LEFT JOIN user_steps u ON u.step_id = s.id AND u.user_id = ?"
@@ -171,7 +166,7 @@ ApiReply TaskDetailHandlers::stepPage(const ApiRequest &request)
     const std::optional<QJsonObject> task = taskId ? taskRecord(*taskId, request) : std::nullopt;
     if (!task)
         return ApiReply::bytes("<html><body>not here</body></html>", "text/html; charset=utf-8", 404);
-    const QString cdn = apiBase(request) + QStringLiteral("/cdn/");
+    const QString cdn = (m_apiBase(request.isSecure()) + QStringLiteral("/cdn/")).toHtmlEscaped();
     const QString title = task->value("title").toString();
     QString body = QStringLiteral("<img id=\"cover\" src=\"%1seed_banner_1.jpg\" "
                                   "style=\"width:100%;height:180px;object-fit:cover\">")

@@ -4,6 +4,7 @@
 
 #include <QJsonObject>
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace velunto::sandbox {
@@ -20,7 +21,10 @@ struct ApiReply;
 class TaskDetailHandlers : public HandlerGroup
 {
 public:
-    TaskDetailHandlers(Database &db, TokenStore &tokens, const ClientCredentials &credentials);
+    // apiBase: the server's own address for a caller on a plain or a secure connection; the links of a task
+    // are made from it, never from what a request says its host is.
+    TaskDetailHandlers(Database &db, TokenStore &tokens, const ClientCredentials &credentials,
+                       std::function<QString(bool secure)> apiBase);
     void registerRoutes(Router &router) override;
 
 private:
@@ -35,6 +39,7 @@ private:
     Database &m_db;
     TokenStore &m_tokens;
     const ClientCredentials &m_credentials;
+    std::function<QString(bool secure)> m_apiBase;
 };
 
 } // namespace velunto::sandbox

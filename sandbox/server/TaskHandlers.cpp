@@ -4,12 +4,12 @@
 #include "server/ApiRequest.h"
 #include "server/ClientCredentials.h"
 #include "server/Database.h"
+#include "server/PageNumber.h"
 #include "server/Router.h"
 #include "server/TokenStore.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QRegularExpression>
 #include <QSqlQuery>
 
 namespace velunto::sandbox {
@@ -74,11 +74,9 @@ ApiReply TaskHandlers::taskList(const ApiRequest &request)
 {
     if (std::optional<ApiReply> refusal = refusedCaller(request))
         return *refusal;
-    static const QRegularExpression wholeNumber(QStringLiteral("^[1-9][0-9]{0,8}$"));
-    const QString pageText = request.field(QStringLiteral("page"));
-    if (!wholeNumber.match(pageText).hasMatch())
-        return ApiReply::refusal(QStringLiteral("页码无效"));
-    const int page = pageText.toInt();
+    const std::optional<int> page = PageNumber::read(request);
+    if (!page)
+        return PageNumber::refusal();
 
     // The category "1" (推荐) lists every task; a property narrows the list to the discover filters.
     QString sql = QStringLiteral("SELECT record FROM tasks WHERE 1 = 1");
@@ -94,7 +92,7 @@ ApiReply TaskHandlers::taskList(const ApiRequest &request)
         params << property;
     }
     sql += QStringLiteral(" ORDER BY id DESC LIMIT ? OFFSET ?");
-    params << kPageSize << qint64(page - 1) * kPageSize;
+    params << kPageSize << PageNumber::offset(*page, kPageSize);
     QJsonArray tasks;
     QSqlQuery query = m_db.run(sql, params);
     while (query.next())

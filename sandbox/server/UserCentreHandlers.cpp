@@ -4,6 +4,8 @@
 #include "server/ApiRequest.h"
 #include "server/ClientCredentials.h"
 #include "server/Database.h"
+#include "server/ObjectStore.h"
+#include "server/PageNumber.h"
 #include "server/Router.h"
 #include "server/SandboxClock.h"
 #include "server/TokenStore.h"
@@ -151,15 +153,14 @@ ApiReply UserCentreHandlers::withdrawRecordList(const ApiRequest &request)
     const std::optional<qint64> userId = m_tokens.userForAccessToken(request.field("access_token"));
     if (!userId)
         return ApiReply::invalidToken();
-    bool ok = false;
-    const qint64 page = request.field("pageNumber").toLongLong(&ok);
-    if (!ok || page < 1)
-        return ApiReply::refusal(QStringLiteral("页码无效"));
+    const std::optional<int> page = PageNumber::read(request, QStringLiteral("pageNumber"));
+    if (!page)
+        return PageNumber::refusal();
     QSqlQuery query =
         m_db.run(QStringLiteral("SELECT amount_fen, status, created_at, record, id FROM withdrawals"
                                 " WHERE user_id = ? ORDER BY created_at DESC, id DESC"
                                 " LIMIT ? OFFSET ?"),
-                 {*userId, kRecordsPerPage, (page - 1) * kRecordsPerPage});
+                 {*userId, kRecordsPerPage, PageNumber::offset(*page, kRecordsPerPage)});
     QJsonArray records;
     while (query.next()) {
         const QJsonObject stored = QJsonDocument::fromJson(query.value(3).toString().toUtf8()).object();
@@ -287,7 +288,7 @@ ApiReply UserCentreHandlers::feedback(const ApiRequest &request)
     if (keys.size() > 3)
         return ApiReply::refusal(QStringLiteral("最多三张图片"));
     for (const QString &key : keys) {
-        if (!m_db.value(QStringLiteral("SELECT 1 FROM objects WHERE key = ?"), {key}).isValid())
+        if (!ObjectStore::isUsableBy(m_db, key, *userId))
             return ApiReply::refusal(QStringLiteral("图片未上传"));
     }
     m_db.run(QStringLiteral("INSERT INTO feedback (user_id, phone_model, content, desc_image, created_at)"
