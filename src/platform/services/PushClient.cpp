@@ -103,8 +103,12 @@ const foundation::ProcessReset::Entry kPushClientReset(foundation::ProcessReset:
 PushClient &PushClient::shared()
 {
     QPointer<PushClient> &client = sharedClient();
-    if (!client)
+    if (!client) {
         client = new PushClient(QCoreApplication::instance());
+        // The connection ends while the application is still whole: closing a TLS socket needs it.
+        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, client,
+                         &PushClient::closeConnection);
+    }
     return *client;
 }
 
@@ -119,6 +123,19 @@ void PushClient::setUp(const QUrl &pushUrl)
     m_retryTimer->stop();
     m_retryDelayMs = kFirstRetryDelayMs;
     connectToChannel();
+}
+
+void PushClient::closeConnection()
+{
+    m_pushUrl = QUrl();
+    m_retryTimer->stop();
+    m_connected = false;
+    m_registered = false;
+    if (QWebSocket *closing = std::exchange(m_socket, nullptr)) {
+        closing->disconnect(this);
+        closing->abort();
+        delete closing;
+    }
 }
 
 void PushClient::reset()

@@ -51,6 +51,9 @@ public:
     // Picks up the stored alias and tags, connects to the channel at `pushUrl` (ws or wss) and stays
     // connected.
     void setUp(const QUrl &pushUrl);
+    // Ends the connection and tries no more until the next setUp(); the shared client does so when the
+    // application is about to quit.
+    void closeConnection();
     // Disconnects and forgets everything held in memory (the stored files stay), as a fresh start does.
     void reset();
 
