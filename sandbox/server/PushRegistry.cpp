@@ -14,12 +14,14 @@ std::optional<PushRegistry::Binding> PushRegistry::binding(const QString &device
 {
     QSqlQuery stored = m_db.run(QStringLiteral("SELECT alias, tags FROM push_devices WHERE device_token = ?"),
                                 {deviceToken});
-    if (!stored.next())
-        return std::nullopt;
-    Binding found{stored.value(0).toString(),
-                  QJsonDocument::fromJson(stored.value(1).toString().toUtf8()).array()};
+    std::optional<Binding> found;
+    if (stored.next())
+        found = Binding{stored.value(0).toString(),
+                        QJsonDocument::fromJson(stored.value(1).toString().toUtf8()).array()};
+    // Each read ends before the next write: a statement left open would keep the write-ahead log from
+    // starting over, and it would grow with every registration.
     stored.finish();
-    if (found.alias.isEmpty())
+    if (!found || found->alias.isEmpty())
         return std::nullopt;
     return found;
 }
@@ -51,13 +53,17 @@ void PushRegistry::unbind(const QString &deviceToken)
 QString PushRegistry::aliasOfUser(qint64 userId)
 {
     QSqlQuery query = m_db.run(QStringLiteral("SELECT alias FROM users WHERE id = ?"), {userId});
-    return query.next() ? query.value(0).toString() : QString();
+    const QString alias = query.next() ? query.value(0).toString() : QString();
+    query.finish();
+    return alias;
 }
 
 bool PushRegistry::isUserAlias(const QString &alias)
 {
     QSqlQuery query = m_db.run(QStringLiteral("SELECT 1 FROM users WHERE alias = ?"), {alias});
-    return query.next();
+    const bool found = query.next();
+    query.finish();
+    return found;
 }
 
 void PushRegistry::keepPending(const QString &alias, const QString &frame)
