@@ -105,10 +105,11 @@ void PushChannel::acceptConnection(QWebSocketServer *server)
 {
     while (QWebSocket *socket = server->nextPendingConnection()) {
         socket->setParent(this);
-        if (socket->requestUrl().path() != QLatin1String("/push") || !makeRoom()) {
-            const bool full = socket->requestUrl().path() == QLatin1String("/push");
+        const bool knownPath = socket->requestUrl().path() == QLatin1String("/push");
+        if (!knownPath || !makeRoom()) {
             socket->close(QWebSocketProtocol::CloseCodePolicyViolated,
-                          full ? QStringLiteral("too many connections") : QStringLiteral("unknown path"));
+                          knownPath ? QStringLiteral("too many connections")
+                                    : QStringLiteral("unknown path"));
             socket->deleteLater();
             continue;
         }
