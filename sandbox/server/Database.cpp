@@ -59,6 +59,9 @@ const char *const kSchema[] = {
     " amount_fen INTEGER NOT NULL, status TEXT NOT NULL, created_at INTEGER NOT NULL, record TEXT NOT NULL)",
     "CREATE TABLE IF NOT EXISTS push_devices (device_token TEXT PRIMARY KEY, alias TEXT, tags TEXT,"
     " updated_at INTEGER NOT NULL)",
+    "CREATE INDEX IF NOT EXISTS push_devices_alias ON push_devices (alias)",
+    "CREATE TABLE IF NOT EXISTS push_pending (id INTEGER PRIMARY KEY AUTOINCREMENT, alias TEXT NOT NULL,"
+    " created_at INTEGER NOT NULL, frame TEXT NOT NULL)",
     "CREATE TABLE IF NOT EXISTS comment_targets (comment_id INTEGER PRIMARY KEY, target_id INTEGER NOT NULL)",
     "CREATE TABLE IF NOT EXISTS circle_events (id INTEGER PRIMARY KEY, owner_id INTEGER NOT NULL,"
     " actor_id INTEGER NOT NULL, topic_id INTEGER NOT NULL, kind TEXT NOT NULL, comment_id INTEGER,"

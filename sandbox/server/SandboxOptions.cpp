@@ -59,6 +59,15 @@ bool SandboxOptions::parse(const QStringList &arguments, SandboxOptions &options
                                        QString::number(kDefaultHttpsPort));
     const QCommandLineOption pushPort("push-port", "Port of the push WebSocket (0 picks one).", "N",
                                       QString::number(kDefaultPushPort));
+    const QCommandLineOption securePushPort("secure-push-port",
+                                            "Port of the push WebSocket over TLS (0 picks one).", "N",
+                                            QString::number(kDefaultSecurePushPort));
+    const QCommandLineOption pushIdleTimeout("push-idle-timeout-ms",
+                                             "Ping push connections silent half this long; close them "
+                                             "silent this long.",
+                                             "N", QString::number(PushLimits().idleTimeoutMs));
+    const QCommandLineOption maxPushConnections("max-push-connections", "Open push connections at most.", "N",
+                                                QString::number(PushLimits().maxConnections));
     const QCommandLineOption seed("seed", "Folder of the seed data.", "DIR",
                                   QStringLiteral(VELUNTO_SANDBOX_SEED_DIR));
     const QCommandLineOption log("log", "Request log file (default <data dir>/requests.jsonl).", "FILE");
@@ -85,8 +94,9 @@ bool SandboxOptions::parse(const QStringList &arguments, SandboxOptions &options
                                      "this machine. With an operator\n"
                                      "command it acts on the sandbox already running on --data-dir instead.");
     const QCommandLineOption help = parser.addHelpOption();
-    parser.addOptions({dataDir, httpPort, httpsPort, pushPort, seed, log, config, clientSecret, fault,
-                       idleTimeout, handshakeTimeout, maxBuffered, logMaxBytes, randomFaults});
+    parser.addOptions({dataDir, httpPort, httpsPort, pushPort, securePushPort, seed, log, config,
+                       clientSecret, fault, idleTimeout, handshakeTimeout, maxBuffered, logMaxBytes,
+                       randomFaults, pushIdleTimeout, maxPushConnections});
     parser.addPositionalArgument("command", "An operator command for the running sandbox (below).",
                                  "[command [arguments]]");
     QStringList withProgram = arguments;
@@ -108,7 +118,8 @@ bool SandboxOptions::parse(const QStringList &arguments, SandboxOptions &options
     }
     if (!parsePort(parser.value(httpPort), options.httpPort) ||
         !parsePort(parser.value(httpsPort), options.httpsPort) ||
-        !parsePort(parser.value(pushPort), options.pushPort)) {
+        !parsePort(parser.value(pushPort), options.pushPort) ||
+        !parsePort(parser.value(securePushPort), options.securePushPort)) {
         error = QStringLiteral("a port must be a number from 0 to 65535");
         return false;
     }
@@ -124,6 +135,17 @@ bool SandboxOptions::parse(const QStringList &arguments, SandboxOptions &options
     }
     options.limits.idleTimeoutMs = int(idleMs);
     options.limits.handshakeTimeoutMs = int(handshakeMs);
+    qint64 pushIdleMs = 0;
+    qint64 pushConnections = 0;
+    if (!parsePositive(parser.value(pushIdleTimeout), pushIdleMs) ||
+        !parsePositive(parser.value(maxPushConnections), pushConnections) ||
+        pushIdleMs > std::numeric_limits<int>::max() || pushConnections > std::numeric_limits<int>::max()) {
+        error = QStringLiteral("push time-outs and caps must be positive whole numbers");
+        return false;
+    }
+    options.pushLimits.idleTimeoutMs = int(pushIdleMs);
+    options.pushLimits.maxConnections = int(pushConnections);
+    options.pushLimits.handshakeTimeoutMs = options.limits.handshakeTimeoutMs;
     options.seedDir = parser.value(seed);
     options.logFile = parser.value(log);
     options.clientSecret = parser.isSet(clientSecret) ? parser.value(clientSecret)

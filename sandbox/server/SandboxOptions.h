@@ -2,6 +2,7 @@
 
 #include "server/ConnectionGuard.h"
 #include "server/Fault.h"
+#include "server/PushLimits.h"
 #include "server/RandomFaults.h"
 #include "server/RequestLog.h"
 
@@ -13,10 +14,11 @@
 namespace velunto::sandbox {
 
 // The command line:
-//   velunto-sandbox --data-dir DIR [--http-port N] [--https-port N] [--push-port N] [--seed DIR]
+//   velunto-sandbox --data-dir DIR [--http-port N] [--https-port N] [--push-port N] [--secure-push-port N]
+//                   [--seed DIR]
 //                   [--log FILE] [--config FILE] [--client-secret S] [--fault PATH=SPEC]...
 //                   [--idle-timeout-ms N] [--handshake-timeout-ms N] [--max-buffered-bytes N]
-//                   [--log-max-bytes N]
+//                   [--log-max-bytes N] [--push-idle-timeout-ms N] [--max-push-connections N]
 //                   [--random-faults SEED[:PERCENT[:DELAY_MS]]]
 //   velunto-sandbox --data-dir DIR <operator command> [arguments]   (acts on the running sandbox)
 struct SandboxOptions
@@ -24,16 +26,19 @@ struct SandboxOptions
     static constexpr quint16 kDefaultHttpPort = 8780;
     static constexpr quint16 kDefaultHttpsPort = 8781;
     static constexpr quint16 kDefaultPushPort = 8782;
+    static constexpr quint16 kDefaultSecurePushPort = 8783;
 
     QString dataDir;
     quint16 httpPort = kDefaultHttpPort;
     quint16 httpsPort = kDefaultHttpsPort;
     quint16 pushPort = kDefaultPushPort;
+    quint16 securePushPort = kDefaultSecurePushPort;
     QString seedDir;
     QString logFile;
     QString clientSecret;
     QList<QPair<QString, Fault>> faults;
     ConnectionLimits limits;
+    PushLimits pushLimits;
     qint64 logMaxBytes = RequestLog::kDefaultMaxFileBytes;
     RandomFaults randomFaults; // off unless --random-faults
     QStringList command;       // an operator command and its arguments; empty to run the server

@@ -62,7 +62,7 @@ bool SandboxServer::start(QString &error)
         error = QStringLiteral("cannot open the database");
         return false;
     }
-    m_push = new PushChannel(m_db, this);
+    m_push = new PushChannel(m_db, m_tokens, m_options.pushLimits, this);
     auto objectStore = std::make_unique<ObjectStore>(m_db, m_tokens);
     m_objectStore = objectStore.get();
     if (m_db.isEmpty()) {
@@ -169,6 +169,10 @@ bool SandboxServer::listen(QString &error)
         error = QStringLiteral("cannot listen on push port %1").arg(m_options.pushPort);
         return false;
     }
+    if (!m_push->listenSecure(m_options.securePushPort, configuration)) {
+        error = QStringLiteral("cannot listen on secure push port %1").arg(m_options.securePushPort);
+        return false;
+    }
     return true;
 }
 
@@ -182,6 +186,7 @@ QJsonObject SandboxServer::readyInfo() const
         {"upload", api + QStringLiteral("/upload")},
         {"site", api + QStringLiteral("/site/")},
         {"push", QStringLiteral("ws://127.0.0.1:%1/push").arg(m_push->port())},
+        {"secure_push", QStringLiteral("wss://127.0.0.1:%1/push").arg(m_push->securePort())},
         {"ca_file", m_tls.caFile()},
         {"admin", QJsonObject{{"url", api + QStringLiteral("/admin")},
                               {"token_file", QDir(m_options.dataDir).filePath("admin-token")}}},

@@ -137,6 +137,8 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap &launchOptions
     push.setNotificationHandler([this](const QVariantMap &payload) {
         didReceiveRemoteNotificationFetchCompletionHandler(payload, [](int) {});
     });
+    // The channel binds the alias only for its user: each registration carries the stored access token.
+    push.setAccessTokenSource([] { return kit::storedAccessToken(); });
     // The push channel is no part of the first frame: it connects once that is painted.
     ui::Application::whenIdle(
         this, [] { services::PushClient::shared().setUp(QUrl(kit::setting(kit::config::kPushUrl))); });

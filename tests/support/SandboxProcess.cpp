@@ -9,7 +9,10 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QSslCertificate>
+#include <QSslConfiguration>
 #include <QTcpSocket>
+#include <QUrlQuery>
 
 #include <gtest/gtest.h>
 
@@ -62,7 +65,7 @@ void postFlush(const QUrl &api, const QByteArray &adminToken)
 
 } // namespace
 
-SandboxProcess::SandboxProcess(const QStringList &extraArguments)
+SandboxProcess::SandboxProcess(const QStringList &extraArguments) : m_extraArguments(extraArguments)
 {
     if (!m_dataDir.isValid()) {
         m_error = QStringLiteral("no temporary data dir");
@@ -72,11 +75,16 @@ SandboxProcess::SandboxProcess(const QStringList &extraArguments)
     // A test that crashes takes its sandbox with it: a sandbox left behind would hold the test's output
     // open and turn the crash into a time-out.
     m_process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+    start({"0", "0", "0", "0"});
+}
+
+void SandboxProcess::start(const QStringList &ports)
+{
     m_process.start(QStringLiteral(VELUNTO_SANDBOX_BIN),
-                    QStringList{"--data-dir", m_dataDir.path(), "--http-port", "0", "--https-port", "0",
-                                "--push-port", "0", "--config",
+                    QStringList{"--data-dir", m_dataDir.path(), "--http-port", ports[0], "--https-port",
+                                ports[1], "--push-port", ports[2], "--secure-push-port", ports[3], "--config",
                                 QStringLiteral(VELUNTO_SOURCE_DIR "/resources/velunto.conf")} +
-                        extraArguments);
+                        m_extraArguments);
     m_ready = waitForReadyLine();
     if (m_ready) {
         QFile tokenFile(QDir(m_dataDir.path()).filePath(QStringLiteral("admin-token")));
@@ -85,10 +93,78 @@ SandboxProcess::SandboxProcess(const QStringList &extraArguments)
     }
 }
 
+QJsonObject SandboxProcess::signIn(const QString &phone, const QString &password) const
+{
+    QSslConfiguration trust = QSslConfiguration::defaultConfiguration();
+    trust.addCaCertificates(QSslCertificate::fromPath(caFile(), QSsl::Pem));
+    QNetworkAccessManager manager;
+    const auto postForm = [&](const QString &url, const QList<QPair<QString, QString>> &fields) {
+        QUrlQuery form;
+        form.setQueryItems(fields);
+        QNetworkRequest request{QUrl(url)};
+        request.setSslConfiguration(trust);
+        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
+        request.setTransferTimeout(kAdminTimeoutMs);
+        QNetworkReply *reply = manager.post(request, form.toString(QUrl::FullyEncoded).toUtf8());
+        QEventLoop loop;
+        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        if (!reply->isFinished())
+            loop.exec();
+        const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
+        delete reply;
+        return answer;
+    };
+    const QString code = postForm(secureApiBase() + "/site/login", {{"grant_type", "client_credentials"},
+                                                                    {"client_id", "ios"},
+                                                                    {"client_secret", clientSecret()},
+                                                                    {"authorized", "yes"},
+                                                                    {"response_type", "code"},
+                                                                    {"state", "xyz"},
+                                                                    {"username", phone},
+                                                                    {"password", password}})
+                             .value("data")
+                             .toObject()
+                             .value("code")
+                             .toString();
+    if (code.isEmpty())
+        return {};
+    return postForm(apiBase() + "/site/GetAccessToken?", {{"grant_type", "authorization_code"},
+                                                          {"client_id", "ios"},
+                                                          {"client_secret", clientSecret()},
+                                                          {"code", code}});
+}
+
+bool SandboxProcess::stop()
+{
+    if (!m_ready)
+        return false;
+    const auto portOf = [this](const char *key) {
+        return QString::number(QUrl(m_info.value(QLatin1String(key)).toString()).port());
+    };
+    m_ports = {portOf("api"), portOf("secure_api"), portOf("push"), portOf("secure_push")};
+    m_process.terminate();
+    const bool stopped = m_process.waitForFinished(kStopTimeoutMs);
+    if (!stopped) {
+        m_process.kill();
+        m_process.waitForFinished(kStopTimeoutMs);
+    }
+    m_ready = false;
+    return stopped && m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
+}
+
+bool SandboxProcess::startAgain()
+{
+    if (m_ready || m_ports.isEmpty())
+        return false;
+    m_info = {};
+    start(m_ports);
+    return m_ready;
+}
+
 SandboxProcess::~SandboxProcess()
 {
     if (!m_ready) {
-        // It never started, or said why not when it failed to.
+        // It never started, or said why not when it failed to, or the test stopped it and saw how.
         m_process.kill();
         m_process.waitForFinished(kStopTimeoutMs);
         return;

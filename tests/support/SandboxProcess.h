@@ -36,6 +36,8 @@ public:
     // The operator's web site that the about page opens.
     QString siteUrl() const { return m_info.value("site").toString(); }
     QString pushUrl() const { return m_info.value("push").toString(); }
+    // The push channel over TLS (trusting caFile()).
+    QString securePushUrl() const { return m_info.value("secure_push").toString(); }
     QString caFile() const { return m_info.value("ca_file").toString(); }
     QString dataDir() const { return m_dataDir.path(); }
     // The client secret the sandbox checks: the one in the project's settings file.
@@ -72,17 +74,29 @@ public:
     // Moves the sandbox's clock forward, so codes and tokens expire.
     bool advanceClock(qint64 seconds);
 
+    // Logs phone in over https (trusting caFile()) and exchanges the code: the token reply ("access_token",
+    // "alias"...), or an empty object.
+    QJsonObject signIn(const QString &phone, const QString &password) const;
+
+    // Stops the sandbox with SIGTERM; true when it stopped cleanly. startAgain() starts it again on the same
+    // data dir and ports; true once it is ready again.
+    bool stop();
+    bool startAgain();
+
     // Any admin action: POST <api>/admin/<action> with body; the reply object (with "ok"), or an empty
     // object when the sandbox did not answer.
     QJsonObject admin(const QString &action, const QJsonObject &body);
 
 private:
+    void start(const QStringList &ports);
     bool waitForReadyLine();
     // Asks the sandbox to write out the requests it still holds in memory.
     void flushLog() const;
     QString logPath() const { return m_info.value("request_log").toString(); }
 
     QTemporaryDir m_dataDir;
+    QStringList m_extraArguments;
+    QStringList m_ports; // the ports a stopped sandbox starts again on
     QProcess m_process;
     QJsonObject m_info;
     QByteArray m_adminToken;

@@ -1,6 +1,7 @@
 #include "PushClient.h"
 
 #include "platform/net/GuardedNetworkAccessManager.h"
+#include "platform/net/TrustStore.h"
 
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/ProcessReset.h"
@@ -102,8 +103,12 @@ const foundation::ProcessReset::Entry kPushClientReset(foundation::ProcessReset:
 PushClient &PushClient::shared()
 {
     QPointer<PushClient> &client = sharedClient();
-    if (!client)
+    if (!client) {
         client = new PushClient(QCoreApplication::instance());
+        // The connection ends while the application is still whole: closing a TLS socket needs it.
+        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, client,
+                         &PushClient::closeConnection);
+    }
     return *client;
 }
 
@@ -120,6 +125,19 @@ void PushClient::setUp(const QUrl &pushUrl)
     connectToChannel();
 }
 
+void PushClient::closeConnection()
+{
+    m_pushUrl = QUrl();
+    m_retryTimer->stop();
+    m_connected = false;
+    m_registered = false;
+    if (QWebSocket *closing = std::exchange(m_socket, nullptr)) {
+        closing->disconnect(this);
+        closing->abort();
+        delete closing;
+    }
+}
+
 void PushClient::reset()
 {
     m_pushUrl = QUrl();
@@ -134,6 +152,10 @@ void PushClient::reset()
     m_tags.clear();
     m_tagsCallbacks.clear();
     m_handler = nullptr;
+    m_accessTokenSource = nullptr;
+    m_boundAlias.clear();
+    m_boundToken.clear();
+    m_lastSentToken.clear();
     m_lastHandledNotification.clear();
 }
 
@@ -183,8 +205,13 @@ void PushClient::setTagsWithAlias(const QStringList &tags, const QString &alias,
 
 void PushClient::connectToChannel()
 {
-    if (m_pushUrl.isValid())
-        socket()->open(m_pushUrl);
+    if (!m_pushUrl.isValid())
+        return;
+    QWebSocket *channel = socket();
+    // Every connection checks the channel's certificate against the system's roots and the app's CA file.
+    if (m_pushUrl.scheme() == QLatin1String("wss"))
+        channel->setSslConfiguration(net::TrustStore::appConfiguration());
+    channel->open(m_pushUrl);
 }
 
 void PushClient::onConnected()
@@ -209,8 +236,14 @@ void PushClient::scheduleRetry()
     m_registered = false;
     if (m_retryTimer->isActive() || !m_pushUrl.isValid())
         return;
-    m_retryTimer->start(m_retryDelayMs);
+    m_retryTimer->start(nextRetryDelayMs());
+}
+
+int PushClient::nextRetryDelayMs()
+{
+    const int delayMs = m_retryDelayMs;
     m_retryDelayMs = qMin(m_retryDelayMs * 2, kMaxRetryDelayMs);
+    return delayMs - int(QRandomGenerator::global()->bounded(quint32(delayMs / 4 + 1)));
 }
 
 void PushClient::onMessage(const QString &message)
@@ -224,6 +257,14 @@ void PushClient::onMessage(const QString &message)
         emit notificationReceived(payload);
     } else if (type == QLatin1String("registered")) {
         m_registered = true;
+        const QString boundAlias = object.value("alias").toString();
+        if (!boundAlias.isEmpty() && boundAlias != m_boundAlias) {
+            m_boundAlias = boundAlias;
+            m_boundToken = m_lastSentToken;
+        } else if (boundAlias.isEmpty() && object.contains("alias")) {
+            m_boundAlias.clear();
+            m_boundToken.clear();
+        }
         const QStringList registeredTags = object.value("tags").toVariant().toStringList();
         const QList<TagsCallback> callbacks = std::exchange(m_tagsCallbacks, {});
         for (const TagsCallback &callback : callbacks)
@@ -235,10 +276,16 @@ void PushClient::sendRegistration()
 {
     if (!m_connected)
         return;
-    const QJsonObject registration{{"type", "register"},
-                                   {"device_token", deviceToken()},
-                                   {"alias", m_alias},
-                                   {"tags", QJsonArray::fromStringList(m_tags)}};
+    QJsonObject registration{{"type", "register"},
+                             {"device_token", deviceToken()},
+                             {"alias", m_alias},
+                             {"tags", QJsonArray::fromStringList(m_tags)}};
+    m_lastSentToken = m_accessTokenSource ? m_accessTokenSource() : QString();
+    if (!m_lastSentToken.isEmpty())
+        registration.insert("access_token", m_lastSentToken);
+    if (!m_boundAlias.isEmpty() && m_boundAlias != m_alias && !m_boundToken.isEmpty() &&
+        m_boundToken != m_lastSentToken)
+        registration.insert("previous_access_token", m_boundToken);
     socket()->sendTextMessage(QString::fromUtf8(QJsonDocument(registration).toJson(QJsonDocument::Compact)));
 }
 

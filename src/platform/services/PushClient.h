@@ -14,14 +14,17 @@ class Timer;
 
 namespace velunto::services {
 
-// The remote-notification client. It keeps a WebSocket connection to the push channel, registers this
-// installation there (device token, alias, tags) on every connect and every change, reconnects with a
-// growing delay on the app's Clock, and delivers each notification payload the channel sends. The alias and
-// tags are kept in the data folder, so an app started again registers the ones it had.
+// The remote-notification client. It keeps a WebSocket connection to the push channel (ws, or wss trusting
+// the app's CA file), registers this installation there (device token, alias, tags, and the signed-in
+// user's access token, without which the channel binds no alias) on every connect and every change,
+// reconnects after a short delay that grows to a few seconds on the app's Clock, and delivers each
+// notification payload the channel sends. The alias and tags are kept in the data folder, so an app started
+// again registers the ones it had; the access token comes from the app's own store each time.
 //
 // Wire format (JSON text messages):
-//   out: {"type":"register","device_token":"<hex>","alias":"...","tags":[...]}
-//   in:  {"type":"registered",...} acknowledges a registration;
+//   out: {"type":"register","device_token":"<hex>","alias":"...","tags":[...],"access_token":"..."}
+//        with "previous_access_token" too when the device moves from the user it was bound to to another;
+//   in:  {"type":"registered",...} acknowledges a registration; {"type":"error","message":...} refuses one;
 //        {"type":"notification","payload":{...}} carries a notification.
 class PushClient : public QObject
 {
@@ -30,8 +33,12 @@ public:
     using NotificationHandler = std::function<void(const QVariantMap &payload)>;
     using TagsCallback = std::function<void(const QStringList &registeredTags)>;
 
+    using AccessTokenSource = std::function<QString()>;
+
+    // A retry waits between three quarters of its delay and the whole of it, so that clients cut off together
+    // do not all come back at once; the delay doubles from the first to the cap.
     static constexpr int kFirstRetryDelayMs = 1000;
-    static constexpr int kMaxRetryDelayMs = 60000;
+    static constexpr int kMaxRetryDelayMs = 4000;
     // The largest notice frame or message read; a larger one closes the connection (and it is retried).
     static constexpr quint64 kMaxMessageBytes = 1024 * 1024;
 
@@ -44,6 +51,9 @@ public:
     // Picks up the stored alias and tags, connects to the channel at `pushUrl` (ws or wss) and stays
     // connected.
     void setUp(const QUrl &pushUrl);
+    // Ends the connection and tries no more until the next setUp(); the shared client does so when the
+    // application is about to quit.
+    void closeConnection();
     // Disconnects and forgets everything held in memory (the stored files stay), as a fresh start does.
     void reset();
 
@@ -57,6 +67,9 @@ public:
     QStringList tags() const { return m_tags; }
     // Registers `tags` and `alias` together in one registration; `callback` as for setTags.
     void setTagsWithAlias(const QStringList &tags, const QString &alias, TagsCallback callback = {});
+
+    // Where each registration takes the signed-in user's access token from (none: registrations carry none).
+    void setAccessTokenSource(AccessTokenSource source) { m_accessTokenSource = std::move(source); }
 
     // Where each payload from the channel goes (besides notificationReceived).
     void setNotificationHandler(NotificationHandler handler) { m_handler = std::move(handler); }
@@ -78,6 +91,7 @@ private:
     void connectToChannel();
     void onConnected();
     void scheduleRetry();
+    int nextRetryDelayMs();
     void onMessage(const QString &message);
     void sendRegistration();
     void loadRegistration();
@@ -91,6 +105,12 @@ private:
     QStringList m_tags;
     QList<TagsCallback> m_tagsCallbacks;
     NotificationHandler m_handler;
+    AccessTokenSource m_accessTokenSource;
+    // The alias the channel last acknowledged, and the token that bound it: what hands the device on to
+    // the next user who signs in, once the first one's token is gone from the app's store.
+    QString m_boundAlias;
+    QString m_boundToken;
+    QString m_lastSentToken;
     QVariantMap m_lastHandledNotification;
     bool m_connected = false;
     bool m_registered = false;

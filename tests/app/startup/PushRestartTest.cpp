@@ -11,12 +11,14 @@ using namespace velunto::testing;
 
 TEST_F(StartupFixture, ANotifyToTheAliasReachesAnAppStartedAgainSinceTheLogin)
 {
-    foundation::UserDefaults::standard().setObject("myName", SandboxProcess::kDemoPhone);
+    const QJsonObject tokenReply = sandbox->signIn(SandboxProcess::kDemoPhone, SandboxProcess::kDemoPassword);
+    const QString alias = tokenReply.value("alias").toString();
+    storeLogin(tokenReply.value("access_token").toString());
     auto &push = services::PushClient::shared();
     launch();
     bool registered = false;
     // What the login screen does with the token reply's alias.
-    push.setTagsWithAlias({"user"}, "velunto_demo", [&](const QStringList &) { registered = true; });
+    push.setTagsWithAlias({"user"}, alias, [&](const QStringList &) { registered = true; });
     ASSERT_TRUE(waitFor([&] { return registered; }, 15000));
 
     // The app ends and starts again: nothing but the data folder is left of the first run.
@@ -29,7 +31,7 @@ TEST_F(StartupFixture, ANotifyToTheAliasReachesAnAppStartedAgainSinceTheLogin)
     // The channel acknowledges the new connection once it has replaced the first run's, which it may not
     // yet have seen closing: from then on the notice goes to the new one alone.
     ASSERT_TRUE(waitFor([&] { return push.isRegistered(); }, 15000));
-    ASSERT_EQ(sandbox->pushToAlias("velunto_demo", payload), 1);
+    ASSERT_EQ(sandbox->pushToAlias(alias, payload), 1);
     ASSERT_TRUE(waitFor([&] { return !visibleAlertMessages().isEmpty(); }, 15000));
     EXPECT_EQ(visibleAlertMessages(), QStringList{QStringLiteral("/您有新任务")});
 }

@@ -1,10 +1,15 @@
 #include "platform/services/PushClient.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/VirtualClock.h"
+#include "platform/net/TrustStore.h"
+#include "support/SandboxProcess.h"
 
+#include <QCryptographicHash>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWebSocket>
@@ -67,6 +72,92 @@ bool waitFor(const std::function<bool()> &condition)
 {
     return QTest::qWaitFor(condition, 10000);
 }
+
+// A hostile channel: it accepts the upgrade, announces a 1 GiB notice and keeps writing it for as long as
+// the connection stays open (64 MiB at most), counting what it managed to write.
+class EndlessNoticeChannel : public QObject
+{
+public:
+    static constexpr qint64 kGiveUpAfter = 64LL * 1024 * 1024;
+
+    EndlessNoticeChannel()
+    {
+        m_server.listen(QHostAddress::LocalHost, 0);
+        connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            m_socket = m_server.nextPendingConnection();
+            connect(m_socket, &QTcpSocket::readyRead, this, &EndlessNoticeChannel::answerUpgrade);
+            connect(m_socket, &QTcpSocket::bytesWritten, this, [this](qint64 bytes) {
+                written += bytes;
+                if (written < kGiveUpAfter && m_socket->state() == QAbstractSocket::ConnectedState &&
+                    m_socket->bytesToWrite() < kPiece)
+                    m_socket->write(QByteArray(kPiece, 'x'));
+            });
+            connect(m_socket, &QTcpSocket::disconnected, this, [this] { closed = true; });
+        });
+    }
+    QUrl url() const { return QUrl(QStringLiteral("ws://127.0.0.1:%1/push").arg(m_server.serverPort())); }
+
+    qint64 written = 0;
+    bool closed = false;
+
+private:
+    static constexpr int kPiece = 256 * 1024;
+
+    void answerUpgrade()
+    {
+        m_request += m_socket->readAll();
+        if (m_upgraded || !m_request.contains("\r\n\r\n"))
+            return;
+        m_upgraded = true;
+        QByteArray key;
+        for (const QByteArray &line : m_request.split('\n')) {
+            if (line.toLower().startsWith("sec-websocket-key:"))
+                key = line.mid(line.indexOf(':') + 1).trimmed();
+        }
+        const QByteArray accept =
+            QCryptographicHash::hash(key + "258EAFA5-E914-47DA-95CA-C5AB0DC85B11", QCryptographicHash::Sha1)
+                .toBase64();
+        QByteArray header("\x81\x7f", 2);
+        for (int shift = 56; shift >= 0; shift -= 8)
+            header.append(char(((1ULL << 30) >> shift) & 0xff));
+        m_socket->write("HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                        "Sec-WebSocket-Accept: " +
+                        accept + "\r\n\r\n" + header + QByteArray(kPiece, 'x'));
+    }
+
+    QTcpServer m_server;
+    QTcpSocket *m_socket = nullptr;
+    QByteArray m_request;
+    bool m_upgraded = false;
+};
+
+// The app's side against the sandbox: the demo user signed in, its token where the app keeps it.
+class PushClientSandboxTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        foundation::Paths::setDataDir(m_dataDir.path());
+        ASSERT_TRUE(sandbox.isReady()) << sandbox.errorText().toStdString();
+        net::TrustStore::setAppCaFile(sandbox.caFile());
+        const QJsonObject tokenReply = sandbox.signIn(velunto::testing::SandboxProcess::kDemoPhone,
+                                                      velunto::testing::SandboxProcess::kDemoPassword);
+        accessToken = tokenReply.value("access_token").toString();
+        alias = tokenReply.value("alias").toString();
+        ASSERT_FALSE(accessToken.isEmpty());
+    }
+    void TearDown() override
+    {
+        net::TrustStore::setAppCaFile(QString());
+        foundation::Paths::setDataDir(QString());
+    }
+
+    foundation::VirtualClock clock;
+    QTemporaryDir m_dataDir;
+    velunto::testing::SandboxProcess sandbox;
+    QString accessToken;
+    QString alias;
+};
 
 } // namespace
 
@@ -208,4 +299,80 @@ TEST_F(PushClientTest, AClientStartedAgainRegistersTheStoredAliasAndTags)
     EXPECT_EQ(channel.messages[1].value("alias"), "13800000000");
     EXPECT_EQ(channel.messages[1].value("tags"), QVariantList{"vip"});
     EXPECT_EQ(channel.messages[1].value("device_token"), channel.messages[0].value("device_token"));
+}
+
+TEST_F(PushClientTest, ANoticeOverTheCapEndsTheConnectionAndNothingMoreIsRead)
+{
+    EndlessNoticeChannel hostile;
+    PushClient client;
+    QList<QVariantMap> signalled;
+    QObject::connect(&client, &PushClient::notificationReceived,
+                     [&](const QVariantMap &payload) { signalled << payload; });
+    client.setUp(hostile.url());
+    ASSERT_TRUE(
+        waitFor([&] { return hostile.closed || hostile.written >= EndlessNoticeChannel::kGiveUpAfter; }));
+    EXPECT_TRUE(hostile.closed);
+    // What the channel could write: the cap and what the sockets' buffers take in.
+    EXPECT_LT(hostile.written, qint64(PushClient::kMaxMessageBytes) + 8 * 1024 * 1024);
+    EXPECT_TRUE(signalled.isEmpty());
+}
+
+TEST_F(PushClientSandboxTest, RegistersOverTlsTrustingTheAppsCaFile)
+{
+    PushClient client;
+    client.setAccessTokenSource([this] { return accessToken; });
+    client.setAlias(alias);
+    client.setUp(QUrl(sandbox.securePushUrl()));
+    ASSERT_TRUE(waitFor([&] { return client.isRegistered(); }));
+    EXPECT_EQ(sandbox.pushToAlias(alias, {{"aps", QJsonObject{{"alert", "tls"}}}}), 1);
+}
+
+// The sandbox stops for a while and comes back: the client is back within the capped delay, signs in again
+// and gets the notice sent while it was away.
+TEST_F(PushClientSandboxTest, ReconnectsWithinTheCapAfterTheServerComesBack)
+{
+    PushClient client;
+    QList<QVariantMap> signalled;
+    QObject::connect(&client, &PushClient::notificationReceived,
+                     [&](const QVariantMap &payload) { signalled << payload; });
+    client.setAccessTokenSource([this] { return accessToken; });
+    client.setAlias(alias);
+    client.setUp(QUrl(sandbox.pushUrl()));
+    ASSERT_TRUE(waitFor([&] { return client.isRegistered(); }));
+
+    ASSERT_TRUE(sandbox.stop());
+    ASSERT_TRUE(waitFor([&] { return !client.isConnected() && clock.pendingCount() == 1; }));
+    // A long outage: every retry fails, and the delay grows to its cap.
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        clock.advance(PushClient::kMaxRetryDelayMs);
+        ASSERT_TRUE(waitFor([&] { return clock.pendingCount() == 1; })) << attempt;
+    }
+    ASSERT_TRUE(sandbox.startAgain());
+    EXPECT_EQ(sandbox.pushToAlias(alias, {{"aps", QJsonObject{{"alert", QStringLiteral("回来了")}}}}), 0);
+    clock.advance(PushClient::kMaxRetryDelayMs);
+    ASSERT_TRUE(waitFor([&] { return signalled.size() == 1; }));
+    EXPECT_EQ(signalled.first().value("aps").toMap().value("alert"), QStringLiteral("回来了"));
+    EXPECT_TRUE(client.isRegistered());
+}
+
+// Another user signs in on the device: the client hands the device on with the first user's token, which
+// the app no longer keeps.
+TEST_F(PushClientSandboxTest, AnotherUserSigningInTakesTheDeviceOver)
+{
+    QString storedToken = accessToken;
+    PushClient client;
+    client.setAccessTokenSource([&] { return storedToken; });
+    client.setAlias(alias);
+    client.setUp(QUrl(sandbox.pushUrl()));
+    ASSERT_TRUE(waitFor([&] { return client.isRegistered(); }));
+
+    const QJsonObject other = sandbox.signIn("13800138001", "chenlu2024");
+    storedToken = other.value("access_token").toString();
+    bool acknowledged = false;
+    client.setTagsWithAlias({}, other.value("alias").toString(),
+                            [&](const QStringList &) { acknowledged = true; });
+    ASSERT_TRUE(waitFor([&] { return acknowledged; }));
+    EXPECT_EQ(sandbox.pushToAlias(other.value("alias").toString(), {{"aps", QJsonObject{{"alert", "hi"}}}}),
+              1);
+    EXPECT_EQ(sandbox.pushToAlias(alias, {{"aps", QJsonObject{{"alert", "hi"}}}}), 0);
 }
