@@ -78,7 +78,8 @@ TEST(LoginChecksTest, GuessesSentTogetherNeverPassTheTriesLeft)
         ASSERT_TRUE(burst.waitForAnswers());
 
         for (int index = 0; index < total; ++index)
-            ASSERT_FALSE(burst.answer(index).isEmpty()) << index;
+            ASSERT_FALSE(burst.answer(index).isEmpty())
+                << index << ": " << burst.describe(index).toStdString();
         EXPECT_FALSE(burst.answer(right).value("status").toBool())
             << burst.answer(right).value("errMessage").toString().toStdString();
         const QList<QJsonObject> checks = loggedChecks(sandbox, phone);

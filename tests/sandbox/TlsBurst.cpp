@@ -15,8 +15,10 @@ namespace velunto::testing {
 
 namespace {
 
-// Below the server's cap on handshakes in progress from one address.
-constexpr int kBurstHandshakeBatch = 100;
+// The server ends a handshake of its own once the client has its part, so the server may still be finishing
+// one batch when the next arrives: two batches stay below its cap on handshakes in progress from one address
+// (128), which closes the oldest of them.
+constexpr int kBurstHandshakeBatch = 50;
 
 } // namespace
 
@@ -91,6 +93,14 @@ QJsonObject TlsBurst::answer(int index) const
     const QByteArray &received = m_received.at(size_t(index));
     const qsizetype bodyStart = received.indexOf("\r\n\r\n");
     return bodyStart < 0 ? QJsonObject() : QJsonDocument::fromJson(received.mid(bodyStart + 4)).object();
+}
+
+QByteArray TlsBurst::describe(int index) const
+{
+    const QSslSocket &socket = *m_sockets.at(size_t(index));
+    return "received " + m_received.at(size_t(index)).left(400) +
+           "; socket error: " + socket.errorString().toUtf8() + "; written " +
+           QByteArray(m_written.at(size_t(index)) ? "yes" : "no");
 }
 
 QByteArray TlsBurst::formPost(const QString &path, const QByteArray &body) const

@@ -35,6 +35,8 @@ public:
     bool waitForAnswers();
     // The JSON body of the answer on connection i (the server closes each connection after it answers).
     QJsonObject answer(int index) const;
+    // What connection i received, and how it ended: for a failure's message.
+    QByteArray describe(int index) const;
 
     // A form POST of `path` that asks the server to close the connection after answering.
     QByteArray formPost(const QString &path, const QByteArray &body) const;
