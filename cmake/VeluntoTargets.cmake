@@ -71,7 +71,8 @@ endfunction()
 # velunto_test(NAME DIR dir LIBS deps... [SHARDS n]): one GoogleTest executable of every .cpp in DIR. ctest
 # runs it as n entries (default 1), each a GoogleTest shard of its tests in one process: a test process
 # starts the app's singletons and a sandbox, which costs more than most tests, and every test leaves the
-# process as it found it. Tests run on the offscreen platform (the shared test main sets it).
+# process as it found it. Tests run on the offscreen platform (the shared test main sets it). An entry has no
+# time-out of its own, so ctest's --timeout holds for it; the shared test main stops one hung test sooner.
 function(velunto_test name)
   cmake_parse_arguments(ARG "" "DIR;SHARDS" "LIBS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp ${ARG_DIR}/*.h)
@@ -96,8 +97,7 @@ function(velunto_test name)
     endif()
     add_test(NAME ${entry} COMMAND ${name} --gtest_color=no)
     set_tests_properties(${entry} PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1;GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${shard}"
-      TIMEOUT 900)
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1;GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${shard}")
   endforeach()
 endfunction()
 

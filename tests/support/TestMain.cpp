@@ -1,5 +1,6 @@
 // The main() of every test executable: a QApplication on the offscreen platform with a fixed locale,
 // font and scale, so that what tests measure and the pictures they save are the same on every machine.
+#include "HungTestWatchdog.h"
 #include "platform/foundation/RuntimeDir.h"
 
 #include <QApplication>
@@ -22,6 +23,10 @@ int main(int argc, char **argv)
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
 
     ::testing::InitGoogleTest(&argc, argv);
+    // Owned by GoogleTest's listener list from here on.
+    if (const auto limit = velunto::testsupport::HungTestWatchdog::limitFromEnvironment(); limit.count() > 0)
+        ::testing::UnitTest::GetInstance()->listeners().Append(
+            new velunto::testsupport::HungTestWatchdog(limit));
     QApplication app(argc, argv);
     QApplication::setFont(QFont(QStringLiteral("Noto Sans CJK SC"), 12));
     return RUN_ALL_TESTS();
