@@ -11,8 +11,8 @@ namespace velunto::ui {
 class ImageView;
 
 // Remote pictures into image views, through the shared image loader (memory and disk caches). A new load
-// into a view replaces the view's previous one; a destroyed view gets nothing. A picture is decoded at the
-// size the view shows it (decodeBox), never at its own when that is larger.
+// into a view replaces the view's previous one; a destroyed view gets nothing. A picture larger than the
+// view is decoded at the size the view shows it (decodeBox), not at its own.
 class ImageViewLoading
 {
 public:
