@@ -2,10 +2,12 @@
 
 #include "platform/foundation/ImageAddress.h"
 #include "platform/net/ImageLoader.h"
+#include "platform/ui/containers/Window.h"
 #include "platform/ui/views/ImageView.h"
 
 #include <QNativeGestureEvent>
 #include <QWheelEvent>
+#include <QtMath>
 #include <cmath>
 
 namespace velunto::kit {
@@ -72,9 +74,15 @@ void OneImageScrollView::loadImage(const QString &key, const ui::Image &placeHol
     if (!placeHolderImage.isNull())
         view->setImage(placeHolderImage);
     m_loadingUrl = url;
+    // The page fits the picture to its width and zooms it up to kMaximumZoomScale: it is decoded that wide
+    // at the screen's scale, within kMaximumDecodeWidth, and its height follows.
+    const qreal pageWidth = width() > 0 ? width() : ui::Window::screenSize().width();
+    const int decodeWidth =
+        qMin(kMaximumDecodeWidth, qCeil(pageWidth * kMaximumZoomScale * devicePixelRatioF()));
     net::ImageLoader::shared().load(
         url, view, QImage(), [this](const QImage &image) { setImage(ui::Image(image)); },
-        [this](const QImage &, const QUrl &) { m_loadingUrl.clear(); });
+        [this](const QImage &, const QUrl &) { m_loadingUrl.clear(); },
+        [decodeWidth] { return QSize(decodeWidth, 1); });
 }
 
 void OneImageScrollView::setBodyToCenter()

@@ -11,12 +11,14 @@ namespace velunto::kit {
 
 // One page of the picture browser: a picture fitted to the page's width, centred when it is shorter than
 // the page, scrolling vertically from its top when it is taller, and zoomable from its fitted size up to
-// twice that size. A page takes one picture for good; later pictures and loads are ignored.
+// twice that size. A page takes one picture for good; later pictures and loads are ignored. A loaded picture
+// is decoded as wide as the page at its largest zoom, at most kMaximumDecodeWidth pixels.
 class OneImageScrollView : public ui::ScrollView, public ui::ScrollViewDelegate
 {
     Q_OBJECT
 public:
     static constexpr qreal kMaximumZoomScale = 2;
+    static constexpr int kMaximumDecodeWidth = 4096;
 
     explicit OneImageScrollView(const QRectF &frame, QWidget *parent = nullptr);
     ~OneImageScrollView() override;

@@ -14,6 +14,7 @@
 #include "platform/ui/views/Font.h"
 #include "platform/ui/views/ImageView.h"
 #include "platform/ui/views/TextField.h"
+#include "platform/ui/web/ImageViewLoading.h"
 
 namespace velunto::tasks {
 
@@ -221,11 +222,13 @@ void ReportFormVc::reLoadImages()
             const Entry &entry = m_imageArray.at(i);
             if (!entry.isNew()) {
                 QPointer<ui::ImageView> target(imageView);
-                net::ImageLoader::shared().load(entry.url, imageView, placeholder,
-                                                [target](const QImage &image) {
-                                                    if (target)
-                                                        target->setImage(ui::Image(image));
-                                                });
+                net::ImageLoader::shared().load(
+                    entry.url, imageView, placeholder,
+                    [target](const QImage &image) {
+                        if (target)
+                            target->setImage(ui::Image(image));
+                    },
+                    {}, [imageView] { return ui::ImageViewLoading::decodeBox(imageView); });
             } else {
                 imageView->setImage(entry.ready ? ui::Image(entry.image) : ui::Image());
             }

@@ -31,6 +31,7 @@
 #include "platform/ui/views/Font.h"
 #include "platform/ui/views/ImageView.h"
 #include "platform/ui/views/Label.h"
+#include "platform/ui/web/ImageViewLoading.h"
 #include "platform/ui/web/WebView.h"
 
 #include <QDebug>
@@ -265,10 +266,12 @@ void TaskDetailVC::reloadSubViewData()
     QPointer<ui::ImageView> icon = m_iconImageView;
     net::ImageLoader::shared().load(
         foundation::ImageAddress::url(stringValue(m_taskData, QStringLiteral("logo_url"))), icon,
-        ui::Image::named(QStringLiteral("usericon")).toImage(2), [icon](const QImage &image) {
+        ui::Image::named(QStringLiteral("usericon")).toImage(2),
+        [icon](const QImage &image) {
             if (icon)
                 icon->setImage(ui::Image(image));
-        });
+        },
+        {}, [icon] { return icon ? ui::ImageViewLoading::decodeBox(icon) : QSize(); });
 
     m_titleLabel->setText(stringValue(m_taskData, QStringLiteral("title")));
     // An absent or null count reads as empty text.

@@ -1,6 +1,7 @@
 #include "ImageFetch.h"
 
 #include "TrustStore.h"
+#include "platform/foundation/PictureReader.h"
 
 #include <QAbstractNetworkCache>
 #include <QFutureWatcher>
@@ -14,8 +15,8 @@
 namespace velunto::net {
 
 ImageFetch::ImageFetch(QNetworkAccessManager &network, QAbstractNetworkCache &disk, const QUrl &url,
-                       const std::optional<QSslConfiguration> &tls, QObject *parent)
-    : QObject(parent), m_url(url), m_disk(disk)
+                       const std::optional<QSslConfiguration> &tls, DecodeBox decodeBox, QObject *parent)
+    : QObject(parent), m_url(url), m_askDecodeBox(std::move(decodeBox)), m_disk(disk)
 {
     // A stored picture never changes under its key: whatever the disk cache holds for it is good.
     if (const std::unique_ptr<QIODevice> stored{disk.data(url)}) {
@@ -70,12 +71,20 @@ void ImageFetch::keep(const QNetworkReply &reply, const QByteArray &bytes)
 
 void ImageFetch::decode(const QByteArray &bytes)
 {
-    auto *watcher = new QFutureWatcher<QImage>(this);
-    connect(watcher, &QFutureWatcher<QImage>::finished, this, [this, watcher] {
-        watcher->deleteLater();
-        emit finished(watcher->result());
-    });
-    watcher->setFuture(QtConcurrent::run([bytes] { return QImage::fromData(bytes); }));
+    QMetaObject::invokeMethod(
+        this,
+        [this, bytes] {
+            const QSize box = m_askDecodeBox(*this);
+            m_decodeBox = box;
+            auto *watcher = new QFutureWatcher<QImage>(this);
+            connect(watcher, &QFutureWatcher<QImage>::finished, this, [this, watcher] {
+                watcher->deleteLater();
+                emit finished(watcher->result());
+            });
+            watcher->setFuture(
+                QtConcurrent::run([bytes, box] { return foundation::PictureReader::read(bytes, box); }));
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace velunto::net

@@ -16,6 +16,17 @@ namespace velunto::net {
 namespace {
 constexpr qsizetype kDefaultMemoryLimit = 64 * 1024 * 1024;
 constexpr qint64 kDiskLimit = 200 * 1024 * 1024;
+
+bool decodedSizeCovers(const QSize &size, const QSize &box)
+{
+    return size.width() >= box.width() && size.height() >= box.height();
+}
+
+QSize askedDecodeBox(const ImageLoader::DecodeBox &decodeBox)
+{
+    const QSize box = decodeBox ? decodeBox() : QSize();
+    return box.isEmpty() ? QSize(ImageLoader::kDefaultDecodeSide, ImageLoader::kDefaultDecodeSide) : box;
+}
 } // namespace
 
 ImageLoader::ImageLoader(const QString &diskCacheDir, QObject *parent)
@@ -72,7 +83,7 @@ QNetworkAccessManager &ImageLoader::network()
 }
 
 void ImageLoader::load(const QUrl &url, QObject *target, const QImage &placeholder, Setter setter,
-                       Completion completion)
+                       Completion completion, DecodeBox decodeBox)
 {
     Q_ASSERT(target);
     cancel(target);
@@ -84,7 +95,8 @@ void ImageLoader::load(const QUrl &url, QObject *target, const QImage &placehold
             completion(QImage(), url);
         return;
     }
-    if (const QImage *cached = m_memory.object(url)) {
+    const QSize box = askedDecodeBox(decodeBox);
+    if (const QImage *cached = cachedFor(url, box)) {
         const QImage image = *cached;
         setter(image);
         if (completion)
@@ -92,16 +104,48 @@ void ImageLoader::load(const QUrl &url, QObject *target, const QImage &placehold
         return;
     }
 
-    ImageFetch *fetch = m_fetches.value(url);
+    ImageFetch *fetch = fetchFor(url, box);
     if (!fetch) {
-        fetch = new ImageFetch(network(), *m_disk, url, m_tls, this);
+        fetch = new ImageFetch(
+            network(), *m_disk, url, m_tls, [this](const ImageFetch &asking) { return decodeBoxFor(asking); },
+            this);
         connect(fetch, &ImageFetch::finished, this,
                 [this, fetch](const QImage &image) { fetchFinished(fetch, image); });
         m_fetches.insert(url, fetch);
     }
-    Load load{fetch, std::move(setter), std::move(completion), {}};
+    Load load{fetch, std::move(setter), std::move(completion), std::move(decodeBox), {}};
     load.targetDestroyed = connect(target, &QObject::destroyed, this, [this, target] { cancel(target); });
     m_loads.insert(target, std::move(load));
+}
+
+const QImage *ImageLoader::cachedFor(const QUrl &url, const QSize &box) const
+{
+    const Decoded *decoded = m_memory.object(url);
+    if (!decoded)
+        return nullptr;
+    // A picture that does not cover the box it was decoded for is the whole picture: nothing larger exists.
+    const QSize size = decoded->image.size();
+    return decodedSizeCovers(size, box) || !decodedSizeCovers(size, decoded->box) ? &decoded->image : nullptr;
+}
+
+ImageFetch *ImageLoader::fetchFor(const QUrl &url, const QSize &box) const
+{
+    // A download whose decoding has not started yet decodes for every load that joins it.
+    for (auto it = m_fetches.constFind(url); it != m_fetches.cend() && it.key() == url; ++it) {
+        if (!(*it)->isDecoding() || decodedSizeCovers((*it)->decodeBox(), box))
+            return *it;
+    }
+    return nullptr;
+}
+
+QSize ImageLoader::decodeBoxFor(const ImageFetch &fetch) const
+{
+    QSize box;
+    for (const Load &load : m_loads) {
+        if (load.fetch == &fetch)
+            box = box.expandedTo(askedDecodeBox(load.decodeBox));
+    }
+    return box.isEmpty() ? askedDecodeBox({}) : box;
 }
 
 void ImageLoader::cancel(QObject *target)
@@ -142,10 +186,12 @@ void ImageLoader::setDiskCacheDirectory(const QString &dir)
 void ImageLoader::fetchFinished(ImageFetch *fetch, const QImage &image)
 {
     const QUrl url = fetch->url();
-    m_fetches.remove(url);
+    m_fetches.remove(url, fetch);
     fetch->deleteLater();
-    if (!image.isNull())
-        m_memory.insert(url, new QImage(image), image.sizeInBytes());
+    // A picture larger than the whole cache is not kept (QCache refuses it), nor one smaller than what the
+    // cache already holds for the address.
+    if (!image.isNull() && !cachedFor(url, fetch->decodeBox()))
+        m_memory.insert(url, new Decoded{image, fetch->decodeBox()}, image.sizeInBytes());
 
     // Deliver to the loads still waiting for this address. A setter or completion may start or cancel
     // other loads, so each target is looked up again just before its turn.
@@ -175,8 +221,8 @@ void ImageLoader::releaseFetchIfUnused(ImageFetch *fetch)
             return;
     }
     // A fetch that has finished is already on its way out.
-    if (m_fetches.value(fetch->url()) == fetch) {
-        m_fetches.remove(fetch->url());
+    if (m_fetches.contains(fetch->url(), fetch)) {
+        m_fetches.remove(fetch->url(), fetch);
         delete fetch;
     }
 }

@@ -9,8 +9,10 @@
 #include "platform/ui/scrolling/ScrollView.h"
 #include "platform/ui/views/ImageView.h"
 #include "platform/ui/views/Label.h"
+#include "support/CannedHttpServer.h"
 #include "support/Drag.h"
 #include "support/EventWait.h"
+#include "support/PictureBomb.h"
 #include "support/SandboxProcess.h"
 #include "support/Screenshot.h"
 #include "support/UserInput.h"
@@ -20,6 +22,7 @@
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QWheelEvent>
+#include <QtMath>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -298,6 +301,27 @@ TEST_F(ShowBigViewTest, MovesToAPageByNumberAndRebuildsThePagesForNewPictures)
     EXPECT_EQ(browser->bodyScrollView()->contentSize(), QSizeF(750, 667));
     EXPECT_EQ(browser->btmLabel()->text(), QStringLiteral("1/2"));
     EXPECT_EQ(shownColour(browser->bodyViews().at(1)), QColor(Qt::blue));
+}
+
+// A page decodes its picture as wide as it shows it at its largest zoom, not at the picture's own size.
+TEST(OneImageScrollViewDecoding, DecodesAPictureBombAtThePageWidthTimesTheLargestZoom)
+{
+    static QTemporaryDir dataDir;
+    foundation::Paths::setDataDir(dataDir.path());
+    net::ImageLoader::shared().cancelAllAndClearMemory();
+    CannedHttpServer server;
+    server.setReply(QStringLiteral("/cdn/bomb.png"), "image/png", testing::pictureBombPng({6000, 3000}));
+    foundation::Config &config = foundation::Config::shared();
+    const QString cdnBase = config.value("cdn_base");
+    config.setValue("cdn_base", server.url(QStringLiteral("/cdn")));
+
+    OneImageScrollView page(QRectF(0, 0, 375, 667));
+    page.loadImage(QStringLiteral("bomb.png"), ui::Image());
+    config.setValue("cdn_base", cdnBase);
+    ASSERT_TRUE(waitFor([&] { return page.hasBeenLoadImage(); }, kNetworkWait));
+    const int wide = qCeil(375 * OneImageScrollView::kMaximumZoomScale * page.devicePixelRatioF());
+    EXPECT_EQ(page.bodyView()->image().toImage().size(), QSize(wide, wide / 2));
+    EXPECT_EQ(page.bodyView()->frame(), QRectF(0, 239.75, 375, 187.5));
 }
 
 } // namespace

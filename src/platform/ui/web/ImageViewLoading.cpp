@@ -1,6 +1,7 @@
 #include "ImageViewLoading.h"
 
 #include "platform/net/ImageLoader.h"
+#include "platform/ui/containers/Window.h"
 #include "platform/ui/views/ImageView.h"
 
 namespace velunto::ui {
@@ -19,12 +20,21 @@ void ImageViewLoading::setImageWithUrl(ImageView *view, const QUrl &url, const I
         };
     }
     loader.load(
-        url, view, QImage(), [view](const QImage &image) { view->setImage(Image(image)); }, std::move(done));
+        url, view, QImage(), [view](const QImage &image) { view->setImage(Image(image)); }, std::move(done),
+        [view] { return decodeBox(view); });
 }
 
 void ImageViewLoading::cancel(ImageView *view)
 {
     net::ImageLoader::shared().cancel(view);
+}
+
+QSize ImageViewLoading::decodeBox(const ImageView *view)
+{
+    QSizeF points = view->bounds().size();
+    if (points.isEmpty())
+        points = Window::screenSize();
+    return (points * view->devicePixelRatioF()).toSize().expandedTo(QSize(1, 1));
 }
 
 } // namespace velunto::ui

@@ -2,6 +2,7 @@
 
 #include "platform/ui/views/Image.h"
 
+#include <QSize>
 #include <QUrl>
 #include <functional>
 
@@ -10,7 +11,8 @@ namespace velunto::ui {
 class ImageView;
 
 // Remote pictures into image views, through the shared image loader (memory and disk caches). A new load
-// into a view replaces the view's previous one; a destroyed view gets nothing.
+// into a view replaces the view's previous one; a destroyed view gets nothing. A picture larger than the
+// view is decoded at the size the view shows it (decodeBox), not at its own.
 class ImageViewLoading
 {
 public:
@@ -22,6 +24,10 @@ public:
     static void setImageWithUrl(ImageView *view, const QUrl &url, const Image &placeholder = Image(),
                                 Completion completion = {});
     static void cancel(ImageView *view);
+
+    // The size in pixels at which `view` shows a picture: its size in points, or the screen's while it has
+    // none yet, at the device pixel ratio of its screen.
+    static QSize decodeBox(const ImageView *view);
 };
 
 } // namespace velunto::ui

@@ -1,5 +1,6 @@
 #include "platform/net/ImageLoader.h"
 #include "support/CannedHttpServer.h"
+#include "support/PictureBomb.h"
 
 #include <QColor>
 #include <QTemporaryDir>
@@ -163,6 +164,60 @@ TEST_F(ImageLoaderTest, FailedLoadsKeepThePlaceholderAndCompleteWithoutPicture)
         EXPECT_TRUE(target.failed);
         EXPECT_EQ(target.shown, QList<QColor>{QColor(Qt::green)}) << url.toString().toStdString();
     }
+}
+
+// What a load delivered, and whether it did before load() returned.
+struct SizedLoad : QObject
+{
+    QSize size;
+    int completions = 0;
+};
+
+TEST_F(ImageLoaderTest, DecodesForTheBoxAndAnswersFromMemoryOnlyWithAPictureThatCoversIt)
+{
+    server.setReply(QStringLiteral("/bomb.png"), "image/png", velunto::testing::pictureBombPng({1000, 1000}));
+    const auto loadBoxed = [&](const QString &path, SizedLoad &target, const QSize &box) {
+        loader.load(
+            server.url(path), &target, QImage(),
+            [&target](const QImage &image) { target.size = image.size(); },
+            [&target](const QImage &, const QUrl &) { ++target.completions; },
+            box.isValid() ? ImageLoader::DecodeBox([box] { return box; }) : ImageLoader::DecodeBox());
+    };
+    // Two loads that start together share the download and get the larger of their boxes.
+    SizedLoad small;
+    SizedLoad large;
+    loadBoxed(QStringLiteral("/bomb.png"), small, {30, 30});
+    loadBoxed(QStringLiteral("/bomb.png"), large, {80, 40});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return small.completions == 1 && large.completions == 1; }, 10000));
+    EXPECT_EQ(small.size, QSize(80, 80));
+    EXPECT_EQ(large.size, QSize(80, 80));
+
+    struct Case
+    {
+        const char *name;
+        const char *path;
+        QSize box;
+        bool fromMemory;
+        QSize decoded;
+    };
+    const QList<Case> cases = {
+        {"a smaller box", "/bomb.png", {60, 20}, true, {80, 80}},
+        {"a larger box", "/bomb.png", {200, 100}, false, {200, 200}},
+        {"the smaller box again", "/bomb.png", {60, 20}, true, {200, 200}},
+        {"no box", "/bomb.png", {}, false, {1000, 1000}},
+        {"a picture smaller than its box", "/red.png", {50, 50}, false, {4, 3}},
+        {"the whole picture for a larger box", "/red.png", {500, 500}, true, {4, 3}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SizedLoad target;
+        loadBoxed(QString::fromLatin1(c.path), target, c.box);
+        EXPECT_EQ(target.completions == 1, c.fromMemory);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return target.completions == 1; }, 10000));
+        EXPECT_EQ(target.size, c.decoded);
+    }
+    // Larger decodes came from the disk cache.
+    EXPECT_EQ(server.requestCount(QStringLiteral("/bomb.png")), 1);
 }
 
 TEST(ImageLoaderTls, LoadsOverHttpsOnlyFromAServerItTrusts)
