@@ -81,7 +81,8 @@ void KQWebViewVC::addWebView()
         showLoadFailed();
         return;
     }
-    m_webView->loadUrl(url, kLoadTimeoutMs);
+    // A page shown once is shown from its stored copy from then on, whatever its age.
+    m_webView->loadUrl(url, kLoadTimeoutMs, ui::WebView::DocumentSource::StoredElseNetwork);
 }
 
 bool KQWebViewVC::shouldStartLoad(ui::WebView *webView, const QUrl &url)

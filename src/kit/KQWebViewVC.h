@@ -14,9 +14,10 @@ namespace velunto::kit {
 
 // One web page under the screen's own bar: the title, a back button when asked for, the shared loading
 // bar while the page loads and "页面加载失败" when it fails or its document takes longer than five seconds
-// to arrive (a slow picture or script afterwards neither fails nor stops the page). Once a page
-// has loaded, a tap on one of its pictures navigates to "myweb:imageClick:" followed by the picture's
-// address, which the web view keeps to itself.
+// to arrive (a slow picture or script afterwards neither fails nor stops the page). A page shown once is
+// shown from its stored document from then on, whatever its age, and asked of the network only otherwise.
+// Once a page has loaded, a tap on one of its pictures navigates to "myweb:imageClick:" followed by the
+// picture's address, which the web view keeps to itself.
 class KQWebViewVC : public KQBaseViewContrller, public ui::WebViewDelegate
 {
     Q_OBJECT

@@ -13,6 +13,7 @@
 #include "kit/KQScrollView.h"
 #include "kit/KQToastView.h"
 #include "kit/KQUser.h"
+#include "kit/KQWebViewVC.h"
 #include "kit/PagingTitleBar.h"
 #include "kit/Palette.h"
 #include "kit/ScreenMetrics.h"
@@ -20,7 +21,6 @@
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/services/UrlOpener.h"
 #include "platform/ui/containers/Application.h"
 #include "platform/ui/containers/NavigationController.h"
 #include "platform/ui/scrolling/TableView.h"
@@ -286,8 +286,9 @@ void HomeNewVc::headerScrollTap(const QPointF &)
         else
             delete detail;
     } else if (type == QLatin1String("wap")) {
+        // The desktop's browser shows the link, or this app's own page screen where the desktop has none.
         const QUrl link(foundation::stringValue(banner, QStringLiteral("link")));
-        if (!services::UrlOpener::shared().openUrl(link))
+        if (!kit::KQWebViewVC::openWebAddress(link, navigationController(), QString()))
             kit::KQToastView::showText(QStringLiteral("链接无效"));
     }
 }

@@ -445,18 +445,20 @@ void TaskDetailVC::openStepAddress(const TaskActionSHeetModel &model)
         kit::KQToastView::showText(QStringLiteral("网址无效"));
         return;
     }
-    const bool report = model.status() == TaskActionSHeetModel::NotDone;
-    // A step whose report is on its way is not opened again.
-    if (report && m_reportingSteps.contains(model.stepId()))
-        return;
-    // The desktop's browser shows the page, or this app's own page screen where the desktop has none. A
-    // step not done is reported only once its page has opened.
-    if (!kit::KQWebViewVC::openWebAddress(url, navigationController(), model.title())) {
-        kit::KQToastView::showText(QStringLiteral("网址无效"));
+    const QString title = model.title();
+    if (model.status() != TaskActionSHeetModel::NotDone) {
+        if (!openWebPage(url, title))
+            kit::KQToastView::showText(QStringLiteral("网址无效"));
         return;
     }
-    if (report)
-        reportStep(&TaskDetailApi::reportAddressOpened, model, [this] { getTaskDetail(); });
+    // A step not done is reported first: its page opens only once the server has accepted the report (a
+    // refused step opens nothing), and the task is asked for again.
+    reportStep(&TaskDetailApi::reportAddressOpened, model, [this, url, title] {
+        if (openWebPage(url, title))
+            getTaskDetail();
+        else
+            kit::KQToastView::showText(QStringLiteral("网址无效"));
+    });
 }
 
 void TaskDetailVC::downloadStepApp(const TaskActionSHeetModel &model)
@@ -472,18 +474,25 @@ void TaskDetailVC::downloadStepApp(const TaskActionSHeetModel &model)
         kit::KQToastView::showText(QStringLiteral("您已经安装该软件"));
         return;
     }
-    // Nothing is downloaded here: the download page opens in the browser.
+    // Nothing is downloaded here: the download page opens as a step page does.
     const QUrl download = openableUrl(stringValue(data, QStringLiteral("download_url")));
     if (download.isEmpty()) {
         kit::KQToastView::showText(QStringLiteral("下载链接无效"));
         return;
     }
-    reportStep(&TaskDetailApi::reportDownloadOpened, model, [this, download] {
-        if (services::UrlOpener::shared().openUrl(download))
+    const QString title = model.title();
+    reportStep(&TaskDetailApi::reportDownloadOpened, model, [this, download, title] {
+        if (openWebPage(download, title))
             getTaskDetail();
         else
             kit::KQToastView::showText(QStringLiteral("下载链接无效"));
     });
+}
+
+bool TaskDetailVC::openWebPage(const QUrl &url, const QString &title)
+{
+    // The desktop's browser shows the page, or this app's own page screen where the desktop has none.
+    return kit::KQWebViewVC::openWebAddress(url, navigationController(), title);
 }
 
 void TaskDetailVC::reportStep(StepReport report, const TaskActionSHeetModel &model,
@@ -649,6 +658,10 @@ void TaskDetailVC::stopPressTimer()
 
 void TaskDetailVC::startLoadingBar()
 {
+    // The one shared bar belongs to the screen on show: a screen covered by another (the page a step has
+    // just opened, for instance) asks without it.
+    if (!isInWindowAppearance())
+        return;
     kit::HeaderRereshView::share()->showInView(viewContent());
 }
 

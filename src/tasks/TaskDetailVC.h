@@ -130,6 +130,8 @@ private:
 
     void openStepAddress(const TaskActionSHeetModel &model);
     void downloadStepApp(const TaskActionSHeetModel &model);
+    // Opens a web address in the desktop's browser or in the app's own page screen; false when it did not.
+    bool openWebPage(const QUrl &url, const QString &title);
     void openShare(const TaskActionSHeetModel &model);
     void openReport(const TaskActionSHeetModel &model);
     // Reports a step to `path`; `then` runs after a reply with `status` true.

@@ -398,14 +398,17 @@ bool chooseNextStep(JourneyTest *, tasks::TaskDetailVC *detail, const std::funct
 
 bool JourneyTest::guidedTaskSteps(tasks::NewUserTaskDetailVC *task)
 {
-    // Each step of the guided task can be carried out here. The desktop has no browser: the guide opens
-    // in the app's own web page screen, and its step waits for review once it has.
+    // Each step of the guided task can be carried out here. The desktop has no browser: once the server
+    // has accepted the first step, the guide opens in the app's own web page screen, and the step waits
+    // for review.
     JOURNEY_CHECK(until([task] { return task->stepModels().size() == 3; }),
                   "the guided task has three steps");
     if (task->stepModels().value(0).status() == 0) {
         urlOpener().setHasWebHandler(false);
         const bool chosen = chooseNextStep(
             this, task, [this](int ms) { advance(ms); }, 0);
+        if (chosen)
+            until([this] { return topAs<kit::KQWebViewVC>() != nullptr; });
         urlOpener().setHasWebHandler(true);
         JOURNEY_CHECK(chosen, "the guided task's sheet offers its first step");
         settle();

@@ -3,6 +3,7 @@
 #include "kit/DefaultsKeys.h"
 #include "kit/KQNavigationController.h"
 #include "kit/KQToastView.h"
+#include "kit/KQWebViewVC.h"
 #include "kit/PullDownNormalHeader.h"
 #include "kit/ShellHooks.h"
 #include "platform/foundation/UserDefaults.h"
@@ -233,6 +234,19 @@ TEST_F(HomeNewVcTest, BannerTapsOpenTheTaskOrTheLinkOrNothing)
     tapBanner(2);
     EXPECT_EQ(urlOpener().openedUrls().size(), 1);
     EXPECT_EQ(top(), home.data());
+}
+
+TEST_F(HomeNewVcTest, WithoutABrowserAWebBannerOpensInTheApp)
+{
+    urlOpener().setHasWebHandler(false);
+    openHome();
+    tapBanner(1);
+    auto *page = qobject_cast<kit::KQWebViewVC *>(top());
+    ASSERT_TRUE(page);
+    EXPECT_EQ(QUrl(page->urlStr()).path(), "/pages/activity/summer");
+    EXPECT_TRUE(page->isSHowBack());
+    EXPECT_FALSE(testing::findByText(&window(), "链接无效"));
+    EXPECT_TRUE(urlOpener().openedUrls().isEmpty());
 }
 
 TEST_F(HomeNewVcTest, ALinkThatDoesNotOpenToastsLinkInvalid)

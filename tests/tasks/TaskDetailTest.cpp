@@ -5,6 +5,7 @@
 #include "kit/KQUser.h"
 #include "kit/KQWebViewVC.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/ui/containers/ViewControllerTransition.h"
 #include "platform/ui/containers/Window.h"
 #include "platform/ui/scrolling/TableView.h"
 #include "platform/ui/scrolling/TableViewCell.h"
@@ -237,19 +238,27 @@ TEST_F(TaskDetailTest, AddressStepsReportOnlyWhatIsNotDoneAndOpenOnlyWebAddresse
     EXPECT_TRUE(opened().isEmpty());
     EXPECT_EQ(sent("/Task/Openurl"), 0);
 
-    // A step not done opens its address, then is reported; a refused report leaves it not done.
+    // A step not done is reported first: a refused report opens nothing and leaves it not done.
     stepsSandbox().setFault("/Task/Openurl", {{"body", "{\"status\":false}"}, {"times", 1}});
     TaskDetailVC *screen = openTask(2020);
     const int before = detailRequests();
     runFirstStep(screen);
-    EXPECT_EQ(opened(), QStringList{api + "/pages/question/2020"});
     ASSERT_TRUE(waitFor([this] { return sent("/Task/Openurl") == 1; }, kReplyWait));
     ASSERT_TRUE(waitFor([&] { return !screen->hasOperationWithUrl("/Task/Openurl"); }, kReplyWait));
+    processEvents();
+    EXPECT_TRUE(opened().isEmpty());
+    EXPECT_EQ(topScreen(), screen);
     EXPECT_EQ(detailRequests(), before);
-    // An accepted one asks for the task again, which now waits for review.
+    // An accepted one opens the page once the server has answered, then asks for the task again, which
+    // now waits for review.
+    stepsSandbox().setFault("/Task/Openurl", {{"hold", true}, {"times", 1}});
     runFirstStep(screen);
-    EXPECT_EQ(opened().size(), 2);
     ASSERT_TRUE(waitFor([this] { return sent("/Task/Openurl") == 2; }, kReplyWait));
+    processEvents();
+    EXPECT_TRUE(opened().isEmpty()) << "opened before the server accepted the step";
+    EXPECT_EQ(stepsSandbox().release("/Task/Openurl"), 1);
+    ASSERT_TRUE(waitFor([this] { return !opened().isEmpty(); }, kReplyWait));
+    EXPECT_EQ(opened(), QStringList{api + "/pages/question/2020"});
     const QJsonObject report = stepsSandbox().requests("/Task/Openurl").last();
     EXPECT_EQ(report.value("fields").toObject().value("stepId").toString(), "20201");
     ASSERT_TRUE(waitFor([&] { return screen->stepModels().value(0).status() == 2; }, kReplyWait));
@@ -257,7 +266,8 @@ TEST_F(TaskDetailTest, AddressStepsReportOnlyWhatIsNotDoneAndOpenOnlyWebAddresse
 }
 
 // Where the desktop has no browser (or its browser fails), the address opens in the app's own web page
-// screen, and a step not done is reported once it has opened.
+// screen: a step not done once the server has accepted its report. The page screen shows the loading bar
+// until its page has loaded, while the detail below asks for the task again.
 TEST_F(TaskDetailTest, WithoutABrowserTheStepPageOpensInTheApp)
 {
     ASSERT_TRUE(storeLogin(kPhone, kPassword));
@@ -274,13 +284,17 @@ TEST_F(TaskDetailTest, WithoutABrowserTheStepPageOpensInTheApp)
     for (const auto &entry : cases) {
         urlOpener().setHasWebHandler(entry.hasBrowser);
         urlOpener().setOpenSucceeds(false);
+        const QString path = QStringLiteral("/pages/register/%1").arg(entry.task);
+        // The page's document is held back: the page screen is still loading when the detail is answered.
+        stepsSandbox().setFault(path, {{"hold", true}, {"times", 1}});
         TaskDetailVC *screen = openTask(entry.task);
+        const int before = detailRequests();
         runFirstStep(screen);
-        advance(400);
+        ASSERT_TRUE(waitFor([this] { return qobject_cast<kit::KQWebViewVC *>(topScreen()); }, kReplyWait))
+            << entry.task;
+        advance(ui::ViewControllerTransition::kDurationMs + 1);
         auto *page = qobject_cast<kit::KQWebViewVC *>(topScreen());
-        ASSERT_TRUE(page) << entry.task;
-        const QString address = QStringLiteral("%1/pages/register/%2").arg(api).arg(entry.task);
-        EXPECT_EQ(page->urlStr(), address);
+        EXPECT_EQ(page->urlStr(), api + path);
         EXPECT_TRUE(page->isSHowBack());
         EXPECT_FALSE(toastShows("网址无效")) << entry.task;
         const QString stepId = QStringLiteral("%1").arg(entry.task * 10 + 1);
@@ -290,9 +304,22 @@ TEST_F(TaskDetailTest, WithoutABrowserTheStepPageOpensInTheApp)
                 count += report.value("fields").toObject().value("stepId").toString() == stepId;
             return count;
         };
+        EXPECT_EQ(reports(), entry.reports) << entry.task;
         if (entry.reports > 0) {
-            ASSERT_TRUE(waitFor([&] { return reports() == entry.reports; }, kReplyWait)) << entry.task;
             ASSERT_TRUE(waitFor([&] { return screen->stepModels().value(0).status() == 2; }, kReplyWait));
+            EXPECT_EQ(detailRequests(), before + 1);
+        }
+        ASSERT_TRUE(waitFor([&] { return !screen->hasOperationWithUrl("/Task/"); }, kReplyWait));
+        kit::HeaderRereshView *bar = kit::HeaderRereshView::share();
+        EXPECT_TRUE(bar->isRunning() && !bar->isStop()) << entry.task;
+        EXPECT_EQ(bar->parentWidget(), page->viewContent()) << entry.task;
+
+        ASSERT_TRUE(waitFor([&] { return stepsSandbox().requests(path).size() == 1; }, kReplyWait));
+        EXPECT_EQ(stepsSandbox().release(path), 1);
+        ASSERT_TRUE(waitFor(
+            [&] { return page->webView()->hasDocument() && !page->webView()->isLoadPending(); }, kReplyWait));
+        EXPECT_TRUE(bar->isStop()) << entry.task;
+        if (entry.reports > 0) {
             // The picture is taken once the page has drawn something.
             EXPECT_TRUE(waitFor(
                 [page] {
@@ -308,7 +335,6 @@ TEST_F(TaskDetailTest, WithoutABrowserTheStepPageOpensInTheApp)
                 kReplyWait));
             screenshot("step_page_in_app");
         }
-        ASSERT_TRUE(waitFor([&] { return !screen->hasOperationWithUrl("/Task/"); }, kReplyWait));
         EXPECT_EQ(reports(), entry.reports) << entry.task;
         page->navigationController()->popViewControllerAnimated(false);
     }
@@ -327,18 +353,23 @@ TEST_F(TaskDetailTest, DownloadStepsProbeTheAppThenReportAndOpenTheDownloadPage)
     EXPECT_TRUE(toastShows("您已经安装该软件"));
     EXPECT_EQ(sent("/Task/Dowload"), 0);
 
-    // Not installed and the download page does not open.
+    // Not installed, and the desktop has no browser: once reported, the download page opens in the app.
     urlOpener().setInstalledSchemes({});
-    urlOpener().setOpenSucceeds(false);
+    urlOpener().setHasWebHandler(false);
+    int before = detailRequests();
     runFirstStep(screen);
-    ASSERT_TRUE(waitFor([this] { return toastShows("下载链接无效"); }, kReplyWait));
+    ASSERT_TRUE(waitFor([this] { return qobject_cast<kit::KQWebViewVC *>(topScreen()); }, kReplyWait));
+    EXPECT_EQ(qobject_cast<kit::KQWebViewVC *>(topScreen())->urlStr(), api + "/pages/download/2023");
     EXPECT_EQ(sent("/Task/Dowload"), 1);
+    EXPECT_FALSE(toastShows("下载链接无效"));
+    ASSERT_TRUE(waitFor([&] { return detailRequests() == before + 1; }, kReplyWait));
+    advance(ui::ViewControllerTransition::kDurationMs + 1);
+    topScreen()->navigationController()->popViewControllerAnimated(false);
+    urlOpener().setHasWebHandler(true);
 
     // A package name already holding "://"; the page opens and the task is asked again.
-    urlOpener().clear();
-    urlOpener().setOpenSucceeds(true);
     screen = openTask(2028);
-    const int before = detailRequests();
+    before = detailRequests();
     runFirstStep(screen);
     ASSERT_TRUE(waitFor([this] { return !opened().isEmpty(); }, kReplyWait));
     EXPECT_EQ(opened(), QStringList{api + "/pages/download/2028"});

@@ -5,6 +5,7 @@
 #include "platform/foundation/VirtualClock.h"
 #include "platform/ui/containers/ViewControllerTransition.h"
 #include "platform/ui/containers/Window.h"
+#include "platform/ui/web/WebDocumentFetch.h"
 #include "platform/ui/web/WebView.h"
 #include "support/EventWait.h"
 #include "support/UserInput.h"
@@ -42,6 +43,8 @@ public:
     QString base() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort()); }
     void setPage(const QByteArray &path, const QByteArray &html) { m_pages.insert(path, html); }
     void hold(const QByteArray &path) { m_held << path; }
+    // Takes no more connections: the server is gone.
+    void close() { m_server.close(); }
     QByteArrayList requestedPaths() const { return m_requested; }
 
 private:
@@ -173,6 +176,48 @@ TEST_F(WebViewVCTest, EscapedAddressLoadsAndThePageScriptsTurnPictureTapsIntoBri
     ASSERT_TRUE(waitFor([&] { return screen->asked.contains(bridge); }, kEngineWait));
     EXPECT_EQ(run(screen, QStringLiteral("location.href")).toString(), pageUrl.toString(QUrl::FullyEncoded));
     EXPECT_FALSE(toastShows());
+}
+
+// A page shown once is shown from its stored copy from then on, whatever its age: the server's newer page
+// is not asked for, and a server that has gone still leaves the page on show; a page never shown, or
+// forgotten, fails.
+TEST_F(WebViewVCTest, APageShownOnceComesFromItsStoredCopyEvenWithTheServerGone)
+{
+    server.setPage("/kept.html", "<html><body><p id='t'>第一版</p><img src='pictures/a.png'></body></html>");
+    const QString base = server.base();
+    const QString address = base + QStringLiteral("/kept.html");
+    RecordingWebScreen *first = push(address);
+    ASSERT_TRUE(waitFor([&] { return first->finished == 1; }, kEngineWait));
+    EXPECT_EQ(run(first, QStringLiteral("document.getElementById('t').textContent")).toString(), "第一版");
+
+    server.setPage("/kept.html", "<html><body><p id='t'>第二版</p></body></html>");
+    RecordingWebScreen *second = push(address);
+    ASSERT_TRUE(waitFor([&] { return second->finished == 1; }, kEngineWait));
+    EXPECT_EQ(run(second, QStringLiteral("document.getElementById('t').textContent")).toString(), "第一版");
+    EXPECT_EQ(server.requestedPaths().count("/kept.html"), 1);
+
+    server.close();
+    RecordingWebScreen *third = push(address);
+    ASSERT_TRUE(waitFor([&] { return third->finished == 1; }, kEngineWait));
+    EXPECT_EQ(run(third, QStringLiteral("document.getElementById('t').textContent")).toString(), "第一版");
+    // The stored page stands at its own address: its links and pictures resolve against it.
+    EXPECT_EQ(run(third, QStringLiteral("location.href")).toString(), address);
+    EXPECT_EQ(run(third, QStringLiteral("document.images[0].src")).toString(),
+              base + QStringLiteral("/pictures/a.png"));
+    EXPECT_EQ(third->webView()->url(), QUrl(address));
+    EXPECT_FALSE(toastShows());
+    EXPECT_TRUE(HeaderRereshView::share()->isStop());
+
+    // Never shown, or forgotten: the page fails as the server is gone.
+    for (const QString &gone : {base + QStringLiteral("/never-shown.html"), address}) {
+        RecordingWebScreen *failed = push(gone);
+        ASSERT_TRUE(waitFor([&] { return toastShows(); }, kEngineWait)) << gone.toStdString();
+        EXPECT_EQ(failed->finished, 0);
+        EXPECT_TRUE(HeaderRereshView::share()->isStop());
+        ui::WebDocumentFetch::clearStore();
+        advance(clock, 10000); // the toast goes
+        ASSERT_TRUE(waitFor([&] { return !toastShows(); }, kEngineWait));
+    }
 }
 
 TEST_F(WebViewVCTest, PageSlowerThanFiveSecondsFailsWithAToast)

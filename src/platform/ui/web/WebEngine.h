@@ -38,6 +38,10 @@ public:
     virtual void addDocumentScript(const QString &name, const QString &source) = 0;
     virtual void load(const QUrl &url) = 0;
     virtual void setHtml(const QString &html, const QUrl &baseUrl) = 0;
+    // Shows `content` of type `mimeType` as if it came from `baseUrl` (at most kMaxContentBytes once
+    // percent-encoded, with "data:", the type and a comma before it: the engine fails a larger one).
+    virtual void setContent(const QByteArray &content, const QString &mimeType, const QUrl &baseUrl) = 0;
+    static constexpr qsizetype kMaxContentBytes = 2 * 1024 * 1024;
     virtual void stop() = 0;
     virtual QUrl url() const = 0;
     virtual void runJavaScript(const QString &script, ScriptResult result) = 0;

@@ -14,6 +14,19 @@ namespace velunto::ui {
 namespace {
 const QByteArray kBridgeScheme = QByteArrayLiteral("myweb");
 
+// Whether the engine takes `content` whole: it shows it through a data address of limited length.
+bool fitsEngine(const QByteArray &content, const QString &mimeType)
+{
+    qsizetype length = qsizetype(sizeof("data:,")) - 1 + mimeType.size();
+    for (const char byte : content) {
+        const bool unreserved = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
+                                (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' || byte == '_' ||
+                                byte == '~';
+        length += unreserved ? 1 : 3;
+    }
+    return length <= WebEngineContent::kMaxContentBytes;
+}
+
 WebEngine::Setup engineSetup()
 {
     return {foundation::Paths::cachesDir() + QStringLiteral("/web"),
@@ -42,6 +55,7 @@ void WebView::registerSchemes() {}
 
 void WebView::clearSharedCachesAndCookies()
 {
+    WebDocumentFetch::clearStore();
     if (WebEngine *engine = WebEngine::loaded())
         engine->clearCachesAndCookies();
 }
@@ -87,9 +101,10 @@ void WebView::setDelegate(WebViewDelegate *delegate)
     m_delegate = delegate;
 }
 
-void WebView::loadUrl(const QUrl &url, int timeoutMs)
+void WebView::loadUrl(const QUrl &url, int timeoutMs, DocumentSource source)
 {
     m_timeout->stop();
+    endDocumentFetch();
     if (!isAllowedInside(url))
         return;
     m_hasDocument = false;
@@ -97,12 +112,53 @@ void WebView::loadUrl(const QUrl &url, int timeoutMs)
     m_loadingUrl = url;
     if (timeoutMs > 0)
         m_timeout->start(timeoutMs);
-    m_content->load(url);
+    const QString scheme = url.scheme().toLower();
+    if (source == DocumentSource::Network || (scheme != u"http" && scheme != u"https")) {
+        m_content->load(url);
+        return;
+    }
+    m_documentFetch = new WebDocumentFetch(
+        url,
+        [this, url, timeoutMs](const WebDocumentFetch::Result &document) {
+            documentFetched(url, timeoutMs, document);
+        },
+        this);
+    m_documentFetch->start();
+}
+
+void WebView::documentFetched(const QUrl &url, int timeoutMs, const WebDocumentFetch::Result &document)
+{
+    endDocumentFetch();
+    m_timeout->stop();
+    if (!document.ok) {
+        m_loadPending = false;
+        if (WebViewDelegate *listener = delegate())
+            listener->didFailLoad(this, document.error);
+        return;
+    }
+    if (!fitsEngine(document.content, document.mimeType)) {
+        // Too large to hand over: the engine asks for it itself, in the time a load has.
+        if (timeoutMs > 0)
+            m_timeout->start(timeoutMs);
+        m_content->load(url);
+        return;
+    }
+    m_loadingUrl = document.baseUrl;
+    m_contentBaseUrl = document.baseUrl;
+    m_content->setContent(document.content, document.mimeType, document.baseUrl);
+}
+
+void WebView::endDocumentFetch()
+{
+    if (WebDocumentFetch *fetch = std::exchange(m_documentFetch, nullptr))
+        fetch->deleteLater();
+    m_contentBaseUrl.clear();
 }
 
 void WebView::loadHtml(const QString &html, const QUrl &baseUrl)
 {
     m_timeout->stop();
+    endDocumentFetch();
     m_loadPending = true;
     m_content->setHtml(html, baseUrl);
 }
@@ -110,6 +166,7 @@ void WebView::loadHtml(const QString &html, const QUrl &baseUrl)
 void WebView::stop()
 {
     m_timeout->stop();
+    endDocumentFetch();
     m_loading = false;
     m_loadPending = false;
     m_content->stop();
@@ -137,10 +194,15 @@ void WebView::layoutSubviews()
 bool WebView::decideNavigation(const QUrl &url, bool isMainFrame)
 {
     const bool bridge = url.scheme().compare(QLatin1String(kBridgeScheme), Qt::CaseInsensitive) == 0;
+    // A document handed over whole goes in as a data address: the delegate is asked about the address
+    // it stands for.
+    QUrl asked = url;
+    if (isMainFrame && m_contentBaseUrl.isValid() && url.scheme() == u"data")
+        asked = std::exchange(m_contentBaseUrl, QUrl());
     bool allowed = false;
     if (bridge || isAllowedInside(url)) {
         WebViewDelegate *listener = delegate();
-        allowed = listener ? listener->shouldStartLoad(this, url, isMainFrame) : true;
+        allowed = listener ? listener->shouldStartLoad(this, asked, isMainFrame) : true;
     }
     allowed = allowed && !bridge;
     if (!allowed)
@@ -198,6 +260,7 @@ bool WebView::consoleMessage(const QString &message)
 
 void WebView::timedOut()
 {
+    endDocumentFetch();
     m_loading = false;
     m_content->stop();
     if (WebViewDelegate *listener = delegate())

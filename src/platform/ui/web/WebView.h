@@ -1,5 +1,6 @@
 #pragma once
 
+#include "WebDocumentFetch.h"
 #include "platform/ui/views/View.h"
 #include "platform/ui/views/WeakDelegate.h"
 
@@ -29,6 +30,15 @@ class WebView : public View
 public:
     using ScriptCallback = std::function<void(const QVariant &result)>;
 
+    // Where a load takes its document from.
+    enum class DocumentSource {
+        // The web engine asks the network as HTTP caching allows.
+        Network,
+        // A stored copy of the address, whatever its age, when there is one; else the network, whose answer
+        // is stored for next time (WebDocumentFetch). The page's pictures, scripts and links load as usual.
+        StoredElseNetwork,
+    };
+
     explicit WebView(QWidget *parent = nullptr);
     explicit WebView(const QRectF &frame, QWidget *parent = nullptr);
     ~WebView() override;
@@ -36,8 +46,8 @@ public:
     // Nothing to do any more: the engine registers the "myweb" scheme itself when the first web view loads
     // it. Kept for callers that registered it before the application object was made.
     static void registerSchemes();
-    // The memory warning: empties the shared HTTP cache and deletes every cookie (nothing to do while no
-    // web view has been made).
+    // The memory warning: forgets the stored documents, empties the shared HTTP cache and deletes every
+    // cookie (the engine has nothing to do while no web view has been made).
     static void clearSharedCachesAndCookies();
     // http, https, about and data.
     static bool isAllowedInside(const QUrl &url);
@@ -47,8 +57,9 @@ public:
 
     // Loads `url` (an address of another scheme loads nothing). With `timeoutMs` > 0, a load whose document
     // has not arrived by then (on the app's clock) is stopped and reported as failed; once the document is
-    // there, its pictures, scripts and frames take the time they take.
-    void loadUrl(const QUrl &url, int timeoutMs = 0);
+    // there, its pictures, scripts and frames take the time they take. A document too large to hand to the
+    // engine whole (WebEngineContent::kMaxContentBytes) is asked for by the engine itself.
+    void loadUrl(const QUrl &url, int timeoutMs = 0, DocumentSource source = DocumentSource::Network);
     // True once the document of the current load has arrived (the engine made its document).
     bool hasDocument() const { return m_hasDocument; }
     // Shows `html` as if it came from `baseUrl` (links and pictures resolve against it).
@@ -71,6 +82,8 @@ protected:
 
 private:
     void setUp();
+    void documentFetched(const QUrl &url, int timeoutMs, const WebDocumentFetch::Result &document);
+    void endDocumentFetch();
     bool decideNavigation(const QUrl &url, bool isMainFrame);
     void loadStarted(const QUrl &url);
     void loadEnded(bool succeeded, const QString &error);
@@ -79,6 +92,9 @@ private:
     bool consoleMessage(const QString &message);
 
     WebEngineContent *m_content = nullptr;
+    WebDocumentFetch *m_documentFetch = nullptr;
+    // The address a handed-over document shows as, until the engine has begun to show it.
+    QUrl m_contentBaseUrl;
     foundation::Timer *m_timeout = nullptr;
     WeakDelegate<WebViewDelegate> m_delegate;
     QUrl m_refusedUrl;

@@ -56,6 +56,11 @@ void EngineWebContent::setHtml(const QString &html, const QUrl &baseUrl)
     m_page->setHtml(html, baseUrl);
 }
 
+void EngineWebContent::setContent(const QByteArray &content, const QString &mimeType, const QUrl &baseUrl)
+{
+    m_page->setContent(content, mimeType, baseUrl);
+}
+
 void EngineWebContent::stop()
 {
     m_page->triggerAction(QWebEnginePage::Stop);

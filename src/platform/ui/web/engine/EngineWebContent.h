@@ -23,6 +23,7 @@ public:
     void addDocumentScript(const QString &name, const QString &source) override;
     void load(const QUrl &url) override;
     void setHtml(const QString &html, const QUrl &baseUrl) override;
+    void setContent(const QByteArray &content, const QString &mimeType, const QUrl &baseUrl) override;
     void stop() override;
     QUrl url() const override;
     void runJavaScript(const QString &script, ScriptResult result) override;
