@@ -138,7 +138,7 @@ void ConnectionGuard::watch(QTcpSocket *socket, bool secure)
         qint64 waitMs = idleMs - quietMs;
         if (receiving)
             waitMs = std::min(waitMs, requestMs - connection->requestStarted.elapsed());
-        timer->start(int(waitMs));
+        timer->start(int(std::max<qint64>(waitMs, 1)));
     });
     timer->start(idleMs);
     // The HTTP server's own slot reads everything available each time, so each call here sees only the
