@@ -14,6 +14,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -61,6 +62,17 @@ void ensureRuntimeDir()
     qputenv("XDG_RUNTIME_DIR", path);
 }
 
+// Many systems start processes with a soft limit of 1,024 open files and a far higher hard one: every
+// connection is a file, so the server takes all it may. Its connection caps are sized from the result.
+void raiseOpenFileLimit()
+{
+    rlimit limit = {};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= limit.rlim_max)
+        return;
+    limit.rlim_cur = limit.rlim_max;
+    [[maybe_unused]] const int raised = ::setrlimit(RLIMIT_NOFILE, &limit);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -84,6 +96,7 @@ int main(int argc, char **argv)
     if (!options.command.isEmpty())
         return velunto::sandbox::OperatorCommand::run(options);
 
+    raiseOpenFileLimit();
     velunto::sandbox::SandboxServer server(options);
     if (!server.start(error)) {
         std::fprintf(stderr, "velunto-sandbox: %s\n", qPrintable(error));

@@ -5,6 +5,8 @@
 #include <QSslSocket>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace velunto::sandbox {
 
 GuardedTcpServer::GuardedTcpServer(ConnectionGuard &guard, QObject *parent)
@@ -55,9 +57,10 @@ void GuardedSslServer::capHandshakes(const QHostAddress &address)
         if (socket->peerAddress() == address && ofAddress++ == 0)
             oldestOfAddress = socket;
     }
-    if (ofAddress >= kMaxHandshakesPerAddress)
+    const int most = m_guard.maxHandshakes();
+    if (ofAddress >= std::max(1, most / 2))
         endHandshake(oldestOfAddress, false);
-    else if (m_handshakes.size() >= kMaxHandshakes)
+    else if (m_handshakes.size() >= most)
         endHandshake(m_handshakes.first(), false);
 }
 

@@ -21,7 +21,7 @@ private:
 };
 
 // The TLS listener: it runs each connection's handshake itself and hands out only encrypted ones. The
-// handshakes in progress are capped, kMaxHandshakes in all and kMaxHandshakesPerAddress from one peer
+// handshakes in progress are capped, at the guard's maxHandshakes() in all and half of that from one peer
 // address: a connection past either cap closes the oldest handshake (of that address, or of all). A
 // client that never finishes its handshake (a port scan) holds the oldest, while a real one finishes
 // within moments, so stalled handshakes, however many, never keep a login waiting. Each also ends at the
@@ -30,9 +30,6 @@ class GuardedSslServer : public QTcpServer
 {
     Q_OBJECT
 public:
-    static constexpr int kMaxHandshakes = 256;
-    static constexpr int kMaxHandshakesPerAddress = 128;
-
     GuardedSslServer(ConnectionGuard &guard, QObject *parent = nullptr);
     void setSslConfiguration(const QSslConfiguration &configuration) { m_configuration = configuration; }
     QTcpSocket *nextPendingConnection() override;

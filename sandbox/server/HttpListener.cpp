@@ -1,6 +1,7 @@
 #include "server/HttpListener.h"
 
 #include "server/ApiRequest.h"
+#include "server/ConnectionGuard.h"
 
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
@@ -45,13 +46,14 @@ void deliver(QHttpServerResponder &responder, const ApiReply &reply)
 
 } // namespace
 
-HttpListener::HttpListener(bool secure, Dispatcher dispatcher, QObject *parent)
-    : QAbstractHttpServer(parent), m_secure(secure), m_dispatcher(std::move(dispatcher))
+HttpListener::HttpListener(bool secure, ConnectionGuard &guard, Dispatcher dispatcher, QObject *parent)
+    : QAbstractHttpServer(parent), m_secure(secure), m_guard(guard), m_dispatcher(std::move(dispatcher))
 {
 }
 
 bool HttpListener::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)
 {
+    m_guard.requestReceived(socket);
     const QUrl url = request.url();
     ApiRequest apiRequest =
         ApiRequest::parse(methodName(request.method()), url.path(QUrl::FullyDecoded),

@@ -14,6 +14,7 @@
 namespace velunto::sandbox {
 
 class ApiRequest;
+class ConnectionGuard;
 
 // What to do with one request: the reply, and how a fault switch changes its delivery.
 struct Answer
@@ -35,7 +36,8 @@ class HttpListener : public QAbstractHttpServer
 public:
     using Dispatcher = std::function<Answer(ApiRequest &)>;
 
-    HttpListener(bool secure, Dispatcher dispatcher, QObject *parent = nullptr);
+    // The guard watches the listener's sockets: it is told when each request is all in.
+    HttpListener(bool secure, ConnectionGuard &guard, Dispatcher dispatcher, QObject *parent = nullptr);
 
     // Delivers the held answers of `path` (every path when empty); how many went out.
     int release(const QString &path);
@@ -56,6 +58,7 @@ private:
                  const QString &path, const Answer &answer);
 
     bool m_secure;
+    ConnectionGuard &m_guard;
     Dispatcher m_dispatcher;
     QList<Held> m_held;
 };

@@ -5,6 +5,7 @@
 #include <QCommandLineParser>
 #include <QFile>
 
+#include <algorithm>
 #include <limits>
 
 namespace velunto::sandbox {
@@ -80,6 +81,12 @@ bool SandboxOptions::parse(const QStringList &arguments, SandboxOptions &options
     const QCommandLineOption handshakeTimeout("handshake-timeout-ms",
                                               "Give up TLS handshakes after this long.", "N",
                                               QString::number(ConnectionLimits().handshakeTimeoutMs));
+    const QCommandLineOption requestTimeout(
+        "request-timeout-ms", "Cut a connection whose request is not all in this long after its first byte.",
+        "N", QString::number(ConnectionLimits().requestTimeoutMs));
+    const QCommandLineOption maxConnections(
+        "max-connections",
+        "Sockets of the http and https listeners together (default: what the open-file limit leaves).", "N");
     const QCommandLineOption maxBuffered("max-buffered-bytes",
                                          "What all connections together may hold unanswered.", "N",
                                          QString::number(ConnectionLimits().maxBufferedBytes));
@@ -95,8 +102,8 @@ bool SandboxOptions::parse(const QStringList &arguments, SandboxOptions &options
                                      "command it acts on the sandbox already running on --data-dir instead.");
     const QCommandLineOption help = parser.addHelpOption();
     parser.addOptions({dataDir, httpPort, httpsPort, pushPort, securePushPort, seed, log, config,
-                       clientSecret, fault, idleTimeout, handshakeTimeout, maxBuffered, logMaxBytes,
-                       randomFaults, pushIdleTimeout, maxPushConnections});
+                       clientSecret, fault, idleTimeout, handshakeTimeout, requestTimeout, maxBuffered,
+                       maxConnections, logMaxBytes, randomFaults, pushIdleTimeout, maxPushConnections});
     parser.addPositionalArgument("command", "An operator command for the running sandbox (below).",
                                  "[command [arguments]]");
     QStringList withProgram = arguments;
@@ -125,16 +132,23 @@ bool SandboxOptions::parse(const QStringList &arguments, SandboxOptions &options
     }
     qint64 idleMs = 0;
     qint64 handshakeMs = 0;
+    qint64 requestMs = 0;
+    qint64 connections = std::numeric_limits<int>::max();
+    constexpr qint64 kMostInt = std::numeric_limits<int>::max();
     if (!parsePositive(parser.value(idleTimeout), idleMs) ||
         !parsePositive(parser.value(handshakeTimeout), handshakeMs) ||
+        !parsePositive(parser.value(requestTimeout), requestMs) ||
         !parsePositive(parser.value(maxBuffered), options.limits.maxBufferedBytes) ||
         !parsePositive(parser.value(logMaxBytes), options.logMaxBytes) ||
-        idleMs > std::numeric_limits<int>::max() || handshakeMs > std::numeric_limits<int>::max()) {
-        error = QStringLiteral("time-outs and byte limits must be positive whole numbers");
+        (parser.isSet(maxConnections) && !parsePositive(parser.value(maxConnections), connections)) ||
+        idleMs > kMostInt || handshakeMs > kMostInt || requestMs > kMostInt) {
+        error = QStringLiteral("time-outs, byte limits and connection caps must be positive whole numbers");
         return false;
     }
     options.limits.idleTimeoutMs = int(idleMs);
     options.limits.handshakeTimeoutMs = int(handshakeMs);
+    options.limits.requestTimeoutMs = int(requestMs);
+    options.limits.maxConnections = parser.isSet(maxConnections) ? int(std::min(connections, kMostInt)) : 0;
     qint64 pushIdleMs = 0;
     qint64 pushConnections = 0;
     if (!parsePositive(parser.value(pushIdleTimeout), pushIdleMs) ||

@@ -17,8 +17,9 @@ namespace velunto::sandbox {
 //   velunto-sandbox --data-dir DIR [--http-port N] [--https-port N] [--push-port N] [--secure-push-port N]
 //                   [--seed DIR]
 //                   [--log FILE] [--config FILE] [--client-secret S] [--fault PATH=SPEC]...
-//                   [--idle-timeout-ms N] [--handshake-timeout-ms N] [--max-buffered-bytes N]
-//                   [--log-max-bytes N] [--push-idle-timeout-ms N] [--max-push-connections N]
+//                   [--idle-timeout-ms N] [--handshake-timeout-ms N] [--request-timeout-ms N]
+//                   [--max-buffered-bytes N] [--max-connections N] [--log-max-bytes N]
+//                   [--push-idle-timeout-ms N] [--max-push-connections N]
 //                   [--random-faults SEED[:PERCENT[:DELAY_MS]]]
 //   velunto-sandbox --data-dir DIR <operator command> [arguments]   (acts on the running sandbox)
 struct SandboxOptions

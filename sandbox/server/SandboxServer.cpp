@@ -22,6 +22,7 @@
 #include <QSslConfiguration>
 #include <QUrl>
 
+#include <algorithm>
 #include <malloc.h>
 
 namespace velunto::sandbox {
@@ -32,13 +33,24 @@ const QByteArray kGarbageBody = "<<garbage>> {\"status\": tru\x01\x02";
 
 constexpr int kTrimIntervalMs = 2000;
 constexpr qint64 kTrimAfterBufferedBytes = 4LL * 1024 * 1024;
+constexpr int kTrimAfterClosedConnections = 256;
+
+// The connection cap asked for, never above what the open-file limit leaves for the HTTP listeners.
+ConnectionLimits cappedLimits(ConnectionLimits limits, const ConnectionBudget &budget)
+{
+    limits.maxConnections =
+        limits.maxConnections > 0 ? std::min(limits.maxConnections, budget.http) : budget.http;
+    return limits;
+}
 
 } // namespace
 
 SandboxServer::SandboxServer(SandboxOptions options, QObject *parent)
-    : QObject(parent), m_options(std::move(options)), m_users(m_db), m_tokens(m_db), m_smsCodes(m_db),
-      m_credentials(m_options.clientSecret),
-      m_guard(m_options.limits, [this](const RefusedRequest &refused) { logRefused(refused); })
+    : QObject(parent), m_options(std::move(options)),
+      m_budget(ConnectionBudget::forOpenFiles(ConnectionBudget::openFileLimit())), m_users(m_db),
+      m_tokens(m_db), m_smsCodes(m_db), m_credentials(m_options.clientSecret),
+      m_guard(cappedLimits(m_options.limits, m_budget),
+              [this](const RefusedRequest &refused) { logRefused(refused); })
 {
     m_trimTimer.setInterval(kTrimIntervalMs);
     connect(&m_trimTimer, &QTimer::timeout, this, &SandboxServer::trimMemory);
@@ -62,6 +74,8 @@ bool SandboxServer::start(QString &error)
         error = QStringLiteral("cannot open the database");
         return false;
     }
+    // The push ports keep to their share of the open files, so a push flood never takes a login's file.
+    m_options.pushLimits.maxConnections = std::min(m_options.pushLimits.maxConnections, m_budget.push);
     m_push = new PushChannel(m_db, m_tokens, m_options.pushLimits, this);
     auto objectStore = std::make_unique<ObjectStore>(m_db, m_tokens);
     m_objectStore = objectStore.get();
@@ -138,7 +152,7 @@ bool SandboxServer::writeAdminToken(QString &error)
 bool SandboxServer::listen(QString &error)
 {
     const auto dispatcher = [this](ApiRequest &request) { return dispatch(request); };
-    m_http = new HttpListener(false, dispatcher, this);
+    m_http = new HttpListener(false, m_guard, dispatcher, this);
     auto *plainServer = new GuardedTcpServer(m_guard, m_http);
     if (!plainServer->listen(QHostAddress::LocalHost, m_options.httpPort)) {
         error = QStringLiteral("cannot listen on http port %1: %2")
@@ -149,7 +163,7 @@ bool SandboxServer::listen(QString &error)
     m_http->bind(plainServer);
     m_httpPort = plainServer->serverPort();
 
-    m_https = new HttpListener(true, dispatcher, this);
+    m_https = new HttpListener(true, m_guard, dispatcher, this);
     auto *secureServer = new GuardedSslServer(m_guard, m_https);
     QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
     configuration.setLocalCertificate(m_tls.certificate());
@@ -191,6 +205,8 @@ QJsonObject SandboxServer::readyInfo() const
         {"admin", QJsonObject{{"url", api + QStringLiteral("/admin")},
                               {"token_file", QDir(m_options.dataDir).filePath("admin-token")}}},
         {"request_log", m_log.filePath()},
+        {"connections",
+         QJsonObject{{"open_files", m_budget.openFiles}, {"max_http", m_guard.limits().maxConnections}}},
         {"data_dir", QDir(m_options.dataDir).absolutePath()}};
 }
 
@@ -264,10 +280,21 @@ Answer SandboxServer::offThread(const ApiRequest &request, const Answer &started
 
 void SandboxServer::trimMemory()
 {
-    // Bodies of several megabytes leave the heap in pieces that the allocator keeps for itself: once
-    // nothing is buffered any more, it hands the free pages back.
-    if (m_guard.bufferedBytes() == 0 && m_guard.takePeakBufferedBytes() >= kTrimAfterBufferedBytes)
-        malloc_trim(0);
+    // Bodies of several megabytes, and the state of thousands of connections, leave the heap in pieces that
+    // the allocator keeps for itself: once they are gone, it hands the free pages back. While a flood
+    // ebbs, each round trims what has gone so far; the flood counts as over (and the peak is forgotten)
+    // once the number of connections holds still.
+    const int open = m_guard.connectionCount();
+    const bool settled = open == m_connectionsAtLastTrimCheck;
+    m_connectionsAtLastTrimCheck = open;
+    const bool bodiesGone =
+        m_guard.bufferedBytes() == 0 && m_guard.takePeakBufferedBytes() >= kTrimAfterBufferedBytes;
+    const bool floodGone = m_guard.peakConnections() - open >= kTrimAfterClosedConnections;
+    if (!bodiesGone && !floodGone)
+        return;
+    malloc_trim(0);
+    if (settled)
+        m_guard.resetPeakConnections();
 }
 
 void SandboxServer::logRefused(const RefusedRequest &refused)

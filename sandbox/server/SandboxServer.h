@@ -1,6 +1,7 @@
 #pragma once
 
 #include "server/ClientCredentials.h"
+#include "server/ConnectionBudget.h"
 #include "server/ConnectionGuard.h"
 #include "server/Database.h"
 #include "server/FaultTable.h"
@@ -48,10 +49,13 @@ private:
     void log(const ApiRequest &request, const ApiReply &reply, const QJsonObject &faultNote);
     // Runs the reply's slow work on a worker thread and answers once it is done.
     Answer offThread(const ApiRequest &request, const Answer &started, const QJsonObject &faultNote);
-    // Gives the memory that large requests took back to the system once they are answered.
+    // Gives the memory that large requests or a flood of connections took back to the system once they are
+    // gone.
     void trimMemory();
 
     SandboxOptions m_options;
+    // Sized from the open-file limit the process has when the server is made.
+    ConnectionBudget m_budget;
     Database m_db;
     UserStore m_users;
     TokenStore m_tokens;
@@ -71,6 +75,7 @@ private:
     quint16 m_httpPort = 0;
     quint16 m_httpsPort = 0;
     QTimer m_trimTimer;
+    int m_connectionsAtLastTrimCheck = 0;
     // Last: destroyed first, it waits for the work still running.
     QThreadPool m_workers;
 };

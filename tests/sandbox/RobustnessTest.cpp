@@ -2,15 +2,20 @@
 #include "support/EventWait.h"
 #include "support/SandboxProcess.h"
 
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSslConfiguration>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sys/resource.h>
 #include <vector>
 
 namespace velunto::testing {
@@ -232,6 +237,167 @@ TEST(RobustnessTest, IdleConnectionsAreClosedAfterTheTimeOut)
     ASSERT_TRUE(idle.back()->waitForReadyRead(10000));
     EXPECT_TRUE(idle.back()->readAll().startsWith("HTTP/1.1 200"));
     EXPECT_TRUE(waitFor([&] { return allClosed(idle); }, 30000));
+}
+
+// How many whole replies (status line, headers and a Content-Length body) a stream of replies holds.
+int completeReplies(const QByteArray &stream)
+{
+    int replies = 0;
+    qsizetype start = 0;
+    for (;;) {
+        const qsizetype headEnd = stream.indexOf("\r\n\r\n", start);
+        if (headEnd < 0)
+            return replies;
+        const QByteArray head = stream.mid(start, headEnd - start).toLower();
+        const qsizetype field = head.indexOf("content-length:");
+        const qsizetype fieldEnd = head.indexOf("\r\n", field);
+        const qint64 length =
+            field < 0
+                ? 0
+                : head.mid(field + 15, fieldEnd < 0 ? -1 : fieldEnd - field - 15).trimmed().toLongLong();
+        if (stream.size() < headEnd + 4 + length)
+            return replies;
+        ++replies;
+        start = headEnd + 4 + length;
+    }
+}
+
+qsizetype stillOpen(const Sockets &sockets)
+{
+    return std::count_if(sockets.begin(), sockets.end(), [](const auto &socket) {
+        socket->readAll();
+        return socket->state() != QAbstractSocket::UnconnectedState;
+    });
+}
+
+// A request whose bytes come one at a time is cut once the deadline after its first byte has passed, though
+// it is never quiet for long; a connection that sends whole requests goes on for as long as it likes.
+TEST(RobustnessTest, ARequestTrickledInIsCutAtItsDeadlineWhileWholeRequestsKeepTheirConnection)
+{
+    constexpr int kDeadlineMs = 500;
+    SandboxProcess sandbox({"--request-timeout-ms", QString::number(kDeadlineMs)});
+    ASSERT_TRUE(sandbox.isReady()) << sandbox.errorText().toStdString();
+    const Sockets pair = openIdle(QUrl(sandbox.apiBase()), 2);
+    ASSERT_EQ(pair.size(), 2u);
+    QTcpSocket &slow = *pair.front();
+    QTcpSocket &whole = *pair.back();
+
+    QElapsedTimer sinceFirstByte;
+    sinceFirstByte.start();
+    slow.write("POST /site/login HTTP/1.1\r\nHost: a\r\nX-Slow: ");
+    QTimer trickle;
+    QObject::connect(&trickle, &QTimer::timeout, &slow, [&slow] { slow.write("a"); });
+    trickle.start(50);
+
+    const QByteArray request = "GET /no/such/path HTTP/1.1\r\nHost: a\r\n\r\n";
+    QByteArray replies;
+    int answered = 0;
+    QObject::connect(&whole, &QIODevice::readyRead, &whole, [&] {
+        replies += whole.readAll();
+        const int complete = completeReplies(replies);
+        if (complete > answered) {
+            answered = complete;
+            whole.write(request);
+        }
+    });
+    whole.write(request);
+
+    ASSERT_TRUE(waitFor([&] { return slow.state() == QAbstractSocket::UnconnectedState; }, 30000));
+    EXPECT_GE(sinceFirstByte.elapsed(), kDeadlineMs);
+    trickle.stop();
+    const int answeredAtTheCut = answered;
+    EXPECT_GT(answeredAtTheCut, 1);
+    EXPECT_TRUE(waitFor([&] { return answered > answeredAtTheCut; }, 30000));
+    EXPECT_EQ(whole.state(), QAbstractSocket::ConnectedState);
+}
+
+// Past the connection cap, the connections that have waited longest for a request to arrive make way:
+// a flood of idle and half-sent requests and stalled handshakes neither keeps a login out nor takes a
+// request that is being answered.
+TEST(RobustnessTest, AFloodBeyondTheConnectionCapLetsALoginThroughAndSparesRequestsBeingAnswered)
+{
+    constexpr int kCap = 40;
+    SandboxProcess sandbox({"--max-connections", QString::number(kCap)});
+    ASSERT_TRUE(sandbox.isReady()) << sandbox.errorText().toStdString();
+    const QString held = "/Prompt/TaskPrompt";
+    ASSERT_TRUE(sandbox.setFault(held, QJsonObject{{"hold", true}}));
+    const Sockets answering = openIdle(QUrl(sandbox.apiBase()), 1);
+    ASSERT_EQ(answering.size(), 1u);
+    answering.front()->write("POST /Prompt/TaskPrompt HTTP/1.1\r\nHost: a\r\nContent-Length: 0\r\n\r\n");
+    ASSERT_TRUE(waitFor([&] { return !sandbox.requests(held).isEmpty(); }));
+
+    const Sockets flood = openIdle(QUrl(sandbox.apiBase()), 3 * kCap);
+    ASSERT_EQ(flood.size(), size_t(3 * kCap));
+    for (size_t index = 0; index < flood.size(); index += 2)
+        flood[index]->write("POST /site/login HTTP/1.1\r\nHost: a\r\n");
+    const Sockets handshakes = openIdle(QUrl(sandbox.secureApiBase()), kCap);
+    ASSERT_EQ(handshakes.size(), size_t(kCap));
+
+    EXPECT_TRUE(loginWorks(sandbox));
+    EXPECT_TRUE(waitFor([&] { return stillOpen(flood) + stillOpen(handshakes) <= kCap; }, 30000))
+        << stillOpen(flood) << " + " << stillOpen(handshakes);
+    EXPECT_EQ(sandbox.release(held), 1);
+    QByteArray reply;
+    EXPECT_TRUE(waitFor(
+        [&] {
+            reply += answering.front()->readAll();
+            return completeReplies(reply) == 1;
+        },
+        30000));
+    // The held answer (the path asks for a token, which this request has not got).
+    EXPECT_TRUE(reply.startsWith("HTTP/1.1 401")) << reply.left(100).constData();
+}
+
+// Sets the soft limit of open files of this process (and so of the processes it starts) for a while.
+class SoftOpenFileLimit
+{
+public:
+    explicit SoftOpenFileLimit(rlim_t soft)
+    {
+        ::getrlimit(RLIMIT_NOFILE, &m_saved);
+        rlimit lowered = m_saved;
+        lowered.rlim_cur = std::min(soft, m_saved.rlim_max);
+        ::setrlimit(RLIMIT_NOFILE, &lowered);
+    }
+    ~SoftOpenFileLimit() { ::setrlimit(RLIMIT_NOFILE, &m_saved); }
+    SoftOpenFileLimit(const SoftOpenFileLimit &) = delete;
+    SoftOpenFileLimit &operator=(const SoftOpenFileLimit &) = delete;
+
+    rlim_t hard() const { return m_saved.rlim_max; }
+
+private:
+    rlimit m_saved = {};
+};
+
+// Started with a soft limit of 256 open files below a far higher hard one (as many systems start
+// processes), the sandbox takes the hard limit: 300 connections neither fill its file table nor keep a
+// login out.
+TEST(RobustnessTest, TheSandboxRaisesItsOpenFileLimitSoAFloodDoesNotFillIt)
+{
+    std::unique_ptr<SandboxProcess> sandbox;
+    rlim_t hard = 0;
+    {
+        const SoftOpenFileLimit lowered(256);
+        hard = lowered.hard();
+        if (hard != RLIM_INFINITY && hard < 2048) {
+            GTEST_SKIP() << "the hard limit of open files is only " << hard;
+        }
+        sandbox = std::make_unique<SandboxProcess>();
+    }
+    ASSERT_TRUE(sandbox->isReady()) << sandbox->errorText().toStdString();
+    QFile readyFile(sandbox->dataDir() + "/ready.json");
+    ASSERT_TRUE(readyFile.open(QIODevice::ReadOnly));
+    const QJsonObject connections =
+        QJsonDocument::fromJson(readyFile.readAll()).object().value("connections").toObject();
+    if (hard != RLIM_INFINITY) {
+        EXPECT_EQ(connections.value("open_files").toInteger(), qint64(hard));
+    }
+
+    const Sockets flood = openIdle(QUrl(sandbox->apiBase()), 300);
+    ASSERT_EQ(flood.size(), 300u);
+    for (const auto &socket : flood)
+        socket->write("POST /site/login HTTP/1.1\r\nHost: a\r\n");
+    EXPECT_TRUE(loginWorks(*sandbox));
 }
 
 TEST(RobustnessTest, WhatAllConnectionsBufferIsBounded)
