@@ -285,4 +285,6 @@ TEST_F(NotificationFixture, AFloodFromThePushChannelIsHandledAtABoundedRate)
     EXPECT_LE(alerts.made, batches * app::RemoteNotificationQueue::kCapacity);
     EXPECT_LE(foundation::UserDefaults::standard().writeCount() - writesBefore, batches + 1);
     EXPECT_EQ(queue->droppedCount() + alerts.made, kNotices) << "every notice is shown or let go";
+    RecordProperty("alertsMade", alerts.made);
+    RecordProperty("settingsWrites", foundation::UserDefaults::standard().writeCount() - writesBefore);
 }
