@@ -134,8 +134,16 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap &launchOptions
     analytics.setLogEnabled(true);
 
     auto &push = services::PushClient::shared();
-    push.setNotificationHandler([this](const QVariantMap &payload) {
-        didReceiveRemoteNotificationFetchCompletionHandler(payload, [](int) {});
+    // However fast the channel sends, notices are handled at the queue's pace.
+    delete m_remoteNotifications;
+    m_remoteNotifications = new RemoteNotificationQueue(
+        [this](const QVariantMap &payload) {
+            didReceiveRemoteNotificationFetchCompletionHandler(payload, [](int) {});
+        },
+        this);
+    push.setNotificationHandler([queue = QPointer(m_remoteNotifications)](const QVariantMap &payload) {
+        if (queue)
+            queue->enqueue(payload);
     });
     // The channel binds the alias only for its user: each registration carries the stored access token.
     push.setAccessTokenSource([] { return kit::storedAccessToken(); });
@@ -200,8 +208,12 @@ void AppDelegate::didReceiveRemoteNotificationFetchCompletionHandler(
 
 void AppDelegate::announce(const RemoteNotification &notification)
 {
+    // One notification alert at a time: the newest replaces the one shown.
+    if (m_notificationAlert)
+        m_notificationAlert->dismiss();
     auto *alert = new ui::AlertView(QString(), notification.content, nullptr, QStringLiteral("略过"),
                                     {QStringLiteral("立即查看")});
+    m_notificationAlert = alert;
     alert->setObjectName(QStringLiteral("remoteNotificationAlert"));
     // The answer acts on what this alert announced, whatever arrives meanwhile.
     QPointer<AppDelegate> self(this);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RemoteNotification.h"
+#include "RemoteNotificationQueue.h"
 #include "kit/LoginVCDelegate.h"
 
 #include <QObject>
@@ -10,6 +11,7 @@
 #include <functional>
 
 namespace velunto::ui {
+class AlertView;
 class Window;
 class ViewController;
 } // namespace velunto::ui
@@ -44,6 +46,8 @@ public:
 
     ui::Window *window() const;
     KQTabBarViewController *tabBarVC() const;
+    // Where the push channel's notices wait to be handled (made by the launch).
+    RemoteNotificationQueue *remoteNotifications() const { return m_remoteNotifications; }
 
     void settabBarRootVC();
     void setStartRootVC();
@@ -65,6 +69,9 @@ private:
     void unmarkSeen(const RemoteNotification &notification);
 
     QPointer<ui::Window> m_window;
+    // The notification alert on screen, if any.
+    QPointer<ui::AlertView> m_notificationAlert;
+    RemoteNotificationQueue *m_remoteNotifications = nullptr;
     QPointer<KQTabBarViewController> m_tabBarVC;
     // The notification whose "立即查看" is waiting for a login.
     RemoteNotification m_awaitingLogin;

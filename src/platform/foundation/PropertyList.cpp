@@ -433,7 +433,12 @@ std::optional<QVariant> PropertyList::readFile(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    return fromXml(file.readAll());
+    const QByteArray bytes = file.read(maxFileBytes + 1);
+    if (bytes.size() > maxFileBytes) {
+        qCWarning(plistLog) << "property list larger than" << maxFileBytes << "bytes refused:" << path;
+        return std::nullopt;
+    }
+    return fromXml(bytes);
 }
 
 bool PropertyList::writeFile(const QString &path, const QVariant &value, QFileDevice::Permissions permissions)

@@ -23,6 +23,8 @@ class PropertyList
 public:
     // Documents nested deeper than this are refused as unreadable.
     static constexpr int maxDepth = 512;
+    // Files larger than this are refused unread (the user defaults and the list caches stay far below).
+    static constexpr qint64 maxFileBytes = 4 * 1024 * 1024;
 
     // Nothing when the bytes are not a property list.
     static std::optional<QVariant> fromXml(const QByteArray &xml);
@@ -32,7 +34,7 @@ public:
     // Empty when the value itself cannot be written.
     static QByteArray toXml(const QVariant &value);
 
-    // Nothing when the file is missing, unreadable or not a property list.
+    // Nothing when the file is missing, unreadable, larger than maxFileBytes or not a property list.
     static std::optional<QVariant> readFile(const QString &path);
     // Replaces the file atomically: readers see the old file or the new one, never a part. A symbolic link
     // at the path is replaced, never written through. The temporary is `<path>.XXXXXX`. Creates the

@@ -11,7 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
-#include <memory>
+#include <QPointer>
 
 namespace velunto::foundation {
 
@@ -19,9 +19,11 @@ namespace {
 
 Q_LOGGING_CATEGORY(defaultsLog, "velunto.defaults")
 
-std::unique_ptr<UserDefaults> &standardInstance()
+// The shared store belongs to the application object: it is written and closed when that goes, before any
+// static of the process does. A static destructor never writes it (what writing needs may be gone by then).
+QPointer<UserDefaults> &standardInstance()
 {
-    static std::unique_ptr<UserDefaults> instance;
+    static QPointer<UserDefaults> instance;
     return instance;
 }
 
@@ -36,15 +38,26 @@ UserDefaults::UserDefaults(const QString &filePath, QObject *parent) : QObject(p
     removeStrayTemporaries();
     if (QFileInfo::exists(m_filePath)) {
         QFile file(m_filePath);
-        const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-        const std::optional<QVariant> stored = PropertyList::fromXml(bytes);
+        // Never read past the limit: a huge file would cost seconds and gigabytes before it is refused.
+        const QByteArray bytes =
+            file.open(QIODevice::ReadOnly) ? file.read(PropertyList::maxFileBytes + 1) : QByteArray();
+        const std::optional<QVariant> stored =
+            bytes.size() > PropertyList::maxFileBytes ? std::nullopt : PropertyList::fromXml(bytes);
         if (stored && stored->typeId() == QMetaType::QVariantMap)
             m_values = stored->toMap();
+        else if (bytes.size() > PropertyList::maxFileBytes)
+            setAsideTooLarge();
         else
             carryOverReadableEntries(bytes);
     }
     if (QCoreApplication *application = QCoreApplication::instance())
-        connect(application, &QCoreApplication::aboutToQuit, this, &UserDefaults::synchronize);
+        writeWhenQuitting(application);
+}
+
+void UserDefaults::writeWhenQuitting(QCoreApplication *application)
+{
+    connect(application, &QCoreApplication::aboutToQuit, this, &UserDefaults::synchronize);
+    m_quitConnected = true;
 }
 
 UserDefaults::~UserDefaults()
@@ -54,17 +67,21 @@ UserDefaults::~UserDefaults()
 
 UserDefaults &UserDefaults::standard()
 {
-    // The log category must outlive the shared store, whose destructor (at exit) may still report.
-    defaultsLog();
-    std::unique_ptr<UserDefaults> &instance = standardInstance();
+    QPointer<UserDefaults> &instance = standardInstance();
     if (!instance)
-        instance = std::make_unique<UserDefaults>(Paths::dataDir() + QStringLiteral("/UserDefaults.plist"));
+        instance = new UserDefaults(Paths::dataDir() + QStringLiteral("/UserDefaults.plist"));
+    // Made before the application object: it takes the store once it is there.
+    if (QCoreApplication *application = QCoreApplication::instance(); application && !instance->parent()) {
+        if (!instance->m_quitConnected)
+            instance->writeWhenQuitting(application);
+        instance->setParent(application);
+    }
     return *instance;
 }
 
 void UserDefaults::resetStandard()
 {
-    standardInstance().reset();
+    delete standardInstance().data();
 }
 
 void UserDefaults::removeStrayTemporaries() const
@@ -97,6 +114,13 @@ void UserDefaults::carryOverReadableEntries(const QByteArray &bytes)
     m_values = readable;
     m_dirty = true;
     synchronize();
+}
+
+void UserDefaults::setAsideTooLarge()
+{
+    qCWarning(defaultsLog) << "user defaults larger than" << PropertyList::maxFileBytes
+                           << "bytes are not read - starting empty";
+    moveUnreadableAside();
 }
 
 bool UserDefaults::moveUnreadableAside() const
@@ -153,10 +177,17 @@ bool UserDefaults::synchronize()
     if (!m_dirty)
         return true;
     if (!PropertyList::writeFile(m_filePath, m_values, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
-        qCWarning(defaultsLog) << "could not write user defaults:" << m_filePath;
+        // Once until a write works again: a read-only folder or a full disk fails every change alike.
+        if (!m_writeFailing)
+            qCWarning(defaultsLog) << "could not write user defaults (changes kept in memory):" << m_filePath;
+        m_writeFailing = true;
         return false;
     }
+    if (m_writeFailing)
+        qCInfo(defaultsLog) << "user defaults written again:" << m_filePath;
+    m_writeFailing = false;
     m_dirty = false;
+    ++m_writeCount;
     return true;
 }
 

@@ -5,6 +5,8 @@
 #include <QVariant>
 #include <QVariantMap>
 
+class QCoreApplication;
+
 namespace velunto::foundation {
 
 // The app's small persistent store: a dictionary kept as an XML property list at
@@ -14,9 +16,11 @@ namespace velunto::foundation {
 // Every change is written soon after it is made: one write per burst of changes, queued on the event loop,
 // and again on destruction and when the application quits. The file is replaced atomically and readable by
 // its owner only, so a crash mid-write leaves the previous file whole (a temporary left by a hard kill is
-// removed at the next open). A missing file is an empty store; an unreadable one is moved aside to
-// `<file>.corrupt-<time>` (the last few kept) and the store starts with the entries of it that still read
-// one by one (none when the file is no dictionary at all). Main thread only.
+// removed at the next open). A write that fails (a read-only folder, a full disk) keeps the changes in
+// memory for the next one and is reported once, not at every change. A missing file is an empty store; an
+// unreadable one, or one larger than PropertyList::maxFileBytes, is moved aside to `<file>.corrupt-<time>`
+// (the last few kept) and the store starts with the entries of it that still read one by one (none when the
+// file is no dictionary at all, or too large to read). Main thread only.
 class UserDefaults : public QObject
 {
     Q_OBJECT
@@ -24,7 +28,8 @@ public:
     explicit UserDefaults(const QString &filePath, QObject *parent = nullptr);
     ~UserDefaults() override;
 
-    // The shared store on Paths::dataDir(), opened on first use.
+    // The shared store on Paths::dataDir(), opened on first use. It belongs to the application object and
+    // is written and closed when that goes; nothing writes it after (no static destructor does).
     static UserDefaults &standard();
     // Writes and closes the shared store; the next standard() opens it again on the data folder of then.
     static void resetStandard();
@@ -49,17 +54,24 @@ public:
 
     // Writes pending changes now. False when the file could not be written (the changes stay pending).
     bool synchronize();
+    // How many times the file was written since the store was opened.
+    int writeCount() const { return m_writeCount; }
 
 private:
+    void writeWhenQuitting(QCoreApplication *application);
     void scheduleWrite();
     void removeStrayTemporaries() const;
     void carryOverReadableEntries(const QByteArray &bytes);
+    void setAsideTooLarge();
     bool moveUnreadableAside() const;
 
     QString m_filePath;
     QVariantMap m_values;
     bool m_dirty = false;
     bool m_writeQueued = false;
+    bool m_writeFailing = false;
+    bool m_quitConnected = false;
+    int m_writeCount = 0;
 };
 
 } // namespace velunto::foundation

@@ -6,7 +6,9 @@
 namespace velunto::services {
 
 // The usage-analytics reporter. Nothing leaves the machine: each event becomes one JSON line in
-// <data dir>/analytics.jsonl and, while the console log is on, a line on the console. Attribute values
+// <data dir>/analytics.jsonl and, while the console log is on, a line on the console. The log is a plain
+// file of its owner's, never written through a symbolic link; past kMaxLogBytes it becomes
+// analytics.jsonl.1 (replacing the one before) and a new log starts. Attribute values
 // under names that look secret (password, token, secret) are written as "***". The app key is kept but
 // never written anywhere.
 class Analytics
@@ -27,9 +29,13 @@ public:
     void event(const QString &name, const QVariantMap &attributes = {});
 
     static QString logFilePath();
+    static constexpr qint64 kMaxLogBytes = 1024 * 1024;
 
 private:
     void write(const QVariantMap &line);
+    static void appendToLog(const QByteArray &line);
+    // A descriptor for appending, or -1 (reported) when the path is a link or no plain file.
+    static int openLog(const QString &path);
 
     bool m_started = false;
     bool m_logEnabled = false;

@@ -2,9 +2,11 @@
 
 #include "account/LoginVC.h"
 #include "app/AppDelegate.h"
+#include "app/RemoteNotificationQueue.h"
 #include "kit/KQUser.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/VirtualClock.h"
+#include "platform/services/PushClient.h"
 #include "platform/ui/containers/Application.h"
 #include "platform/ui/containers/NavigationController.h"
 #include "platform/ui/containers/ViewControllerTransition.h"
@@ -15,6 +17,10 @@
 #include "support/ViewQuery.h"
 #include "tasks/MsgCenterVC.h"
 #include "tasks/TaskDetailVC.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QJsonObject>
 
 using namespace velunto;
 using namespace velunto::testing;
@@ -95,8 +101,10 @@ TEST_F(NotificationFixture, OnTheTabsNewIdsAreAnnouncedOnceAndIdlessOnesAlways)
     EXPECT_EQ(stored("remoteContent"), "第一条");
 
     receive(payload("无编号一", QVariant()));
+    EXPECT_EQ(visibleAlertMessages(), QStringList{"/无编号一"});
+    // One alert at a time: the newest replaces the one shown.
     receive(payload("无编号二", QVariant()));
-    EXPECT_EQ(visibleAlertMessages(), (QStringList{"/无编号一", "/无编号二"}));
+    EXPECT_EQ(visibleAlertMessages(), QStringList{"/无编号二"});
     EXPECT_EQ(stored("_j_msgid"), "7");
     EXPECT_FALSE(foundation::UserDefaults::standard().hasKey("hasNotification"));
     EXPECT_EQ(ui::Application::shared().applicationIconBadgeNumber(), 0);
@@ -124,11 +132,9 @@ TEST_F(NotificationFixture, LookingNowOpensTheAnnouncedTaskForASignedInUser)
     kit::KQUser::share()->setIsLogin(true);
 
     receive(payload("新任务", 1));
-    // A later notification overwrites the stored keys; the open alert still acts on what it announced.
-    receive(payload("消息", QVariant(), "msg"));
-    ASSERT_EQ(stored("remoteType"), "msg");
-    ASSERT_EQ(visibleAlertMessages(), (QStringList{"/新任务", "/消息"}));
-    tap(findByText(delegate->window(), "略过"));
+    // The stored keys change meanwhile (as a notification received off the tabs does); the open alert
+    // still acts on what it announced.
+    foundation::UserDefaults::standard().setObject("remoteType", "msg");
     ASSERT_EQ(visibleAlertMessages(), QStringList{"/新任务"});
     tap(findByText(delegate->window(), "立即查看"));
     endTransitions();
@@ -209,4 +215,76 @@ TEST_F(NotificationFixture, ANotificationThatCouldNotBeShownIsNotMarkedSeen)
     dismissAlerts();
     receive(payload("新任务", 2));
     EXPECT_EQ(visibleAlertMessages(), QStringList{"/新任务"});
+}
+
+// Counts the notification alerts put into any window.
+class NotificationAlertCounter : public QObject
+{
+public:
+    NotificationAlertCounter() { QCoreApplication::instance()->installEventFilter(this); }
+    ~NotificationAlertCounter() override { QCoreApplication::instance()->removeEventFilter(this); }
+    int made = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::ChildAdded) {
+            QObject *child = static_cast<QChildEvent *>(event)->child();
+            if (child->objectName() == "remoteNotificationAlert" && qobject_cast<ui::AlertView *>(child))
+                ++made;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// A flood from the push channel costs a batch per interval whatever its size: at most one alert on screen
+// (the newest notice's), alerts made and settings writes bounded by the batches, a bounded queue.
+TEST_F(NotificationFixture, AFloodFromThePushChannelIsHandledAtABoundedRate)
+{
+    foundation::UserDefaults::standard().setObject("myName", SandboxProcess::kDemoPhone);
+    auto &push = services::PushClient::shared();
+    launch();
+    bool registered = false;
+    push.setTagsWithAlias({"user"}, "velunto_demo", [&](const QStringList &) { registered = true; });
+    ASSERT_TRUE(waitFor([&] { return registered && push.isRegistered(); }, 15000));
+
+    constexpr int kNotices = 300;
+    int arrived = 0;
+    int mostVisible = 0;
+    QObject counting;
+    QObject::connect(&push, &services::PushClient::notificationReceived, &counting, [&](const QVariantMap &) {
+        ++arrived;
+        mostVisible = std::max<int>(mostVisible, visibleAlertMessages().size());
+    });
+    NotificationAlertCounter alerts;
+    const int writesBefore = foundation::UserDefaults::standard().writeCount();
+    for (int index = 1; index <= kNotices; ++index) {
+        const QJsonObject notice{{"aps", QJsonObject{{"alert", QStringLiteral("第%1条").arg(index)}}},
+                                 {"_j_msgid", QString::number(1000 + index)},
+                                 {"businessType", "msg"}};
+        ASSERT_EQ(sandbox->pushToAlias("velunto_demo", notice), 1);
+    }
+    ASSERT_TRUE(waitFor([&] { return arrived == kNotices; }, 20000));
+    processEvents();
+    // The channel is done; the queue holds what the clock has not yet let through.
+    app::RemoteNotificationQueue *queue = delegate->remoteNotifications();
+    ASSERT_NE(queue, nullptr);
+    EXPECT_LE(queue->pendingCount(), app::RemoteNotificationQueue::kCapacity);
+    int batches = 1;
+    while (queue->pendingCount() > 0 && batches < 10) {
+        velunto::testing::advance(clock, app::RemoteNotificationQueue::kIntervalMs);
+        processEvents();
+        ++batches;
+    }
+    EXPECT_EQ(queue->pendingCount(), 0);
+    EXPECT_LE(batches, 3) << "what waits is at most one full queue";
+
+    EXPECT_LE(mostVisible, 1);
+    EXPECT_EQ(visibleAlertMessages(), QStringList{QStringLiteral("/第%1条").arg(kNotices)});
+    EXPECT_EQ(stored("_j_msgid"), QString::number(1000 + kNotices));
+    EXPECT_LE(alerts.made, batches * app::RemoteNotificationQueue::kCapacity);
+    EXPECT_LE(foundation::UserDefaults::standard().writeCount() - writesBefore, batches + 1);
+    EXPECT_EQ(queue->droppedCount() + alerts.made, kNotices) << "every notice is shown or let go";
+    RecordProperty("alertsMade", alerts.made);
+    RecordProperty("settingsWrites", foundation::UserDefaults::standard().writeCount() - writesBefore);
 }

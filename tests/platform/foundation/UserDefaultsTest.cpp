@@ -240,3 +240,62 @@ TEST_F(UserDefaultsTest, StandardStoreLivesInTheDataFolder)
     EXPECT_EQ(onDisk(), QVariant(QVariantMap{{"username", "someone"}}));
     Paths::setDataDir(QString());
 }
+
+// A settings file or list cache past the size limit is refused unread, not parsed at start-up (seconds and
+// gigabytes for a file of some hundred megabytes): the settings file is kept aside like an unreadable one.
+TEST_F(UserDefaultsTest, FilesLargerThanTheLimitAreRefusedUnread)
+{
+    const QByteArray padding(PropertyList::maxFileBytes, 'x');
+    writeRaw(
+        PropertyList::toXml(QVariantMap{{"access_token", "tok"}, {"bulk", QString::fromLatin1(padding)}}));
+    const QString cache = m_dir.filePath("Caches/list.plist");
+    ASSERT_TRUE(PropertyList::writeFile(cache, QVariantList{QString::fromLatin1(padding)}));
+    ASSERT_FALSE(PropertyList::readFile(cache).has_value()) << "a list cache that large is not read";
+
+    {
+        UserDefaults defaults(path());
+        EXPECT_TRUE(defaults.dictionaryRepresentation().isEmpty());
+        defaults.setObject("access_token", "fresh");
+    }
+    EXPECT_EQ(onDisk(), QVariant(QVariantMap{{"access_token", "fresh"}}));
+    const QStringList aside = QDir(m_dir.path()).entryList({"UserDefaults.plist.corrupt-*"}, QDir::Files);
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_GT(QFileInfo(m_dir.filePath(aside.first())).size(), PropertyList::maxFileBytes);
+
+    // Just under the limit still reads.
+    ASSERT_TRUE(PropertyList::writeFile(cache, QVariantList{QString(1024, u'y')}));
+    EXPECT_TRUE(PropertyList::readFile(cache).has_value());
+}
+
+namespace {
+QStringList g_defaultsWarnings;
+void collectDefaultsWarnings(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtWarningMsg && QByteArray(context.category) == "velunto.defaults")
+        g_defaultsWarnings << message;
+}
+} // namespace
+
+// A folder that cannot be written fails every change alike: said once, the changes kept for the next write.
+TEST_F(UserDefaultsTest, AFailingWriteIsReportedOnceUntilWritingWorksAgain)
+{
+    UserDefaults defaults(path());
+    defaults.setObject("access_token", "before");
+    ASSERT_TRUE(defaults.synchronize());
+    g_defaultsWarnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(collectDefaultsWarnings);
+    {
+        const FileSizeLimit limit(0);
+        for (int change = 0; change < 5; ++change) {
+            defaults.setObject("counter", change);
+            EXPECT_FALSE(defaults.synchronize());
+        }
+    }
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(g_defaultsWarnings.size(), 1) << g_defaultsWarnings.join('\n').toStdString();
+    EXPECT_EQ(onDisk(), QVariant(QVariantMap{{"access_token", "before"}}));
+    const int written = defaults.writeCount();
+    EXPECT_TRUE(defaults.synchronize());
+    EXPECT_EQ(defaults.writeCount(), written + 1);
+    EXPECT_EQ(onDisk()->toMap().value("counter"), 4);
+}

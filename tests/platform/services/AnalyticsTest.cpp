@@ -2,7 +2,9 @@
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/VirtualClock.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
@@ -67,5 +69,61 @@ TEST(Analytics, TheLogAndTheDataFolderItMakesAreTheOwnersOnly)
     ASSERT_EQ(chmod(QFile::encodeName(Analytics::logFilePath()).constData(), 0644), 0);
     analytics.event("share");
     EXPECT_EQ(mode(Analytics::logFilePath()), 0600u);
+    foundation::Paths::setDataDir(QString());
+}
+
+// The log is never written through a link, nor is a link's target's mode changed; a plain file only.
+TEST(Analytics, TheLogIsNeverWrittenThroughALink)
+{
+    foundation::VirtualClock clock;
+    QTemporaryDir dataDir;
+    QTemporaryDir elsewhere;
+    foundation::Paths::setDataDir(dataDir.path());
+    const QString target = elsewhere.filePath("target");
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("theirs\n");
+    file.close();
+    ASSERT_EQ(chmod(QFile::encodeName(target).constData(), 0644), 0);
+    ASSERT_TRUE(QFile::link(target, Analytics::logFilePath()));
+
+    Analytics analytics;
+    analytics.start("key", 6, "1.0.0");
+    analytics.event("share");
+
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "theirs\n");
+    struct stat status
+    {
+    };
+    ASSERT_EQ(stat(QFile::encodeName(target).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0644u);
+    foundation::Paths::setDataDir(QString());
+}
+
+// Past its size the log becomes the previous one and a new log starts: two logs at most on disk.
+TEST(Analytics, TheLogRotatesAtItsSize)
+{
+    foundation::VirtualClock clock;
+    QTemporaryDir dataDir;
+    foundation::Paths::setDataDir(dataDir.path());
+    Analytics analytics;
+    analytics.start("key", 6, "1.0.0");
+    const QVariantMap bulky{{"text", QString(1000, u'x')}};
+    const int linesPerLog = int(Analytics::kMaxLogBytes / 1000);
+    for (int index = 0; index < 3 * linesPerLog; ++index)
+        analytics.event("bulky", bulky);
+    analytics.event("last");
+
+    const QFileInfo current(Analytics::logFilePath());
+    const QFileInfo previous(Analytics::logFilePath() + ".1");
+    EXPECT_LE(current.size(), Analytics::kMaxLogBytes);
+    EXPECT_LE(previous.size(), Analytics::kMaxLogBytes);
+    EXPECT_GT(previous.size(), Analytics::kMaxLogBytes / 2);
+    EXPECT_EQ(QDir(dataDir.path()).entryList({"analytics*"}, QDir::Files).size(), 2);
+    QFile log(current.filePath());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QByteArrayList lines = log.readAll().trimmed().split('\n');
+    EXPECT_EQ(QJsonDocument::fromJson(lines.last()).object().value("event").toString(), "last");
     foundation::Paths::setDataDir(QString());
 }
