@@ -17,7 +17,6 @@ namespace {
 
 constexpr char kTooLarge[] = "velunto.tooLarge";
 constexpr char kWrongHost[] = "velunto.wrongHost";
-constexpr qint64 kReadSlackBytes = 1024 * 1024;
 
 // From the event loop: the client's own handlers of the signal being sent still find their reply whole. Until
 // then the full read buffer holds the network thread back.
@@ -36,6 +35,31 @@ void refuseIfTooLarge(QNetworkReply *reply, qint64 received)
         return;
     reply->setProperty(kTooLarge, true);
     abortSoon(reply);
+}
+
+void setReadAhead(QNetworkReply *reply)
+{
+    reply->setReadBufferSize(GuardedNetworkAccessManager::kReadAheadBytes);
+}
+
+// The network thread learns the reply's read buffer size only once it holds the request, and forgets it with
+// a new request: a GET starts at once, a POST from the event loop, and a redirect starts a new request from
+// the event loop after the signal. Without the size, the network thread reads the connection as fast as the
+// peer writes, whatever the client reads, and an abort reaches it only once it paused.
+void keepReadAheadBounded(QNetworkReply *reply)
+{
+    setReadAhead(reply);
+    QMetaObject::invokeMethod(
+        reply, [reply] { setReadAhead(reply); }, Qt::QueuedConnection);
+    QObject::connect(reply, &QNetworkReply::redirected, reply, [reply] {
+        QMetaObject::invokeMethod(
+            reply,
+            [reply] {
+                QMetaObject::invokeMethod(
+                    reply, [reply] { setReadAhead(reply); }, Qt::QueuedConnection);
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 bool dnsNameMatches(const QString &pattern, const QString &host)
@@ -109,6 +133,22 @@ void GuardedNetworkAccessManager::useSeparate(QNetworkAccessManager *&separate, 
         separate = new GuardedNetworkAccessManager(owner);
 }
 
+bool GuardedNetworkAccessManager::readBody(QNetworkReply *reply, QByteArray &body)
+{
+    if (tooLarge(reply))
+        return false;
+    const QVariant declared = reply->header(QNetworkRequest::ContentLengthHeader);
+    if (ReplySizeLimit::exceeded(declared.isValid() ? declared.toLongLong() : -1,
+                                 body.size() + reply->bytesAvailable())) {
+        body.clear();
+        reply->setProperty(kTooLarge, true);
+        abortSoon(reply);
+        return false;
+    }
+    body += reply->readAll();
+    return true;
+}
+
 bool GuardedNetworkAccessManager::tooLarge(const QNetworkReply *reply)
 {
     return reply && reply->property(kTooLarge).toBool();
@@ -140,10 +180,7 @@ QNetworkReply *GuardedNetworkAccessManager::createRequest(Operation operation, c
                                                           QIODevice *outgoingData)
 {
     QNetworkReply *reply = QNetworkAccessManager::createRequest(operation, request, outgoingData);
-    // A reply within the limit fits the buffer whole, so a client that reads only at the end still gets all
-    // of it; a larger one passes the limit before the buffer is full (the network thread fills it in pieces
-    // of up to 64 KiB and may stop a piece short of the end) and is aborted.
-    reply->setReadBufferSize(ReplySizeLimit::maxBytes() + kReadSlackBytes);
+    keepReadAheadBounded(reply);
     connect(reply, &QNetworkReply::metaDataChanged, reply, [reply] { refuseIfTooLarge(reply, 0); });
     connect(reply, &QNetworkReply::readyRead, reply, [reply] { refuseIfTooLarge(reply, 0); });
     connect(reply, &QNetworkReply::downloadProgress, reply,

@@ -13,9 +13,11 @@ namespace velunto::net {
 //   opened for one screen serves the next. A client keeps its requests' lifetime itself (it aborts its own
 //   replies when it cancels or goes); the TLS trust is set on each request, never on the manager.
 //
-// - A reply body above ReplySizeLimit is dropped as it arrives: the reply is aborted as soon as its
-//   announced length or the bytes received pass the limit, and never buffers more than the limit (the
-//   network thread stops reading until the bytes are taken). Such a reply reports tooLarge().
+// - A reply body above ReplySizeLimit ends its connection: the reply is aborted as soon as its announced
+//   length or the bytes received pass the limit, and the connection under it is closed. The network thread
+//   reads at most kReadAheadBytes ahead of the client, so nothing much past the limit is ever read from the
+//   peer, however fast it writes. A client reads the body as it arrives (readBody()): one that waits for the
+//   end of a reply larger than kReadAheadBytes waits for ever. Such a reply reports tooLarge().
 // - A server whose certificate names its hosts (subject alternative names) must be one of them: the name
 //   in the certificate's subject is not looked at then (the TLS library falls back to it). A reply from
 //   another host is aborted before the request is sent and reports wrongHost().
@@ -23,6 +25,8 @@ class GuardedNetworkAccessManager : public QNetworkAccessManager
 {
     Q_OBJECT
 public:
+    static constexpr qint64 kReadAheadBytes = 256 * 1024;
+
     explicit GuardedNetworkAccessManager(QObject *parent = nullptr);
 
     // The process's manager, for every request that trusts the app's CA file (TrustStore). It lives as long
@@ -34,6 +38,9 @@ public:
     // `owner` when it is null, else closes its connections (the client's trust changed).
     static void useSeparate(QNetworkAccessManager *&separate, QObject *owner);
 
+    // Appends what `reply` holds to `body`, unless that passes the limit: then `body` is emptied, the reply
+    // is marked tooLarge() and aborted from the event loop, and the answer is false.
+    static bool readBody(QNetworkReply *reply, QByteArray &body);
     static bool tooLarge(const QNetworkReply *reply);
     static bool wrongHost(const QNetworkReply *reply);
     // Whether `certificate` may speak for `host`: one of its alternative names matches, or it has none.

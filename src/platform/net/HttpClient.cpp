@@ -201,6 +201,12 @@ void HttpClient::noteActivity(quint64 id, bool dataArrived)
         pending.progress(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), pending.body);
 }
 
+QByteArray HttpClient::received(quint64 id) const
+{
+    const auto found = m_pending.find(id);
+    return found == m_pending.end() ? QByteArray() : found->second.body;
+}
+
 QList<HttpRequestInfo> HttpClient::requests() const
 {
     QList<HttpRequestInfo> infos;

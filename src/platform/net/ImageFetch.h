@@ -39,6 +39,8 @@ private:
     QUrl m_url;
     QAbstractNetworkCache &m_disk;
     QNetworkReply *m_reply = nullptr;
+    // The body received so far.
+    QByteArray m_bytes;
 };
 
 } // namespace velunto::net
