@@ -110,6 +110,8 @@ private:
     void noteActivity(quint64 id, bool dataArrived);
     void timeOut(quint64 id);
     void finish(quint64 id);
+    // Ends a request taken out of the requests in flight: nothing of it reaches this client again.
+    void drop(Pending &pending);
     HttpResult resultOf(Pending &pending) const;
     static std::set<HttpClient *> &liveClients();
     bool isAcceptable(const QByteArray &contentType) const;
