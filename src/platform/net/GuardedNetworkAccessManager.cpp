@@ -10,6 +10,7 @@
 #include <QNetworkReply>
 #include <QSslCertificate>
 #include <QSslConfiguration>
+#include <QUrl>
 
 namespace velunto::net {
 
@@ -163,8 +164,6 @@ bool GuardedNetworkAccessManager::certificateNamesHost(const QSslCertificate &ce
                                                        const QString &host)
 {
     const auto names = certificate.subjectAlternativeNames();
-    if (names.isEmpty())
-        return true;
     const QString wanted = host.toLower();
     const QHostAddress address(host);
     for (auto name = names.cbegin(); name != names.cend(); ++name) {
@@ -179,20 +178,63 @@ bool GuardedNetworkAccessManager::certificateNamesHost(const QSslCertificate &ce
 QNetworkReply *GuardedNetworkAccessManager::createRequest(Operation operation, const QNetworkRequest &request,
                                                           QIODevice *outgoingData)
 {
+    if (m_refusedOrigins.contains(originOf(request.url()))) {
+        // An idle connection to that server may be one whose certificate nobody checked (one that finished
+        // its handshake after its request had gone elsewhere): nothing is sent there until it is closed.
+        QNetworkRequest nowhere(request);
+        nowhere.setUrl(QUrl(QStringLiteral("refused:")));
+        QNetworkReply *refused = QNetworkAccessManager::createRequest(operation, nowhere, outgoingData);
+        refused->setProperty(kWrongHost, true);
+        return refused;
+    }
     QNetworkReply *reply = QNetworkAccessManager::createRequest(operation, request, outgoingData);
+    m_live.insert(reply);
+    connect(reply, &QObject::destroyed, this, [this, reply] { forget(reply); });
     keepReadAheadBounded(reply);
     connect(reply, &QNetworkReply::metaDataChanged, reply, [reply] { refuseIfTooLarge(reply, 0); });
     connect(reply, &QNetworkReply::readyRead, reply, [reply] { refuseIfTooLarge(reply, 0); });
     connect(reply, &QNetworkReply::downloadProgress, reply,
             [reply](qint64 received, qint64) { refuseIfTooLarge(reply, received); });
-    // Emitted while the network thread waits, before the request goes out.
-    connect(reply, &QNetworkReply::encrypted, reply, [reply] {
-        if (certificateNamesHost(reply->sslConfiguration().peerCertificate(), reply->url().host()))
-            return;
-        reply->setProperty(kWrongHost, true);
-        reply->abort();
-    });
+    // Emitted for a new connection, while the network thread waits, before the request goes out.
+    connect(reply, &QNetworkReply::encrypted, this, [this, reply] { checkCertificate(reply); });
+    // Every reply, whatever connection it came over.
+    connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] { checkCertificate(reply); });
     return reply;
+}
+
+QString GuardedNetworkAccessManager::originOf(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    return scheme + QStringLiteral("://") + url.host().toLower() + QLatin1Char(':') +
+           QString::number(url.port(scheme == QLatin1String("https") ? 443 : 80));
+}
+
+void GuardedNetworkAccessManager::checkCertificate(QNetworkReply *reply)
+{
+    if (wrongHost(reply) || reply->url().scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0 ||
+        certificateNamesHost(reply->sslConfiguration().peerCertificate(), reply->url().host()))
+        return;
+    // Every request to that server fails, those in flight too (one may be about to go over a connection that
+    // was never checked), until its connections are closed.
+    const QString origin = originOf(reply->url());
+    m_refusedOrigins.insert(origin);
+    const QSet<QNetworkReply *> live = m_live;
+    for (QNetworkReply *other : live) {
+        if (m_live.contains(other) && !wrongHost(other) && originOf(other->url()) == origin) {
+            other->setProperty(kWrongHost, true);
+            other->abort();
+        }
+    }
+}
+
+void GuardedNetworkAccessManager::forget(QNetworkReply *reply)
+{
+    m_live.remove(reply);
+    if (m_live.isEmpty() && !m_refusedOrigins.isEmpty()) {
+        // Nothing in flight: the connections to a refused server can go, and it may be tried afresh.
+        m_refusedOrigins.clear();
+        clearConnectionCache();
+    }
 }
 
 } // namespace velunto::net

@@ -146,8 +146,8 @@ TEST_F(GuardedNetworkAccessManagerTest, RepliesLargerThanTheReadAheadButWithinTh
     }
 }
 
-// A certificate that names its hosts speaks for those only, whatever its subject's name; one that names
-// none is still checked against its subject by the TLS library.
+// A certificate that names its hosts speaks for those only, whatever its subject's name; one that names none
+// speaks for no host, though its subject names ours.
 TEST_F(GuardedNetworkAccessManagerTest, ACertificateNamingOtherHostsIsRefusedBeforeTheRequestGoesOut)
 {
     const CannedHttpServer::Certificate elsewhere(QStringLiteral("DNS:elsewhere.example,IP:10.9.8.7"));
@@ -179,7 +179,8 @@ TEST_F(GuardedNetworkAccessManagerTest, ACertificateNamingOtherHostsIsRefusedBef
     const CannedHttpServer::Certificate named(
         QStringLiteral("DNS:API.Example.com,DNS:*.example.org,IP:127.0.0.1"));
     const CannedHttpServer::Certificate wild(QStringLiteral("DNS:*.com,DNS:*.0.0.1"));
-    ASSERT_TRUE(named.isValid() && wild.isValid()) << named.error().toStdString();
+    const CannedHttpServer::Certificate unnamed{QString()};
+    ASSERT_TRUE(named.isValid() && wild.isValid() && unnamed.isValid()) << named.error().toStdString();
     const struct
     {
         const CannedHttpServer::Certificate &certificate;
@@ -190,7 +191,7 @@ TEST_F(GuardedNetworkAccessManagerTest, ACertificateNamingOtherHostsIsRefusedBef
         {named, "a.b.example.org", false},   {named, "example.org", false},
         {named, "other.example.com", false}, {named, "127.0.0.1", true},
         {named, "127.0.0.2", false},         {wild, "example.com", false},
-        {wild, "127.0.0.1", false},
+        {wild, "127.0.0.1", false},          {unnamed, "127.0.0.1", false},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(net::GuardedNetworkAccessManager::certificateNamesHost(
