@@ -26,10 +26,13 @@ QString pathOf(const QByteArray &target)
 CannedHttpServer::Certificate::Certificate(const QString &altNames)
 {
     const QString keyPath = m_folder.filePath(QStringLiteral("key.pem"));
+    QStringList arguments{"req",   "-x509",         "-newkey", "rsa:2048", "-nodes", "-days",          "2",
+                          "-subj", "/CN=127.0.0.1", "-keyout", keyPath,    "-out",   certificatePath()};
+    if (!altNames.isEmpty())
+        arguments << "-addext"
+                  << "subjectAltName=" + altNames;
     QProcess openssl;
-    openssl.start(QStringLiteral("openssl"),
-                  {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj", "/CN=127.0.0.1",
-                   "-addext", "subjectAltName=" + altNames, "-keyout", keyPath, "-out", certificatePath()});
+    openssl.start(QStringLiteral("openssl"), arguments);
     if (!openssl.waitForFinished(30000) || openssl.exitCode() != 0) {
         m_error = QString::fromLocal8Bit(openssl.readAllStandardError());
         return;

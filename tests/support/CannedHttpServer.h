@@ -49,7 +49,7 @@ public:
 
     // A self-signed certificate for 127.0.0.1, made with the openssl tool in a temporary folder: the server's
     // TLS configuration and the PEM file a client may trust. `altNames` are its subject alternative names,
-    // as openssl spells them.
+    // as openssl spells them (empty: none).
     class Certificate
     {
     public:

@@ -31,10 +31,14 @@ void FormRequest::start()
     // setValidatesSecureCertificate(false) is deliberately ignored: the peer is always verified.
     m_id = m_client->send(
         request, this, [this](const HttpResult &result) { finish(result); },
-        [this](int statusCode, const QByteArray &received) {
-            m_statusCode = statusCode;
-            m_responseData = received;
-        });
+        // The body so far stays with the client: a copy kept here would make the client copy the whole body
+        // again with each piece that arrives.
+        [this](int statusCode, const QByteArray &) { m_statusCode = statusCode; });
+}
+
+QByteArray FormRequest::responseData() const
+{
+    return isInProgress() ? m_client->received(m_id) : m_responseData;
 }
 
 void FormRequest::cancel()

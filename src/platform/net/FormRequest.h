@@ -58,7 +58,7 @@ public:
 
     int responseStatusCode() const { return m_statusCode; }
     // The reply's body as far as it has arrived.
-    QByteArray responseData() const { return m_responseData; }
+    QByteArray responseData() const;
     Error error() const { return m_error; }
     QString errorString() const { return m_errorString; }
 

@@ -10,6 +10,7 @@
 #include <QNetworkReply>
 #include <QSslCertificate>
 #include <QSslConfiguration>
+#include <QUrl>
 
 namespace velunto::net {
 
@@ -17,7 +18,6 @@ namespace {
 
 constexpr char kTooLarge[] = "velunto.tooLarge";
 constexpr char kWrongHost[] = "velunto.wrongHost";
-constexpr qint64 kReadSlackBytes = 1024 * 1024;
 
 // From the event loop: the client's own handlers of the signal being sent still find their reply whole. Until
 // then the full read buffer holds the network thread back.
@@ -36,6 +36,31 @@ void refuseIfTooLarge(QNetworkReply *reply, qint64 received)
         return;
     reply->setProperty(kTooLarge, true);
     abortSoon(reply);
+}
+
+void setReadAhead(QNetworkReply *reply)
+{
+    reply->setReadBufferSize(GuardedNetworkAccessManager::kReadAheadBytes);
+}
+
+// The network thread learns the reply's read buffer size only once it holds the request, and forgets it with
+// a new request: a GET starts at once, a POST from the event loop, and a redirect starts a new request from
+// the event loop after the signal. Without the size, the network thread reads the connection as fast as the
+// peer writes, whatever the client reads, and an abort reaches it only once it paused.
+void keepReadAheadBounded(QNetworkReply *reply)
+{
+    setReadAhead(reply);
+    QMetaObject::invokeMethod(
+        reply, [reply] { setReadAhead(reply); }, Qt::QueuedConnection);
+    QObject::connect(reply, &QNetworkReply::redirected, reply, [reply] {
+        QMetaObject::invokeMethod(
+            reply,
+            [reply] {
+                QMetaObject::invokeMethod(
+                    reply, [reply] { setReadAhead(reply); }, Qt::QueuedConnection);
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 bool dnsNameMatches(const QString &pattern, const QString &host)
@@ -109,6 +134,22 @@ void GuardedNetworkAccessManager::useSeparate(QNetworkAccessManager *&separate, 
         separate = new GuardedNetworkAccessManager(owner);
 }
 
+bool GuardedNetworkAccessManager::readBody(QNetworkReply *reply, QByteArray &body)
+{
+    if (tooLarge(reply))
+        return false;
+    const QVariant declared = reply->header(QNetworkRequest::ContentLengthHeader);
+    if (ReplySizeLimit::exceeded(declared.isValid() ? declared.toLongLong() : -1,
+                                 body.size() + reply->bytesAvailable())) {
+        body.clear();
+        reply->setProperty(kTooLarge, true);
+        abortSoon(reply);
+        return false;
+    }
+    body += reply->readAll();
+    return true;
+}
+
 bool GuardedNetworkAccessManager::tooLarge(const QNetworkReply *reply)
 {
     return reply && reply->property(kTooLarge).toBool();
@@ -123,8 +164,6 @@ bool GuardedNetworkAccessManager::certificateNamesHost(const QSslCertificate &ce
                                                        const QString &host)
 {
     const auto names = certificate.subjectAlternativeNames();
-    if (names.isEmpty())
-        return true;
     const QString wanted = host.toLower();
     const QHostAddress address(host);
     for (auto name = names.cbegin(); name != names.cend(); ++name) {
@@ -139,23 +178,63 @@ bool GuardedNetworkAccessManager::certificateNamesHost(const QSslCertificate &ce
 QNetworkReply *GuardedNetworkAccessManager::createRequest(Operation operation, const QNetworkRequest &request,
                                                           QIODevice *outgoingData)
 {
+    if (m_refusedOrigins.contains(originOf(request.url()))) {
+        // An idle connection to that server may be one whose certificate nobody checked (one that finished
+        // its handshake after its request had gone elsewhere): nothing is sent there until it is closed.
+        QNetworkRequest nowhere(request);
+        nowhere.setUrl(QUrl(QStringLiteral("refused:")));
+        QNetworkReply *refused = QNetworkAccessManager::createRequest(operation, nowhere, outgoingData);
+        refused->setProperty(kWrongHost, true);
+        return refused;
+    }
     QNetworkReply *reply = QNetworkAccessManager::createRequest(operation, request, outgoingData);
-    // A reply within the limit fits the buffer whole, so a client that reads only at the end still gets all
-    // of it; a larger one passes the limit before the buffer is full (the network thread fills it in pieces
-    // of up to 64 KiB and may stop a piece short of the end) and is aborted.
-    reply->setReadBufferSize(ReplySizeLimit::maxBytes() + kReadSlackBytes);
+    m_live.insert(reply);
+    connect(reply, &QObject::destroyed, this, [this, reply] { forget(reply); });
+    keepReadAheadBounded(reply);
     connect(reply, &QNetworkReply::metaDataChanged, reply, [reply] { refuseIfTooLarge(reply, 0); });
     connect(reply, &QNetworkReply::readyRead, reply, [reply] { refuseIfTooLarge(reply, 0); });
     connect(reply, &QNetworkReply::downloadProgress, reply,
             [reply](qint64 received, qint64) { refuseIfTooLarge(reply, received); });
-    // Emitted while the network thread waits, before the request goes out.
-    connect(reply, &QNetworkReply::encrypted, reply, [reply] {
-        if (certificateNamesHost(reply->sslConfiguration().peerCertificate(), reply->url().host()))
-            return;
-        reply->setProperty(kWrongHost, true);
-        reply->abort();
-    });
+    // Emitted for a new connection, while the network thread waits, before the request goes out.
+    connect(reply, &QNetworkReply::encrypted, this, [this, reply] { checkCertificate(reply); });
+    // Every reply, whatever connection it came over.
+    connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] { checkCertificate(reply); });
     return reply;
+}
+
+QString GuardedNetworkAccessManager::originOf(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    return scheme + QStringLiteral("://") + url.host().toLower() + QLatin1Char(':') +
+           QString::number(url.port(scheme == QLatin1String("https") ? 443 : 80));
+}
+
+void GuardedNetworkAccessManager::checkCertificate(QNetworkReply *reply)
+{
+    if (wrongHost(reply) || reply->url().scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0 ||
+        certificateNamesHost(reply->sslConfiguration().peerCertificate(), reply->url().host()))
+        return;
+    // Every request to that server fails, those in flight too (one may be about to go over a connection that
+    // was never checked), until its connections are closed.
+    const QString origin = originOf(reply->url());
+    m_refusedOrigins.insert(origin);
+    const QSet<QNetworkReply *> live = m_live;
+    for (QNetworkReply *other : live) {
+        if (m_live.contains(other) && !wrongHost(other) && originOf(other->url()) == origin) {
+            other->setProperty(kWrongHost, true);
+            other->abort();
+        }
+    }
+}
+
+void GuardedNetworkAccessManager::forget(QNetworkReply *reply)
+{
+    m_live.remove(reply);
+    if (m_live.isEmpty() && !m_refusedOrigins.isEmpty()) {
+        // Nothing in flight: the connections to a refused server can go, and it may be tried afresh.
+        m_refusedOrigins.clear();
+        clearConnectionCache();
+    }
 }
 
 } // namespace velunto::net

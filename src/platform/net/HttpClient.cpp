@@ -201,6 +201,12 @@ void HttpClient::noteActivity(quint64 id, bool dataArrived)
         pending.progress(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), pending.body);
 }
 
+QByteArray HttpClient::received(quint64 id) const
+{
+    const auto found = m_pending.find(id);
+    return found == m_pending.end() ? QByteArray() : found->second.body;
+}
+
 QList<HttpRequestInfo> HttpClient::requests() const
 {
     QList<HttpRequestInfo> infos;
@@ -214,11 +220,9 @@ bool HttpClient::cancel(quint64 id)
     const auto found = m_pending.find(id);
     if (found == m_pending.end())
         return false;
-    QNetworkReply *reply = found->second.reply;
+    Pending cancelled = std::move(found->second);
     m_pending.erase(found);
-    reply->disconnect(this);
-    reply->abort();
-    reply->deleteLater();
+    drop(cancelled);
     return true;
 }
 
@@ -226,14 +230,18 @@ void HttpClient::cancelAll()
 {
     std::map<quint64, Pending> cancelled;
     cancelled.swap(m_pending);
-    for (auto &[id, pending] : cancelled) {
-        // The reply (and its timer) goes later, but its time-out must not call back into this client,
-        // which may be gone by then: the manager outlives its clients.
-        pending.timer->stop();
-        pending.reply->disconnect(this);
-        pending.reply->abort();
-        pending.reply->deleteLater();
-    }
+    for (auto &[id, pending] : cancelled)
+        drop(pending);
+}
+
+void HttpClient::drop(Pending &pending)
+{
+    // The reply (and its timer) goes later, but its time-out must not call back into this client, which may
+    // be gone by then: the manager outlives its clients.
+    pending.timer->stop();
+    pending.reply->disconnect(this);
+    pending.reply->abort();
+    pending.reply->deleteLater();
 }
 
 void HttpClient::timeOut(quint64 id)

@@ -78,6 +78,8 @@ public:
     // completion. Context and completion as for post().
     quint64 send(const HttpRequest &request, QObject *context, Completion completion, Progress progress = {});
 
+    // The body received so far of request `id` in flight (empty when it is not in flight).
+    QByteArray received(quint64 id) const;
     // The requests in flight, in the order they were sent.
     QList<HttpRequestInfo> requests() const;
     // The requests in flight of every client of the process.
@@ -108,6 +110,8 @@ private:
     void noteActivity(quint64 id, bool dataArrived);
     void timeOut(quint64 id);
     void finish(quint64 id);
+    // Ends a request taken out of the requests in flight: nothing of it reaches this client again.
+    void drop(Pending &pending);
     HttpResult resultOf(Pending &pending) const;
     static std::set<HttpClient *> &liveClients();
     bool isAcceptable(const QByteArray &contentType) const;

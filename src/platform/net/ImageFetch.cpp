@@ -1,5 +1,6 @@
 #include "ImageFetch.h"
 
+#include "GuardedNetworkAccessManager.h"
 #include "TrustStore.h"
 #include "platform/foundation/PictureReader.h"
 
@@ -27,6 +28,9 @@ ImageFetch::ImageFetch(QNetworkAccessManager &network, QAbstractNetworkCache &di
     request.setRawHeader("Accept", "image/*");
     TrustStore::applyTo(request, tls);
     m_reply = network.get(request);
+    // Read as the bytes come: the connection manager reads only a little ahead of its client.
+    connect(m_reply, &QNetworkReply::readyRead, this,
+            [this] { GuardedNetworkAccessManager::readBody(m_reply, m_bytes); });
     connect(m_reply, &QNetworkReply::finished, this, &ImageFetch::replyFinished);
 }
 
@@ -44,11 +48,12 @@ void ImageFetch::replyFinished()
     QNetworkReply *reply = std::exchange(m_reply, nullptr);
     reply->deleteLater();
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply->error() != QNetworkReply::NoError || status < 200 || status > 299) {
+    QByteArray bytes = std::exchange(m_bytes, {});
+    if (reply->error() != QNetworkReply::NoError || status < 200 || status > 299 ||
+        !GuardedNetworkAccessManager::readBody(reply, bytes)) {
         emit finished(QImage());
         return;
     }
-    const QByteArray bytes = reply->readAll();
     if (status == 200)
         keep(*reply, bytes);
     decode(bytes);

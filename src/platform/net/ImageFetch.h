@@ -51,6 +51,8 @@ private:
     std::optional<QSize> m_decodeBox;
     QAbstractNetworkCache &m_disk;
     QNetworkReply *m_reply = nullptr;
+    // The body received so far.
+    QByteArray m_bytes;
 };
 
 } // namespace velunto::net

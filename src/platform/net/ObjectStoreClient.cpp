@@ -109,6 +109,9 @@ void ObjectStoreClient::put(const QByteArray &bytes, const QString &key, const Q
     m_reply = (separate ? *separate : GuardedNetworkAccessManager::shared()).post(request, multipart);
     multipart->setParent(m_reply);
     connect(m_reply, &QNetworkReply::uploadProgress, this, &ObjectStoreClient::progressed);
+    // Read as the bytes come: the connection manager reads only a little ahead of its client.
+    connect(m_reply, &QNetworkReply::readyRead, this,
+            [this] { GuardedNetworkAccessManager::readBody(m_reply, m_replyBody); });
     connect(m_reply, &QNetworkReply::finished, this, &ObjectStoreClient::finished);
 
     m_stallTimer = new foundation::Timer(this);
@@ -146,7 +149,9 @@ void ObjectStoreClient::finished()
     reply->deleteLater();
     Result result;
     result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QJsonObject body = QJsonDocument::fromJson(reply->readAll()).object();
+    QByteArray bytes = std::exchange(m_replyBody, {});
+    GuardedNetworkAccessManager::readBody(reply, bytes);
+    const QJsonObject body = QJsonDocument::fromJson(bytes).object();
     result.key = body.value(QStringLiteral("key")).toString();
     result.hash = body.value(QStringLiteral("hash")).toString();
     if (GuardedNetworkAccessManager::tooLarge(reply)) {

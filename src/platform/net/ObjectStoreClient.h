@@ -74,6 +74,8 @@ private:
     QString m_caFile;
     QString m_key;
     QNetworkReply *m_reply = nullptr;
+    // The reply's body received so far.
+    QByteArray m_replyBody;
     foundation::Timer *m_stallTimer = nullptr;
     Progress m_progress;
     Completion m_completion;

@@ -106,7 +106,10 @@ TEST(Config, ShippedDefaultsNameEverySetting)
     config.load(VELUNTO_SOURCE_DIR "/resources/velunto.conf", {"velunto"});
     for (const QString &key : Config::knownKeys())
         EXPECT_TRUE(config.contains(key)) << key.toStdString();
-    EXPECT_TRUE(config.value("api_base").startsWith("http://127.0.0.1"));
+    // No token goes over the wire in the clear by default.
+    for (const char *key : {"api_base", "secure_api_base", "cdn_base", "upload_url"})
+        EXPECT_TRUE(config.value(key).startsWith("https://127.0.0.1")) << key;
+    EXPECT_TRUE(config.value("push_url").startsWith("wss://127.0.0.1"));
 }
 
 TEST(Paths, DataFolderComesFromTheOptionThenTheEnvironmentThenThePlatform)

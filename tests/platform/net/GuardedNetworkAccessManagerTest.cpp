@@ -1,3 +1,4 @@
+#include "HostileChunkedServer.h"
 #include "support/CannedHttpServer.h"
 
 #include "platform/foundation/VirtualClock.h"
@@ -10,8 +11,6 @@
 #include "platform/net/ReplySizeLimit.h"
 
 #include <QPointer>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -23,70 +22,6 @@ using velunto::net::HttpError;
 using velunto::net::HttpResult;
 
 namespace {
-
-// Answers every request with a chunked body of `total` bytes, written as fast as the connection takes it,
-// and counts what it managed to send before the client closed the connection.
-class ChunkedFlood : public QObject
-{
-public:
-    explicit ChunkedFlood(qint64 total, const QByteArray &contentType = "application/json")
-        : m_total(total), m_contentType(contentType)
-    {
-        m_server.listen(QHostAddress::LocalHost, 0);
-        connect(&m_server, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket *socket = m_server.nextPendingConnection())
-                serve(socket);
-        });
-    }
-    QString url(const char *path) const
-    {
-        return QStringLiteral("http://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(QLatin1String(path));
-    }
-
-    qint64 sent = 0;
-    int closedEarly = 0;
-
-private:
-    void serve(QTcpSocket *socket)
-    {
-        socket->setParent(this);
-        auto *request = new QByteArray;
-        auto *left = new qint64(m_total);
-        const auto pump = [this, socket, left] {
-            static const QByteArray chunk =
-                QByteArray::number(64 * 1024, 16) + "\r\n" + QByteArray(64 * 1024, '7') + "\r\n";
-            while (*left > 0 && socket->bytesToWrite() < 256 * 1024 &&
-                   socket->state() == QAbstractSocket::ConnectedState) {
-                socket->write(chunk);
-                *left -= 64 * 1024;
-                sent += 64 * 1024;
-            }
-            if (*left <= 0 && socket->bytesToWrite() == 0)
-                socket->write("0\r\n\r\n");
-        };
-        connect(socket, &QTcpSocket::readyRead, this, [this, socket, request, pump] {
-            request->append(socket->readAll());
-            if (!request->contains("\r\n\r\n") || socket->property("answered").toBool())
-                return;
-            socket->setProperty("answered", true);
-            socket->write("HTTP/1.1 200 OK\r\nContent-Type: " + m_contentType +
-                          "\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n");
-            pump();
-        });
-        connect(socket, &QTcpSocket::bytesWritten, this, pump);
-        connect(socket, &QTcpSocket::disconnected, this, [this, socket, request, left] {
-            if (*left > 0)
-                ++closedEarly;
-            delete request;
-            delete left;
-            socket->deleteLater();
-        });
-    }
-
-    QTcpServer m_server;
-    qint64 m_total;
-    QByteArray m_contentType;
-};
 
 class Delegate : public net::FormPostClientDelegate
 {
@@ -111,60 +46,108 @@ protected:
     void TearDown() override { net::ReplySizeLimit::setMaxBytes(0); }
 
     static constexpr qint64 kLimit = 1024 * 1024;
-    // Far more than the limit, and than what sits in the sockets' buffers and one read of each side.
-    static constexpr qint64 kFlood = 512 * 1024 * 1024;
-    static constexpr qint64 kMostSentBeforeTheClose = 24 * 1024 * 1024;
+    static constexpr qint64 kFlood = 400 * 1000 * 1000;
+    // What the two ends' socket buffers hold, and what the network thread reads ahead of the client.
+    static constexpr qint64 kMostWrittenPastTheLimit = 8 * 1024 * 1024;
     foundation::VirtualClock clock;
 };
 
 } // namespace
 
-// A reply of unannounced length is dropped as its bytes pass the limit, on every request path: the
-// connection closes long before the body ends, and the request fails as any other.
-TEST_F(GuardedNetworkAccessManagerTest, ChunkedRepliesAreDroppedAsTheyPassTheLimit)
+// A reply of unannounced length ends its connection as its bytes pass the limit, on every request path: the
+// server, which writes as fast as it can and goes on after the abort, manages to write hardly more than the
+// limit before the client closes the connection, be the body 400 MB or without end.
+TEST_F(GuardedNetworkAccessManagerTest, ChunkedRepliesEndTheirConnectionAtTheLimit)
 {
+    enum class Path { Api, Form, Picture };
+    const struct
     {
-        ChunkedFlood flood(kFlood);
+        const char *name;
+        Path path;
+        qint64 body;
+    } cases[] = {
+        {"api, 400 MB", Path::Api, kFlood},         {"api, endless", Path::Api, 0},
+        {"form, 400 MB", Path::Form, kFlood},       {"form, endless", Path::Form, 0},
+        {"picture, 400 MB", Path::Picture, kFlood}, {"picture, endless", Path::Picture, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        HostileChunkedServer server(c.body, c.path == Path::Picture ? "image/png" : "application/json");
+        std::optional<QString> error;
         HttpClient client;
-        std::optional<HttpResult> result;
-        client.get(flood.url("/list"), nullptr, [&](const HttpResult &r) { result = r; });
-        ASSERT_TRUE(QTest::qWaitFor([&] { return result && flood.closedEarly == 1; }, 20000));
-        EXPECT_FALSE(result->succeeded);
-        EXPECT_EQ(result->error, HttpError::TooLarge);
-        EXPECT_TRUE(result->body.isEmpty());
-        EXPECT_LT(flood.sent, kMostSentBeforeTheClose);
-    }
-    {
-        ChunkedFlood flood(kFlood);
-        net::FormPostClient client;
+        net::FormPostClient forms;
         Delegate delegate;
-        net::FormRequest *request = client.request(QUrl(flood.url("/form")));
-        request->setDelegate(&delegate);
-        request->addValue("a", "1");
-        request->start();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return delegate.done && flood.closedEarly == 1; }, 20000));
-        EXPECT_FALSE(delegate.finished);
-        EXPECT_TRUE(delegate.error.contains("larger than")) << delegate.error.toStdString();
-        EXPECT_LT(flood.sent, kMostSentBeforeTheClose);
-    }
-    {
-        ChunkedFlood flood(kFlood, "image/png");
         QTemporaryDir cacheDir;
         net::ImageLoader loader(cacheDir.path());
         QObject target;
-        std::optional<QImage> loaded;
-        loader.load(
-            QUrl(flood.url("/huge.png")), &target, QImage(), [](const QImage &) {},
-            [&](const QImage &image, const QUrl &) { loaded = image; });
-        ASSERT_TRUE(QTest::qWaitFor([&] { return loaded && flood.closedEarly == 1; }, 20000));
-        EXPECT_TRUE(loaded->isNull());
-        EXPECT_LT(flood.sent, kMostSentBeforeTheClose);
-        EXPECT_EQ(loader.diskCacheSize(), 0);
+        switch (c.path) {
+        case Path::Api:
+            client.post(server.url("/list"), {{"a", "1"}}, nullptr, [&](const HttpResult &r) {
+                error = r.error == HttpError::TooLarge ? QStringLiteral("too large") : r.errorString;
+            });
+            break;
+        case Path::Form: {
+            net::FormRequest *request = forms.request(QUrl(server.url("/form")));
+            request->setDelegate(&delegate);
+            request->addValue("a", "1");
+            request->start();
+            break;
+        }
+        case Path::Picture:
+            loader.load(
+                QUrl(server.url("/huge.png")), &target, QImage(), [](const QImage &) {},
+                [&](const QImage &image, const QUrl &) {
+                    error = image.isNull() ? "no picture" : "a picture";
+                });
+            break;
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return server.closedEarly() == 1; }, 30000))
+            << "written: " << server.written();
+        EXPECT_LT(server.written(), kLimit + kMostWrittenPastTheLimit);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return error || delegate.done; }, 10000));
+        if (c.path == Path::Form) {
+            EXPECT_FALSE(delegate.finished);
+            EXPECT_TRUE(delegate.error.contains("larger than")) << delegate.error.toStdString();
+        } else {
+            EXPECT_EQ(*error, c.path == Path::Api ? "too large" : "no picture");
+        }
+        if (c.path == Path::Picture) {
+            EXPECT_EQ(loader.diskCacheSize(), 0);
+        }
     }
 }
 
-// A certificate that names its hosts speaks for those only, whatever its subject's name; one that names
-// none is still checked against its subject by the TLS library.
+// The network thread reads only a little ahead of the client: a reply many times that size but within the
+// limit still arrives whole on every path, the picture path included (its bytes go to the disk cache).
+TEST_F(GuardedNetworkAccessManagerTest, RepliesLargerThanTheReadAheadButWithinTheLimitArriveWhole)
+{
+    constexpr qint64 kBody = 14 * 64 * 1024;
+    static_assert(kBody > 3 * net::GuardedNetworkAccessManager::kReadAheadBytes && kBody < kLimit);
+    {
+        HostileChunkedServer server(kBody);
+        HttpClient client;
+        std::optional<HttpResult> result;
+        client.post(server.url("/list"), {}, nullptr, [&](const HttpResult &r) { result = r; });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 20000));
+        EXPECT_NE(result->error, HttpError::TooLarge);
+        EXPECT_EQ(result->body.size(), kBody);
+    }
+    {
+        HostileChunkedServer server(kBody, "image/png");
+        QTemporaryDir cacheDir;
+        net::ImageLoader loader(cacheDir.path());
+        QObject target;
+        bool loaded = false;
+        loader.load(
+            QUrl(server.url("/large.png")), &target, QImage(), [](const QImage &) {},
+            [&](const QImage &, const QUrl &) { loaded = true; });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return loaded; }, 20000));
+        EXPECT_GE(loader.diskCacheSize(), kBody);
+    }
+}
+
+// A certificate that names its hosts speaks for those only, whatever its subject's name; one that names none
+// speaks for no host, though its subject names ours.
 TEST_F(GuardedNetworkAccessManagerTest, ACertificateNamingOtherHostsIsRefusedBeforeTheRequestGoesOut)
 {
     const CannedHttpServer::Certificate elsewhere(QStringLiteral("DNS:elsewhere.example,IP:10.9.8.7"));
@@ -196,7 +179,8 @@ TEST_F(GuardedNetworkAccessManagerTest, ACertificateNamingOtherHostsIsRefusedBef
     const CannedHttpServer::Certificate named(
         QStringLiteral("DNS:API.Example.com,DNS:*.example.org,IP:127.0.0.1"));
     const CannedHttpServer::Certificate wild(QStringLiteral("DNS:*.com,DNS:*.0.0.1"));
-    ASSERT_TRUE(named.isValid() && wild.isValid()) << named.error().toStdString();
+    const CannedHttpServer::Certificate unnamed{QString()};
+    ASSERT_TRUE(named.isValid() && wild.isValid() && unnamed.isValid()) << named.error().toStdString();
     const struct
     {
         const CannedHttpServer::Certificate &certificate;
@@ -207,7 +191,7 @@ TEST_F(GuardedNetworkAccessManagerTest, ACertificateNamingOtherHostsIsRefusedBef
         {named, "a.b.example.org", false},   {named, "example.org", false},
         {named, "other.example.com", false}, {named, "127.0.0.1", true},
         {named, "127.0.0.2", false},         {wild, "example.com", false},
-        {wild, "127.0.0.1", false},
+        {wild, "127.0.0.1", false},          {unnamed, "127.0.0.1", false},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(net::GuardedNetworkAccessManager::certificateNamesHost(

@@ -142,6 +142,28 @@ TEST(HttpClient, ListsAndCancelsRequestsWithoutRunningCompletions)
     EXPECT_EQ(completions, 0);
 }
 
+// A cancelled request's reply goes later than the client may: its time-out must not call back into a client
+// that is gone (the form path cancels this way from every screen).
+TEST(HttpClient, ACancelledRequestsTimeOutStopsWithTheCancel)
+{
+    foundation::VirtualClock clock;
+    CannedHttpServer server;
+    server.setReply("/silent", {200, "application/json", "{}", Reply::Mode::Silent});
+    auto client = std::make_unique<HttpClient>();
+    int completions = 0;
+    const quint64 id =
+        client->get(server.url("/silent"), nullptr, [&](const HttpResult &) { ++completions; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.received().size() == 1; }, 10000));
+
+    EXPECT_TRUE(client->cancel(id));
+    EXPECT_FALSE(client->cancel(id));
+    EXPECT_TRUE(client->requests().isEmpty());
+    client.reset();
+    clock.advance(HttpClient::kDefaultTimeoutMs * 2);
+    QTest::qWait(0);
+    EXPECT_EQ(completions, 0);
+}
+
 TEST(HttpClient, CompletionIsDroppedWithItsContext)
 {
     foundation::VirtualClock clock;
