@@ -242,10 +242,14 @@ protected:
 TEST_F(NotificationFixture, AFloodFromThePushChannelIsHandledAtABoundedRate)
 {
     foundation::UserDefaults::standard().setObject("myName", SandboxProcess::kDemoPhone);
+    // Binding an alias takes its user's token, as after a login.
+    const QJsonObject tokenReply = sandbox->signIn(SandboxProcess::kDemoPhone, SandboxProcess::kDemoPassword);
+    const QString alias = tokenReply.value("alias").toString();
+    storeLogin(tokenReply.value("access_token").toString());
     auto &push = services::PushClient::shared();
     launch();
     bool registered = false;
-    push.setTagsWithAlias({"user"}, "velunto_demo", [&](const QStringList &) { registered = true; });
+    push.setTagsWithAlias({"user"}, alias, [&](const QStringList &) { registered = true; });
     ASSERT_TRUE(waitFor([&] { return registered && push.isRegistered(); }, 15000));
 
     constexpr int kNotices = 300;
@@ -262,7 +266,7 @@ TEST_F(NotificationFixture, AFloodFromThePushChannelIsHandledAtABoundedRate)
         const QJsonObject notice{{"aps", QJsonObject{{"alert", QStringLiteral("第%1条").arg(index)}}},
                                  {"_j_msgid", QString::number(1000 + index)},
                                  {"businessType", "msg"}};
-        ASSERT_EQ(sandbox->pushToAlias("velunto_demo", notice), 1);
+        ASSERT_EQ(sandbox->pushToAlias(alias, notice), 1);
     }
     ASSERT_TRUE(waitFor([&] { return arrived == kNotices; }, 20000));
     processEvents();
