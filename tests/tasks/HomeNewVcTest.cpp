@@ -6,6 +6,7 @@
 #include "kit/PullDownNormalHeader.h"
 #include "kit/ShellHooks.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/net/HttpClient.h"
 #include "platform/ui/containers/ViewControllerTransition.h"
 #include "platform/ui/containers/Window.h"
 #include "platform/ui/scrolling/TableView.h"
@@ -256,6 +257,30 @@ TEST_F(HomeNewVcTest, ARowOpensItsTaskDetail)
     auto *detail = qobject_cast<TaskDetailVC *>(top());
     ASSERT_TRUE(detail);
     EXPECT_EQ(detail->taskData(), record);
+}
+
+TEST_F(HomeNewVcTest, ADoubleTapOnARowOpensOneDetail)
+{
+    openHome();
+    const QString detailPath = QStringLiteral("/Task/taskDetail");
+    const qsizetype detailsBefore = sandbox().requests(detailPath).size();
+    ui::TableView *table = home->listAt(0)->table();
+    const QRectF row = table->rectForRowAtIndexPath(ui::IndexPath::indexPathForRow(0, 0));
+    const QPoint onRow = (row.center() - table->contentOffset()).toPoint();
+    testing::tapAt(table, onRow);
+    advance(50);
+    testing::tapAt(table, onRow);
+    advance(kHomeNewVcTransitionMs);
+    EXPECT_EQ(home->navigationController()->viewControllers().size(), 2);
+    EXPECT_TRUE(qobject_cast<TaskDetailVC *>(top()));
+    ASSERT_TRUE(waitFor([&] {
+        for (const net::HttpRequestInfo &request : net::HttpClient::allRequests()) {
+            if (request.url.path() == detailPath)
+                return false;
+        }
+        return sandbox().requests(detailPath).size() > detailsBefore;
+    }));
+    EXPECT_EQ(sandbox().requests(detailPath).size(), detailsBefore + 1);
 }
 
 TEST_F(HomeNewVcTest, ADeferredNotificationIsAnnouncedOnce)
