@@ -2,6 +2,7 @@
 
 #include "ScrollViewContentView.h"
 #include "ScrollViewDeceleration.h"
+#include "ScrollViewDragHandover.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Timer.h"
 
@@ -67,6 +68,7 @@ struct ScrollView::Animation
 
 ScrollView::ScrollView(QWidget *parent) : View(parent)
 {
+    ScrollViewDragHandover::install();
     setClipsToBounds(true);
     m_contentView = new ScrollViewContentView(this);
     m_contentView->setObjectName(QStringLiteral("contentView"));
