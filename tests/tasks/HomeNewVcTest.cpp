@@ -17,6 +17,7 @@
 #include "support/EventWait.h"
 #include "support/UserInput.h"
 #include "support/ViewQuery.h"
+#include "support/Wheel.h"
 #include "support/screen/ScreenTest.h"
 #include "tasks/HomeHeaderScrollView.h"
 #include "tasks/NewUserHomeVc.h"
@@ -281,6 +282,20 @@ TEST_F(HomeNewVcTest, ADoubleTapOnARowOpensOneDetail)
         return sandbox().requests(detailPath).size() > detailsBefore;
     }));
     EXPECT_EQ(sandbox().requests(detailPath).size(), detailsBefore + 1);
+}
+
+TEST_F(HomeNewVcTest, WheelNotchesToTheEndOfTheListLoadTheNextPage)
+{
+    openHome();
+    PagedCachedList *list = home->listAt(0);
+    const qsizetype before = listRequests().size();
+    for (int notch = 0; notch < 120; ++notch)
+        testing::turnWheel(list->table(), 1);
+    advance(kHomeNewVcControlMs);
+    ASSERT_TRUE(waitFor([&] { return listRequests().size() > before && !list->footer()->isRefreshing(); }));
+    ASSERT_EQ(listRequests().size(), before + 1);
+    EXPECT_EQ(listRequests().last().value("fields").toObject().value("page").toString(), "2");
+    EXPECT_EQ(home->dataSource().value("1")->currentPage(), 2);
 }
 
 TEST_F(HomeNewVcTest, ADeferredNotificationIsAnnouncedOnce)

@@ -138,6 +138,9 @@ signals:
     void didEndDecelerating();
     void didEndScrollingAnimation();
     void didZoom();
+    // The wheel or the touchpad brought the content to its largest vertical offset, from short of it: once
+    // each time the end is reached (a pull-up footer loads the next page as after a pull).
+    void didScrollToBottomByWheel();
 
 protected:
     // Touches on the scroll view or on content that does not take them itself, at points in content
