@@ -34,6 +34,8 @@ KQMaskView::KQMaskView()
 {
     setObjectName(QStringLiteral("maskView"));
     setBackgroundColor(Qt::transparent);
+    // What lies under it, a scroll view included, waits until it goes.
+    setKeepsDrags(true);
 }
 
 ui::ActivityIndicator *KQMaskView::indicatorView()

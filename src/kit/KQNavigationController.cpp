@@ -29,7 +29,11 @@ QList<ui::ViewController *> KQNavigationController::popToRootViewControllerAnima
 {
     if (ui::TabBarController *tabs = tabBarController())
         tabs->tabBar()->setViewHidden(false);
-    return ui::NavigationController::popToRootViewControllerAnimated(animated);
+    const QList<ui::ViewController *> popped =
+        ui::NavigationController::popToRootViewControllerAnimated(animated);
+    // A refused pop leaves the stack, and so the bar, as it was.
+    reSetTabBarState();
+    return popped;
 }
 
 QList<ui::ViewController *> KQNavigationController::popToViewController(ui::ViewController *controller,

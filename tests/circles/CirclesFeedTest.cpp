@@ -16,6 +16,7 @@
 #include "platform/ui/views/AlertView.h"
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/TextField.h"
+#include "support/Drag.h"
 #include "support/SandboxProcess.h"
 #include "support/UserInput.h"
 #include "support/ViewQuery.h"
@@ -185,6 +186,45 @@ TEST_F(CirclesFeedTest, APictureTapOpensTheBrowserThereOverAllTheTopicsPictures)
     for (const kit::ShowBigViewModel &model : browsers.first()->models())
         shown << model.bigImgUrlStr();
     EXPECT_EQ(shown, keys);
+}
+
+TEST_F(CirclesFeedTest, ADragFromAPictureScrollsTheFeedAndAPullFromItRefreshes)
+{
+    CircleTopicListVc *feed = openFeed();
+    ui::TableView *list = feed->bodyListView();
+    // The first picture that shows, where a finger would rest on it.
+    auto pictureCentre = [&]() -> std::optional<QPointF> {
+        for (int row = 0; row < feed->bodyDataArray().size(); ++row) {
+            auto *cell = qobject_cast<circles::CircleTopicCell *>(
+                list->cellForRowAtIndexPath(ui::IndexPath::indexPathForRow(row, 0)));
+            for (circles::CircleTapImageView *picture :
+                 cell ? cell->pictureViews() : QList<circles::CircleTapImageView *>()) {
+                const QPointF centre = picture->mapTo(list, picture->rect().center());
+                if (picture->isVisible() && list->rect().contains(centre.toPoint()))
+                    return centre;
+            }
+        }
+        return std::nullopt;
+    };
+    std::optional<QPointF> start = pictureCentre();
+    ASSERT_TRUE(start) << "a topic near the top has pictures";
+
+    const qreal top = list->contentOffset().y();
+    drag(list, QPointF(0, -150), 10, Release::Hold, *start);
+    advance(kCirclesFeedControlMs);
+    EXPECT_NEAR(list->contentOffset().y(), top + 150, 1);
+    EXPECT_TRUE(feed->view()->findChildren<kit::ShowBigView *>().isEmpty()) << "no picture opened";
+
+    list->setContentOffset(QPointF(0, top));
+    start = pictureCentre();
+    ASSERT_TRUE(start);
+    const qsizetype sent = sandbox().requests("/Circle/ListTopic").size();
+    drag(list, QPointF(0, 220), 12, Release::Hold, *start);
+    advance(kCirclesFeedControlMs);
+    ASSERT_TRUE(waitFor([&] { return !header(feed)->isRefreshing(); }));
+    EXPECT_EQ(sandbox().requests("/Circle/ListTopic").size(), sent + 1);
+    EXPECT_EQ(lastPage(), "1");
+    EXPECT_TRUE(feed->view()->findChildren<kit::ShowBigView *>().isEmpty());
 }
 
 TEST_F(CirclesFeedTest, BannerShowsTheUnreadCountAndOpensTheMessages)

@@ -7,6 +7,7 @@
 #include "kit/PullDownNormalHeader.h"
 #include "kit/ShellHooks.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/net/HttpClient.h"
 #include "platform/ui/containers/ViewControllerTransition.h"
 #include "platform/ui/containers/Window.h"
 #include "platform/ui/scrolling/TableView.h"
@@ -17,6 +18,7 @@
 #include "support/EventWait.h"
 #include "support/UserInput.h"
 #include "support/ViewQuery.h"
+#include "support/Wheel.h"
 #include "support/screen/ScreenTest.h"
 #include "tasks/HomeHeaderScrollView.h"
 #include "tasks/NewUserHomeVc.h"
@@ -270,6 +272,44 @@ TEST_F(HomeNewVcTest, ARowOpensItsTaskDetail)
     auto *detail = qobject_cast<TaskDetailVC *>(top());
     ASSERT_TRUE(detail);
     EXPECT_EQ(detail->taskData(), record);
+}
+
+TEST_F(HomeNewVcTest, ADoubleTapOnARowOpensOneDetail)
+{
+    openHome();
+    const QString detailPath = QStringLiteral("/Task/taskDetail");
+    const qsizetype detailsBefore = sandbox().requests(detailPath).size();
+    ui::TableView *table = home->listAt(0)->table();
+    const QRectF row = table->rectForRowAtIndexPath(ui::IndexPath::indexPathForRow(0, 0));
+    const QPoint onRow = (row.center() - table->contentOffset()).toPoint();
+    testing::tapAt(table, onRow);
+    advance(50);
+    testing::tapAt(table, onRow);
+    advance(kHomeNewVcTransitionMs);
+    EXPECT_EQ(home->navigationController()->viewControllers().size(), 2);
+    EXPECT_TRUE(qobject_cast<TaskDetailVC *>(top()));
+    ASSERT_TRUE(waitFor([&] {
+        for (const net::HttpRequestInfo &request : net::HttpClient::allRequests()) {
+            if (request.url.path() == detailPath)
+                return false;
+        }
+        return sandbox().requests(detailPath).size() > detailsBefore;
+    }));
+    EXPECT_EQ(sandbox().requests(detailPath).size(), detailsBefore + 1);
+}
+
+TEST_F(HomeNewVcTest, WheelNotchesToTheEndOfTheListLoadTheNextPage)
+{
+    openHome();
+    PagedCachedList *list = home->listAt(0);
+    const qsizetype before = listRequests().size();
+    for (int notch = 0; notch < 120; ++notch)
+        testing::turnWheel(list->table(), 1);
+    advance(kHomeNewVcControlMs);
+    ASSERT_TRUE(waitFor([&] { return listRequests().size() > before && !list->footer()->isRefreshing(); }));
+    ASSERT_EQ(listRequests().size(), before + 1);
+    EXPECT_EQ(listRequests().last().value("fields").toObject().value("page").toString(), "2");
+    EXPECT_EQ(home->dataSource().value("1")->currentPage(), 2);
 }
 
 TEST_F(HomeNewVcTest, ADeferredNotificationIsAnnouncedOnce)

@@ -6,6 +6,7 @@
 #include "platform/ui/views/Label.h"
 #include "support/Drag.h"
 #include "support/EventWait.h"
+#include "support/Wheel.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@ using State = ui::RefreshControl::State;
 using ui::RefreshControlFooter;
 using velunto::testing::advance;
 using velunto::testing::Drag;
+using velunto::testing::turnWheel;
 
 namespace {
 
@@ -145,6 +147,55 @@ TEST_F(RefreshControlFooterTest, ShortContentShowsTheBandAtTheBottomEdge)
     auto *second = RefreshControlFooter::footerWithRefreshingBlock([] {});
     second->attachTo(&table);
     EXPECT_EQ(RefreshControlFooter::of(&table), second);
+}
+
+// The wheel never pulls beyond the end: reaching it loads as a pull does, once each time it is reached.
+TEST_F(RefreshControlFooterTest, TheWheelLoadsTheNextPageOnceEachTimeItReachesTheEnd)
+{
+    showRows(30);
+    footer = RefreshControlFooter::footerWithRefreshingBlock([this] { ++loads; });
+    footer->attachTo(&table);
+    const qreal bottom = 30 * kRowHeight - kTableHeight;
+    auto notchesDown = [this](int count) {
+        for (int i = 0; i < count; ++i)
+            turnWheel(&table, 1);
+        advance(clock, RefreshControlFooter::kBeginAnimationMs + kFooterFrameMs);
+    };
+
+    table.setContentOffset(QPointF(0, bottom - 1));
+    EXPECT_EQ(loads, 0) << "set from code, not by the wheel";
+    table.setContentOffset(QPointF(0, 0));
+    notchesDown(3);
+    EXPECT_EQ(loads, 0) << "short of the end";
+    notchesDown(30);
+    EXPECT_EQ(loads, 1) << "once, however many notches come at the end";
+    EXPECT_TRUE(footer->isRefreshing());
+    EXPECT_NEAR(offsetY(), bottom + 44, 1e-6) << "the band shows";
+
+    // The page added rows: the wheel goes on to the new end and loads the page after.
+    footer->endRefreshing();
+    rows.count += 10;
+    table.reloadData();
+    advance(clock, 1000);
+    notchesDown(30);
+    EXPECT_EQ(loads, 2);
+
+    // Nothing more came: more notches at the same end ask for nothing; leaving it and coming back does.
+    footer->endRefreshing();
+    advance(clock, 1000);
+    notchesDown(5);
+    EXPECT_EQ(loads, 2);
+    turnWheel(&table, -1);
+    notchesDown(1);
+    EXPECT_EQ(loads, 3);
+
+    // A hidden footer is not there to load.
+    footer->endRefreshing();
+    advance(clock, 1000);
+    footer->setViewHidden(true);
+    turnWheel(&table, -1);
+    notchesDown(1);
+    EXPECT_EQ(loads, 3);
 }
 
 } // namespace

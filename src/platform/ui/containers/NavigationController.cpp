@@ -69,6 +69,10 @@ void NavigationController::pushViewController(ViewController *controller, bool a
         qWarning() << "Cannot push a controller that is already shown";
         return;
     }
+    if (refusesDuringTransition("push")) {
+        controller->deleteLater();
+        return;
+    }
     finishTransitions();
     ViewController *oldTop = topViewController();
     adoptChild(controller);
@@ -78,6 +82,8 @@ void NavigationController::pushViewController(ViewController *controller, bool a
 
 ViewController *NavigationController::popViewControllerAnimated(bool animated)
 {
+    if (refusesDuringTransition("pop"))
+        return nullptr;
     finishTransitions();
     const QList<ViewController *> popped = popAbove(int(m_stack.size()) - 2, animated);
     return popped.isEmpty() ? nullptr : popped.last();
@@ -85,15 +91,27 @@ ViewController *NavigationController::popViewControllerAnimated(bool animated)
 
 QList<ViewController *> NavigationController::popToRootViewControllerAnimated(bool animated)
 {
+    if (refusesDuringTransition("pop to the root"))
+        return {};
     finishTransitions();
     return popAbove(0, animated);
 }
 
 QList<ViewController *> NavigationController::popToViewController(ViewController *controller, bool animated)
 {
+    if (refusesDuringTransition("pop"))
+        return {};
     finishTransitions();
     const int index = int(m_stack.indexOf(controller));
     return index < 0 ? QList<ViewController *>() : popAbove(index, animated);
+}
+
+bool NavigationController::refusesDuringTransition(const char *operation) const
+{
+    if (!m_transition || !m_transition->isUnderWay())
+        return false;
+    qDebug() << "NavigationController: a" << operation << "while a slide is under way is refused";
+    return true;
 }
 
 QList<ViewController *> NavigationController::popAbove(int index, bool animated)

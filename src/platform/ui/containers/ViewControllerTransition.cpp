@@ -56,6 +56,7 @@ void ViewControllerTransition::step()
         finish();
         return;
     }
+    ++m_framesShown;
     const qreal t = qreal(elapsed) / m_durationMs;
     // Ease out: fast at first, settling at the end.
     place(1 - (1 - t) * (1 - t));

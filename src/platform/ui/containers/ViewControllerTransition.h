@@ -32,6 +32,9 @@ public:
     // Puts every view at its end and completes now.
     void finish();
     bool isRunning() const { return m_running; }
+    // Running and moved on screen for at least one frame: a transition started in the current turn of the
+    // event loop is running but not yet under way.
+    bool isUnderWay() const { return m_running && m_framesShown > 0; }
     // The transitions of the whole app that are moving views now; 0 once every screen has come to rest.
     static int runningCount() { return s_runningCount; }
     // The time a move takes; kDurationMs unless set before start().
@@ -54,6 +57,7 @@ private:
     qint64 m_startMs = 0;
     int m_durationMs = kDurationMs;
     bool m_running = false;
+    int m_framesShown = 0;
 
     static int s_runningCount;
 };

@@ -47,11 +47,13 @@ void RefreshControl::observe(ScrollView *scrollView)
         return;
     scrollView->installEventFilter(this);
     scrollView->contentView()->installEventFilter(this);
-    m_connections << connect(scrollView, &ScrollView::didScroll, this, [this] {
-        scrollViewDidScroll();
-    }) << connect(scrollView, &ScrollView::willBeginDragging, this, [this] {
-        scrollViewWillBeginDragging();
-    }) << connect(scrollView, &ScrollView::didEndDragging, this, [this] { scrollViewDidEndDragging(); });
+    m_connections << connect(scrollView, &ScrollView::didScroll, this, [this] { scrollViewDidScroll(); })
+                  << connect(scrollView, &ScrollView::willBeginDragging, this,
+                             [this] { scrollViewWillBeginDragging(); })
+                  << connect(scrollView, &ScrollView::didEndDragging, this,
+                             [this] { scrollViewDidEndDragging(); })
+                  << connect(scrollView, &ScrollView::didScrollToBottomByWheel, this,
+                             [this] { scrollViewDidScrollToBottomByWheel(); });
 }
 
 void RefreshControl::scheduleRefreshingCallback(int delayMs)

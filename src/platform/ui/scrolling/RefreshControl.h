@@ -76,6 +76,8 @@ protected:
     virtual void scrollViewDidEndDragging();
     // The scroll view or its content view changed size.
     virtual void scrollViewDidResize() {}
+    // The wheel brought the content to its bottom end.
+    virtual void scrollViewDidScrollToBottomByWheel() {}
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 

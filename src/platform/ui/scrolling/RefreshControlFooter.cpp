@@ -165,4 +165,10 @@ void RefreshControlFooter::scrollViewDidScroll()
     }
 }
 
+void RefreshControlFooter::scrollViewDidScrollToBottomByWheel()
+{
+    if (state() == State::Idle && !isViewHidden() && isEnabled())
+        beginRefreshing();
+}
+
 } // namespace velunto::ui

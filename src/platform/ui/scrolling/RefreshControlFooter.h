@@ -12,7 +12,9 @@ class Label;
 // A pull-up footer: a 44-point band right below a scroll view's content (below the bottom edge while the
 // content is shorter than the view). Pulled up by its height it goes to Pulling; released there it
 // refreshes: the bottom inset grows so that the band stays in view, with a spinner, while the callback's
-// work (loading the next page) runs. Ending the refresh gives the inset back.
+// work (loading the next page) runs. Ending the refresh gives the inset back. The wheel, which never pulls
+// beyond the end, starts the same refresh when it brings the content to its end while the footer shows
+// there; once each time the end is reached.
 class RefreshControlFooter : public RefreshControl
 {
     Q_OBJECT
@@ -46,6 +48,7 @@ protected:
     void layoutSubviews() override;
     void scrollViewDidScroll() override;
     void scrollViewDidResize() override { placeInScrollView(); }
+    void scrollViewDidScrollToBottomByWheel() override;
 
 private:
     // Top of the band in content coordinates, with the bottom inset at rest.

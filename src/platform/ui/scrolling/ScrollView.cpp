@@ -2,6 +2,7 @@
 
 #include "ScrollViewContentView.h"
 #include "ScrollViewDeceleration.h"
+#include "ScrollViewDragHandover.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Timer.h"
 
@@ -67,6 +68,7 @@ struct ScrollView::Animation
 
 ScrollView::ScrollView(QWidget *parent) : View(parent)
 {
+    ScrollViewDragHandover::install();
     setClipsToBounds(true);
     m_contentView = new ScrollViewContentView(this);
     m_contentView->setObjectName(QStringLiteral("contentView"));
@@ -325,15 +327,24 @@ bool ScrollView::scrollByWheel(const QPointF &distance)
     axis(target, orientation) = qBound(low, value, high);
     if (nearlyEqual(target, m_contentOffset))
         return false;
+    const bool reachesBottom = orientation == Qt::Vertical && axis(target, orientation) >= high - 0.01 &&
+                               axis(m_contentOffset, orientation) < high - 0.01;
+    QPointer<ScrollView> self(this);
     if (m_deceleration)
         finishDeceleration();
+    if (!self)
+        return true;
     if (m_pagingEnabled) {
         m_decelerating = true;
         startOffsetAnimation(target, kAnimationMs, true);
     } else {
         applyContentOffset(target);
+        if (!self)
+            return true;
         flashIndicators();
     }
+    if (reachesBottom)
+        emit didScrollToBottomByWheel();
     return true;
 }
 

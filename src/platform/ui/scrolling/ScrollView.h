@@ -29,10 +29,13 @@ class ScrollViewDeceleration;
 // around the content: offsets range from (-left, -top) to (content width + right - width,
 // content height + bottom - height), never below the smallest.
 //
-// A mouse drag is the finger. A press that a child accepts (a button) stays the child's; any other press
-// reaches the scroll view as a touch: moving it more than kTouchSlop points starts a drag of the innermost
-// scroll view that can move along the drag's main direction (a horizontal pager around vertical lists gets
-// the horizontal drags), and a press released before that is a tap (touchesBegan / touchesEnded).
+// A mouse drag is the finger. A press on the content that no child takes reaches the scroll view as a
+// touch: moving it more than kTouchSlop points starts a drag of the innermost scroll view that can move
+// along the drag's main direction (a horizontal pager around vertical lists gets the horizontal drags),
+// and a press released before that is a tap (touchesBegan / touchesEnded). A press that a child takes (a
+// button, a picture that opens) is the child's tap until it moves as far: then the same scroll view
+// takes the drag and the child hears the press end away from it (ScrollViewDragHandover); children that
+// keep their drags (View::keepsDrags, Qt's text inputs and web pages) follow the mouse on.
 //
 // Every motion (deceleration, bounce back, page snap, animated offset, inset and zoom) runs on
 // foundation::Timer ticks, so it follows foundation::Clock: tests finish it by advancing a VirtualClock.
@@ -135,6 +138,9 @@ signals:
     void didEndDecelerating();
     void didEndScrollingAnimation();
     void didZoom();
+    // The wheel or the touchpad brought the content to its largest vertical offset, from short of it: once
+    // each time the end is reached (a pull-up footer loads the next page as after a pull).
+    void didScrollToBottomByWheel();
 
 protected:
     // Touches on the scroll view or on content that does not take them itself, at points in content
@@ -157,6 +163,7 @@ protected:
 
 private:
     friend class ScrollViewContentView;
+    friend class ScrollViewDragHandover;
 
     struct Animation;
     struct VelocitySample

@@ -24,6 +24,8 @@ DatePicker::DatePicker(const QRectF &frame, QWidget *parent) : View(parent)
 {
     setObjectName(QStringLiteral("datePicker"));
     setFrame(frame);
+    // Its columns turn under a drag.
+    setKeepsDrags(true);
 }
 
 void DatePicker::setDate(const QDate &date)

@@ -43,6 +43,11 @@ public:
     void setAlpha(qreal alpha);
     bool isUserInteractionEnabled() const { return m_interactionEnabled; }
     void setUserInteractionEnabled(bool enabled);
+    // Inside a scroll view, a view that takes a press (a button, a picture that opens) gives it up once
+    // it moves into a drag: the scroll view takes the drag, and the view hears the press end outside it.
+    // A view that follows a drag itself (a picker's wheel, a mask that holds every touch) keeps it.
+    bool keepsDrags() const { return m_keepsDrags; }
+    void setKeepsDrags(bool keeps) { m_keepsDrags = keeps; }
 
     int tag() const { return m_tag; }
     void setTag(int tag) { m_tag = tag; }
@@ -96,6 +101,7 @@ private:
     bool m_clipsToBounds = false;
     bool m_hidden = false;
     bool m_interactionEnabled = true;
+    bool m_keepsDrags = false;
     bool m_needsLayout = false;
     int m_tag = 0;
     QPointer<QObject> m_owningController;

@@ -6,6 +6,7 @@
 #include "platform/ui/containers/Window.h"
 #include "platform/ui/views/View.h"
 
+#include <QPointer>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -163,16 +164,53 @@ TEST(NavigationControllerTest, AScreenDestroyedWhileSlidingLeavesTheStackWhole)
     EXPECT_EQ(scene.window.rootViewController(), nullptr);
 }
 
-TEST(NavigationControllerTest, AnOperationDuringASlideFinishesTheSlideFirst)
+TEST(NavigationControllerTest, APushOrPopDuringASlideIsRefused)
 {
     NavigationScene scene({"A"});
     scene.navigation->pushViewController(scene.screen("B"), true);
     scene.clock.advance(kDuration / 2);
+    // A second tap on the row, then on the back button, while B slides in.
+    QPointer<RecordingController> second = new RecordingController("B again", &scene.log);
+    scene.navigation->pushViewController(second, true);
+    EXPECT_EQ(scene.navigation->popViewControllerAnimated(true), nullptr);
+    EXPECT_TRUE(scene.navigation->popToRootViewControllerAnimated(true).isEmpty());
+    EXPECT_TRUE(scene.navigation->popToViewController(scene.screen("A"), true).isEmpty());
+    scene.clock.advance(kDuration);
+    runDeferredDeletes();
+    EXPECT_TRUE(second.isNull()) << "a refused screen is not kept";
+    EXPECT_EQ(scene.navigation->viewControllers(),
+              (QList<ViewController *>{scene.screen("A"), scene.screen("B")}));
+    EXPECT_EQ(scene.log, (QStringList{"B didLoad", "A willDisappear", "B willAppear", "A didDisappear",
+                                      "B didAppear", "B again destroyed"}));
+
+    // Once the slide has ended, the next push is taken.
     scene.navigation->pushViewController(scene.screen("C"), true);
     scene.clock.advance(kDuration);
-    EXPECT_EQ(scene.log,
-              (QStringList{"B didLoad", "A willDisappear", "B willAppear", "A didDisappear", "B didAppear",
-                           "C didLoad", "B willDisappear", "C willAppear", "B didDisappear", "C didAppear"}));
+    EXPECT_EQ(scene.navigation->topViewController(), scene.screen("C"));
+}
+
+TEST(NavigationControllerTest, ChangesMadeInTheTurnThatStartedASlideFinishItFirst)
+{
+    NavigationScene scene({"A", "B"});
+    // A pop followed by a push in the same turn.
+    scene.navigation->popViewControllerAnimated(true);
+    scene.navigation->pushViewController(scene.screen("C"), true);
+    scene.clock.advance(kDuration);
+    runDeferredDeletes();
+    EXPECT_EQ(scene.navigation->viewControllers(),
+              (QList<ViewController *>{scene.screen("A"), scene.screen("C")}));
+    EXPECT_EQ(scene.log, (QStringList{"A didLoad", "B willDisappear", "A willAppear", "B didDisappear",
+                                      "A didAppear", "C didLoad", "A willDisappear", "C willAppear",
+                                      "A didDisappear", "C didAppear", "B destroyed"}));
+
+    // Replacing the stack is taken even while a slide is under way.
+    scene.navigation->pushViewController(scene.screen("D"), true);
+    scene.clock.advance(kDuration / 2);
+    scene.navigation->setViewControllers({scene.screen("A"), scene.screen("E")}, true);
+    scene.clock.advance(kDuration);
+    EXPECT_EQ(scene.navigation->viewControllers(),
+              (QList<ViewController *>{scene.screen("A"), scene.screen("E")}));
+    EXPECT_TRUE(scene.screen("E")->isAppeared());
 }
 
 // A root screen that pushes another one while its view loads (a guide shown at once).
