@@ -22,24 +22,43 @@ QString readAll(const QString &path)
 // The heading of an area of the page.
 QString areaTitle(const QString &folder)
 {
-    static const QMap<QString, QString> titles{{"app", "The shell"},   {"account", "Account"},
-                                               {"tasks", "Tasks"},     {"usercentre", "The user centre"},
-                                               {"circles", "Circles"}, {"kit", "The kit"}};
+    static const QMap<QString, QString> titles{{"app", "The shell"},
+                                               {"account", "Account"},
+                                               {"tasks", "Tasks"},
+                                               {"usercentre", "The user centre"},
+                                               {"circles", "Circles"},
+                                               {"kit", "The kit"},
+                                               {"platform/ui/containers", "The platform's containers"}};
     return titles.value(folder, folder);
 }
 
 int areaOrder(const QString &folder)
 {
-    static const QStringList order{"app", "account", "tasks", "usercentre", "circles", "kit"};
+    static const QStringList order{
+        "app", "account", "tasks", "usercentre", "circles", "kit", "platform/ui/containers"};
     const int index = int(order.indexOf(folder));
     return index < 0 ? int(order.size()) : index;
 }
 
 } // namespace
 
-const QStringList TourIndex::kOverlays{"ShowBigView",      "TaskActionSheetView", "ShareKit",
-                                       "ReLoginAlert",     "ReLoginAlertView",    "RemoteNotification",
-                                       "BottomSelectView", "SingleDatePickerView"};
+const QList<TourIndex::Overlay> TourIndex::kOverlays{
+    {"ShowBigView", {}},
+    {"TaskActionSheetView", {}},
+    {"ShareKit", {}},
+    {"ReLoginAlert", {}},
+    {"ReLoginAlertView", {}},
+    {"RemoteNotification", {}},
+    {"BottomSelectView", {}},
+    {"BottomSelectView", "second-level"},
+    {"SingleDatePickerView", {}},
+    {"PhotoPicker", {}},
+    {"WriteTopicVc", "photo-sheet"},
+    {"TaskDetailVC", "picture-sheet"},
+    {"CircleTopicListVc", "nickname-prompt"},
+    {"MRVSettingVC", "clear-cache-alert"},
+    {"KQModifyPassword", "relogin-alert"},
+};
 
 TourIndex::TourIndex(const QString &sourceDir)
 {
@@ -90,21 +109,32 @@ TourIndex::TourIndex(const QString &sourceDir)
             continue;
         m_screens.insert(name, folderOf.value(name));
     }
-    for (const QString &overlay : kOverlays) {
-        if (folderOf.contains(overlay))
-            m_screens.insert(overlay, folderOf.value(overlay));
+    for (const Overlay &overlay : kOverlays) {
+        if (!folderOf.contains(overlay.screen))
+            continue;
+        m_screens.insert(overlay.screen, folderOf.value(overlay.screen));
+        if (!overlay.state.isEmpty())
+            m_overlayStates << overlay;
     }
 }
 
 QStringList TourIndex::missing(const QList<Picture> &pictures) const
 {
     QSet<QString> shown;
-    for (const Picture &picture : pictures)
+    QSet<QString> shownStates;
+    for (const Picture &picture : pictures) {
         shown.insert(picture.screen);
+        shownStates.insert(picture.screen + ' ' + picture.state);
+    }
     QStringList names;
     for (auto entry = m_screens.cbegin(); entry != m_screens.cend(); ++entry) {
         if (!shown.contains(entry.key()))
             names << entry.key();
+    }
+    for (const Overlay &overlay : m_overlayStates) {
+        const QString name = overlay.screen + ' ' + overlay.state;
+        if (!shownStates.contains(name))
+            names << name;
     }
     return names;
 }

@@ -8,6 +8,7 @@
 #include "account/SexVC.h"
 #include "circles/CircleTapImageView.h"
 #include "circles/JoinedCircles.h"
+#include "circles/WriteTopicVc.h"
 #include "kit/ConfigKeys.h"
 #include "kit/DefaultsKeys.h"
 #include "kit/HeaderRereshView.h"
@@ -19,12 +20,15 @@
 #include "platform/net/ImageLoader.h"
 #include "platform/services/PushClient.h"
 #include "platform/ui/containers/NavigationController.h"
+#include "platform/ui/containers/PhotoPicker.h"
 #include "platform/ui/containers/ViewControllerTransition.h"
 #include "platform/ui/containers/Window.h"
 #include "platform/ui/scrolling/RefreshControl.h"
 #include "platform/ui/scrolling/ScrollView.h"
 #include "platform/ui/scrolling/TableViewCell.h"
+#include "platform/ui/views/ActionSheet.h"
 #include "platform/ui/views/AlertView.h"
+#include "platform/ui/web/WebPageDrag.h"
 #include "platform/ui/web/WebView.h"
 #include "support/EventWait.h"
 #include "support/UserInput.h"
@@ -34,6 +38,7 @@
 #include "tasks/PassReportDetailVc.h"
 #include "tasks/PostReportNewVC.h"
 #include "tasks/ShareTaskDetailVC.h"
+#include "tasks/TaskDetailVC.h"
 #include "tasks/TaskItemCell.h"
 #include "usercentre/AlipayAccount.h"
 #include "usercentre/DepostVC.h"
@@ -45,10 +50,13 @@
 #include <QFile>
 #include <QImage>
 #include <QJsonObject>
+#include <QLinearGradient>
+#include <QPainter>
 #include <QPointer>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTest>
 
 #include <functional>
 #include <memory>
@@ -58,8 +66,9 @@ namespace {
 
 class TourTest;
 
-// Who is signed in for a picture.
-enum class Who { Nobody, Demo, NoProgress };
+// Who is signed in for a picture: nobody, the demo user, a user who has done no task, a user who has
+// not chosen a nickname.
+enum class Who { Nobody, Demo, NoProgress, NoNickname };
 
 // One thing the user does on the way to a picture; false when it could not be done.
 using Step = std::function<bool(TourTest &)>;
@@ -91,12 +100,21 @@ public:
     using JourneyFixture::top;
     using JourneyFixture::topAs;
     using JourneyFixture::topNavigation;
+    using JourneyFixture::typeInto;
     using JourneyFixture::until;
 
     // Waits for every reply and picture and moves the clock until nothing moves by itself any more: no
     // request, picture or page on its way, no refresh, no loading bar, no scrolling, transition or
     // animation under way. False (with a failure that says what still moves) when that never comes.
     bool rest();
+
+    // Fills the photo library the pickers show with a few pictures.
+    bool fillAlbum();
+    // Holds the mouse on the picture at the top of the task's step page for as long as a long press
+    // takes, then lets go, as a user saving the picture does.
+    bool holdOnStepPicture();
+    // Ticks the picture `index` in the open photo picker once it shows its pictures.
+    bool tickPhoto(int index);
 
 protected:
     void SetUp() override
@@ -119,6 +137,8 @@ private:
     bool networkQuiet() const;
     bool pagesPainted();
     QString restless() const;
+    // What `script` evaluates to in `page` (invalid when the page never answered).
+    static QVariant pageAnswer(ui::WebView *page, const QString &script);
 };
 
 const QHash<QString, QString> &TourTest::shipped()
@@ -301,6 +321,104 @@ bool TourTest::rest()
     }
 }
 
+QVariant TourTest::pageAnswer(ui::WebView *page, const QString &script)
+{
+    QObject context;
+    bool answered = false;
+    QVariant result;
+    page->evaluateJavaScript(script, &context, [&](const QVariant &value) {
+        result = value;
+        answered = true;
+    });
+    waitFor([&] { return answered; });
+    return result;
+}
+
+bool TourTest::fillAlbum()
+{
+    const QString folder = dataDir() + QStringLiteral("/album");
+    if (!QDir().mkpath(folder))
+        return false;
+    // Hills under the sky at a few times of the day.
+    const QList<std::pair<QColor, QColor>> skiesAndHills{
+        {QColor("#8EC9F0"), QColor("#4F8A3A")}, {QColor("#F7B267"), QColor("#7A4E2D")},
+        {QColor("#2E3B73"), QColor("#1E2A1E")}, {QColor("#C7E3F5"), QColor("#8FBF6A")},
+        {QColor("#F28C8C"), QColor("#5C3D5E")}, {QColor("#A8D8C8"), QColor("#2F6B5A")},
+        {QColor("#E9E4D0"), QColor("#9C8A5A")}};
+    for (qsizetype i = 0; i < skiesAndHills.size(); ++i) {
+        QImage picture(900, 600, QImage::Format_RGB32);
+        QPainter painter(&picture);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QLinearGradient sky(0, 0, 0, 600);
+        sky.setColorAt(0, skiesAndHills.at(i).first.lighter(120));
+        sky.setColorAt(1, skiesAndHills.at(i).first);
+        painter.fillRect(picture.rect(), sky);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(255, 244, 200));
+        painter.drawEllipse(QPointF(200 + 80 * i, 170), 60, 60);
+        painter.setBrush(skiesAndHills.at(i).second);
+        painter.drawEllipse(QPointF(250, 650), 500, 260);
+        painter.setBrush(skiesAndHills.at(i).second.darker(125));
+        painter.drawEllipse(QPointF(750, 680), 420, 240);
+        painter.end();
+        if (!picture.save(QStringLiteral("%1/IMG_20%2.jpg").arg(folder).arg(41 + i)))
+            return false;
+    }
+    foundation::Config::shared().setValue(kit::config::kPhotosDir, folder);
+    return true;
+}
+
+bool TourTest::holdOnStepPicture()
+{
+    auto *screen = topAs<tasks::TaskDetailVC>();
+    ui::WebView *page = screen ? screen->webView() : nullptr;
+    if (!page)
+        return false;
+    const QVariantList centre =
+        pageAnswer(page, QStringLiteral("(function () { var r = document.getElementById('cover')"
+                                        ".getBoundingClientRect(); return [r.left + r.width / 2,"
+                                        " r.top + r.height / 2]; })()"))
+            .toList();
+    if (centre.size() != 2)
+        return false;
+    const QPoint inWindow = page->mapTo(appWindow(), QPoint(centre.at(0).toInt(), centre.at(1).toInt()));
+    QWidget *surface = hitTest(appWindow(), inWindow);
+    const QPoint at = surface->mapFrom(appWindow(), inWindow);
+    // The engine passes the mouse on once it has learnt that the page listens: the pointer moves over the
+    // picture until the page has seen it move.
+    pageAnswer(page, QStringLiteral("if (window.tourMoves === undefined) { window.tourMoves = 0;"
+                                    " document.addEventListener('mousemove', function () {"
+                                    " ++window.tourMoves; }, true); }"));
+    bool seen = false;
+    for (int attempt = 0; attempt < 5 && !seen; ++attempt) {
+        QTest::mouseMove(surface, at + QPoint(attempt % 2, 0));
+        seen =
+            waitFor([&] { return pageAnswer(page, QStringLiteral("window.tourMoves > 0")).toBool(); }, 4000);
+    }
+    if (!seen)
+        return false;
+    QTest::mousePress(surface, Qt::LeftButton, {}, at);
+    advance(ui::WebPageDrag::kPressHoldMs);
+    const bool held = waitFor([screen] { return screen->isPressTimerRunning(); }, 10000);
+    if (held)
+        advance(tasks::TaskDetailVC::kLongPressMs);
+    QTest::mouseRelease(surface, Qt::LeftButton, {}, at);
+    return held && !visibleViews<ui::ActionSheet>(appWindow()).isEmpty();
+}
+
+bool TourTest::tickPhoto(int index)
+{
+    ui::PhotoPicker *picker = nullptr;
+    for (QObject *controller : controllersIn(appWindow())) {
+        if (auto *found = qobject_cast<ui::PhotoPicker *>(controller))
+            picker = found;
+    }
+    if (!picker || !until([&] { return picker->photoNames().size() > index; }))
+        return false;
+    tap(picker->cellAt(index));
+    return picker->selectedIndexes().contains(index);
+}
+
 // Steps.
 
 Step tab(const char *title)
@@ -365,6 +483,8 @@ Step tapFirstNamed(const char *name)
 }
 
 const QJsonObject kServerError{{"status", 500}};
+// The server's answer for a task it no longer offers.
+const QJsonObject kTaskRefused{{"body", R"({"status":false,"data":[],"errMessage":"任务不存在"})"}};
 const QJsonObject kTokenExpired{{"status", 401}, {"body", R"({"error":"expired_token"})"}};
 
 // The proof form (or its read-only twin) of the registration task's proof step, with `userData` handed in,
@@ -430,6 +550,9 @@ const QList<Step> kToSettings{tab("我的"), tapNamed("setBtn")};
 const QList<Step> kToFeed{tab("发现"), tapText("Velunto友圈")};
 const QList<Step> kToTask{tapFirst<tasks::TaskItemCell>()};
 const QList<Step> kToSearch{tab("发现"), tapText("Velunto友圈"), tapNamed("searchBtn")};
+// The composer's picture slot offers the camera or the library.
+const QList<Step> kToPhotoSheet{tab("发现"), tapText("Velunto友圈"), tapNamed("writeBtn"),
+                                tapFirst<circles::CircleTapImageView>()};
 
 const QList<Shot> &shots()
 {
@@ -466,11 +589,21 @@ const QList<Shot> &shots()
                                                            return second;
                                                        })}},
         {"KQModifyPassword", "content", Who::Demo, kToSettings + QList<Step>{tapText("密码设置")}},
+        {"KQModifyPassword",
+         "relogin-alert",
+         Who::Demo,
+         kToSettings + QList<Step>{tapText("密码设置"),
+                                   [](TourTest &tour) { return tour.typeInto("newField", "velunto456"); },
+                                   tapNamed("submitBtn")},
+         {},
+         true},
         {"ModifyUserInforVC", "content", Who::Demo, {tab("我的"), tapNamed("topBtn")}},
         {"ModifyNickNameVc", "content", Who::Demo, {tab("我的"), tapNamed("topBtn"), tapText("昵称")}},
         {"SelectInforVC", "content", Who::Demo, {tab("我的"), tapNamed("topBtn"), tapText("职业")}},
         {"PerfectInforVC", "content", Who::Demo, kToProfile},
         {"BottomSelectView", "sheet", Who::Demo, kToProfile + QList<Step>{tapNamed("areaRow")}},
+        {"BottomSelectView", "second-level", Who::Demo,
+         kToProfile + QList<Step>{tapNamed("areaRow"), tapText("北京市")}},
         {"SingleDatePickerView", "sheet", Who::Demo, kToProfile + QList<Step>{tapNamed("birthdayRow")}},
         {"ReLoginAlert", "alert", Who::Demo,
          kToSettings.mid(0, 1) +
@@ -508,7 +641,10 @@ const QList<Shot> &shots()
              foundation::UserDefaults::standard().setObject(kit::keys::kIsNewUser, QStringLiteral("YES"));
          }},
         {"TaskDetailVC", "content", Who::Demo, kToTask},
-        {"TaskDetailVC", "error", Who::Demo, QList<Step>{fault("/Task/taskDetail", kServerError)} + kToTask},
+        {"TaskDetailVC", "refused", Who::Demo,
+         QList<Step>{fault("/Task/taskDetail", kTaskRefused)} + kToTask},
+        {"TaskDetailVC", "picture-sheet", Who::Demo,
+         kToTask + QList<Step>{[](TourTest &tour) { return tour.holdOnStepPicture(); }}},
         {"TaskActionSheetView", "content", Who::Demo, kToTask + QList<Step>{tapNamed("bottomBtn")}},
         {"FindNewTaskListVc", "content", Who::Demo, {tab("发现"), tapText("高额佣金")}},
         {"PostReportNewVC", "empty", Who::Demo,
@@ -548,6 +684,7 @@ const QList<Shot> &shots()
          })}},
         {"QianDaoVC", "content", Who::Demo, {tapNamed("signInButton")}},
         {"MRVSettingVC", "content", Who::Demo, kToSettings},
+        {"MRVSettingVC", "clear-cache-alert", Who::Demo, kToSettings + QList<Step>{tapText("清除缓存")}},
         {"KQTalkFieldController", "content", Who::Demo, kToSettings + QList<Step>{tapText("关于我们")}},
         {"KQWebViewVC", "content", Who::Demo,
          kToSettings + QList<Step>{tapText("关于我们"), tapText("官方网站")}},
@@ -561,7 +698,14 @@ const QList<Shot> &shots()
          storeJoinedCircles},
         {"TopicDetailVc", "content", Who::Demo, kToFeed + QList<Step>{tapFirstNamed("textInforLabel")},
          storeJoinedCircles},
+        {"CircleTopicListVc", "nickname-prompt", Who::NoNickname,
+         kToFeed + QList<Step>{tapFirstNamed("textInforLabel")}, storeJoinedCircles},
         {"WriteTopicVc", "content", Who::Demo, kToFeed + QList<Step>{tapNamed("writeBtn")},
+         storeJoinedCircles},
+        {"WriteTopicVc", "photo-sheet", Who::Demo, kToPhotoSheet, storeJoinedCircles},
+        {"PhotoPicker", "content", Who::Demo,
+         kToPhotoSheet + QList<Step>{[](TourTest &tour) { return tour.fillAlbum(); }, tapText("相册"),
+                                     [](TourTest &tour) { return tour.tickPhoto(1); }},
          storeJoinedCircles},
         {"SelectCircleVc", "content", Who::Demo,
          kToFeed + QList<Step>{tapNamed("writeBtn"), tapNamed("circleBtn")}, storeJoinedCircles},
@@ -609,6 +753,8 @@ TEST_F(TourTest, EveryScreenAtBothSizes)
                 ASSERT_TRUE(storeLogin());
             } else if (shot.who == Who::NoProgress) {
                 ASSERT_TRUE(storeLogin("13800138003", "linxi666"));
+            } else if (shot.who == Who::NoNickname) {
+                ASSERT_TRUE(storeLogin("13800138009", "nonick123"));
             }
             if (shot.before)
                 shot.before();
