@@ -2,6 +2,7 @@
 
 #include "RemoteNotification.h"
 #include "kit/LoginVCDelegate.h"
+#include "platform/foundation/NotificationObservation.h"
 
 #include <QObject>
 #include <QPointer>
@@ -64,6 +65,8 @@ private:
     // Forgets that `notification` was announced, so that it is announced again when it comes back.
     void unmarkSeen(const RemoteNotification &notification);
 
+    // The sign-out notice, heard for as long as this delegate lives.
+    foundation::NotificationObservation m_signedOutObservation;
     QPointer<ui::Window> m_window;
     QPointer<KQTabBarViewController> m_tabBarVC;
     // The notification whose "立即查看" is waiting for a login.

@@ -14,15 +14,16 @@ KQScrollView::KQScrollView(const QRectF &frame, QWidget *parent) : ui::ScrollVie
 void KQScrollView::setIsAutoSetInset(bool isAutoSetInset)
 {
     m_isAutoSetInset = isAutoSetInset;
-    auto &center = foundation::NotificationCenter::defaultCenter();
-    // The observations end by themselves when the view is destroyed.
-    center.removeObserver(this);
+    m_keyboardShowObservation.reset();
+    m_keyboardHideObservation.reset();
     if (!isAutoSetInset)
         return;
-    center.addObserver(this, foundation::kKeyboardWillShowNotification,
-                       [this](const QVariantMap &userInfo) { keyboardWillShow(userInfo); });
-    center.addObserver(this, foundation::kKeyboardWillHideNotification,
-                       [this](const QVariantMap &) { keyboardWillHide(); });
+    auto &center = foundation::NotificationCenter::defaultCenter();
+    m_keyboardShowObservation =
+        center.addObserver(foundation::kKeyboardWillShowNotification,
+                           [this](const QVariantMap &userInfo) { keyboardWillShow(userInfo); });
+    m_keyboardHideObservation = center.addObserver(foundation::kKeyboardWillHideNotification,
+                                                   [this](const QVariantMap &) { keyboardWillHide(); });
 }
 
 void KQScrollView::keyboardWillShow(const QVariantMap &userInfo)
