@@ -40,8 +40,16 @@ void KQScrollView::keyboardWillHide()
 
 void KQScrollView::addMySubView(QWidget *view)
 {
+    if (!view)
+        return;
     addSubview(view);
-    autoSetContentSize();
+    // Only the new view can reach further than the size the subviews were last measured at: adding many
+    // views stays linear in their number. autoSetContentSize measures them all again.
+    const auto *asView = qobject_cast<const ui::View *>(view);
+    const QRectF frame = asView ? asView->frame() : QRectF(view->geometry());
+    m_lastContentSize = QSizeF(std::max(m_lastContentSize.width(), frame.right()),
+                               std::max(m_lastContentSize.height(), frame.bottom()));
+    setContentSize(m_lastContentSize);
 }
 
 void KQScrollView::setViewContentSize(const QSizeF &size)

@@ -28,7 +28,8 @@ public:
     qreal btmHeight() const { return m_btmHeight; }
     void setBtmHeight(qreal btmHeight) { m_btmHeight = btmHeight; }
 
-    // Adds `view` to the content, then grows the content size to hold it.
+    // Adds `view` to the content, then grows the content size to hold it (the other subviews are measured
+    // again by autoSetContentSize, as at the screen's first appearance).
     void addMySubView(QWidget *view);
     // Sets the content size, smaller or larger; later automatic sizing grows from here.
     void setViewContentSize(const QSizeF &size);
