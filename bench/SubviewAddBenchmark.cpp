@@ -3,7 +3,9 @@
 #include "kit/KQScrollView.h"
 #include "platform/ui/views/ImageView.h"
 
+#include <QCoreApplication>
 #include <benchmark/benchmark.h>
+#include <memory>
 
 using namespace velunto;
 
@@ -13,13 +15,24 @@ void BM_AddPagesToAScrollView(benchmark::State &state)
 {
     const int count = int(state.range(0));
     for (auto _ : state) {
-        ui::View window(QRectF(0, 0, 375, 667));
+        state.PauseTiming();
+        auto window = std::make_unique<ui::View>(QRectF(0, 0, 375, 667));
         auto *pages = new kit::KQScrollView(QRectF(0, 0, 375, 130));
-        window.addSubview(pages);
-        window.show();
+        window->addSubview(pages);
+        window->show();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+
         for (int i = 0; i < count; ++i)
             pages->addMySubView(new ui::ImageView(QRectF(i * 375.0, 0, 375, 130)));
         benchmark::DoNotOptimize(pages->contentSize());
+
+        // Not timed: the views' pending layout requests are handled, as the event loop would, before
+        // they go.
+        state.PauseTiming();
+        QCoreApplication::processEvents();
+        window.reset();
+        state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * count);
 }
