@@ -47,8 +47,8 @@ AppDelegate::AppDelegate(QObject *parent) : QObject(parent)
 {
     g_shared = this;
     // Signing out takes the red dot away at once.
-    foundation::NotificationCenter::defaultCenter().addObserver(
-        this, kit::kUserSignedOutNotification, [this](const QVariantMap &) { setTabBarInforData(); });
+    m_signedOutObservation = foundation::NotificationCenter::defaultCenter().addObserver(
+        kit::kUserSignedOutNotification, [this](const QVariantMap &) { setTabBarInforData(); });
 }
 
 AppDelegate::~AppDelegate()

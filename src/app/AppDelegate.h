@@ -3,6 +3,7 @@
 #include "RemoteNotification.h"
 #include "RemoteNotificationQueue.h"
 #include "kit/LoginVCDelegate.h"
+#include "platform/foundation/NotificationObservation.h"
 
 #include <QObject>
 #include <QPointer>
@@ -68,6 +69,8 @@ private:
     // Forgets that `notification` was announced, so that it is announced again when it comes back.
     void unmarkSeen(const RemoteNotification &notification);
 
+    // The sign-out notice, heard for as long as this delegate lives.
+    foundation::NotificationObservation m_signedOutObservation;
     QPointer<ui::Window> m_window;
     // The notification alert on screen, if any.
     QPointer<ui::AlertView> m_notificationAlert;

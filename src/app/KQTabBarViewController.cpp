@@ -38,10 +38,10 @@ bool needsLogin(int index)
 KQTabBarViewController::KQTabBarViewController(QObject *parent) : ui::TabBarController(parent)
 {
     auto &center = foundation::NotificationCenter::defaultCenter();
-    center.addObserver(this, kit::kUserSignedOutNotification,
-                       [this](const QVariantMap &) { m_signedOutSince = true; });
+    m_signedOutObservation = center.addObserver(kit::kUserSignedOutNotification,
+                                                [this](const QVariantMap &) { m_signedOutSince = true; });
     // After the login screen has answered its delegate and is on its way out.
-    center.addObserver(this, kit::kUserSignedInNotification, [this](const QVariantMap &) {
+    m_signedInObservation = center.addObserver(kit::kUserSignedInNotification, [this](const QVariantMap &) {
         QMetaObject::invokeMethod(
             this, [this] { rebuildForAnotherAccount(); }, Qt::QueuedConnection);
     });

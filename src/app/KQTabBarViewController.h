@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/LoginVCDelegate.h"
+#include "platform/foundation/NotificationObservation.h"
 #include "platform/ui/containers/TabBarController.h"
 #include "platform/ui/containers/TabBarControllerDelegate.h"
 
@@ -56,6 +57,8 @@ private:
     QString m_builtForUser;
     bool m_signedOutSince = false;
     QPointer<ui::View> m_taskRedView;
+    foundation::NotificationObservation m_signedOutObservation;
+    foundation::NotificationObservation m_signedInObservation;
 };
 
 } // namespace velunto::app

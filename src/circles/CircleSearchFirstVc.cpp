@@ -5,7 +5,6 @@
 #include "CircleSearchStyle.h"
 
 #include "kit/KQLabel.h"
-#include "kit/KeyboardObserver.h"
 #include "kit/Palette.h"
 #include "kit/PlainTableView.h"
 #include "kit/ScreenMetrics.h"
@@ -25,10 +24,7 @@ const QString kCellIdentifier = QStringLiteral("hotKeyCell");
 
 CircleSearchFirstVc::CircleSearchFirstVc(QObject *parent) : kit::KQBaseViewContrller(parent) {}
 
-CircleSearchFirstVc::~CircleSearchFirstVc()
-{
-    kit::KeyboardObserver::stop(this);
-}
+CircleSearchFirstVc::~CircleSearchFirstVc() = default;
 
 void CircleSearchFirstVc::viewDidLoad()
 {
@@ -40,7 +36,7 @@ void CircleSearchFirstVc::viewDidLoad()
                                                QStringLiteral("hotKeyList"), this, this);
 
     viewContent()->setIsAutoSetInset(false);
-    kit::KeyboardObserver::observe(
+    m_keyboardObserver.observe(
         this, [this](qreal height) { keyBoardShowNotify(height); }, [this] { keyBoardHideNotify(); });
     getHotKey();
 }
@@ -56,7 +52,7 @@ void CircleSearchFirstVc::viewDidAppear(bool animated)
 
 void CircleSearchFirstVc::beginDealloc()
 {
-    kit::KeyboardObserver::stop(this);
+    m_keyboardObserver.stop();
     kit::KQBaseViewContrller::beginDealloc();
 }
 

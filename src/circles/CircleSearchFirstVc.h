@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/KQBaseViewContrller.h"
+#include "kit/KeyboardObserver.h"
 #include "platform/ui/scrolling/TableView.h"
 #include "platform/ui/views/SearchBar.h"
 
@@ -55,6 +56,7 @@ private:
     QPointer<ui::TableView> m_bodyListView;
     QPointer<ui::SearchBar> m_searchBar;
     bool m_appeared = false;
+    kit::KeyboardObserver m_keyboardObserver;
 };
 
 } // namespace velunto::circles

@@ -8,7 +8,6 @@
 #include "kit/ApiFailureToast.h"
 #include "kit/KQToastView.h"
 #include "kit/KQView.h"
-#include "kit/KeyboardObserver.h"
 #include "kit/Palette.h"
 #include "kit/PlainTableView.h"
 #include "kit/ReusableCell.h"
@@ -30,10 +29,7 @@ TopicDetailVc::TopicDetailVc(QObject *parent) : kit::KQBaseViewContrller(parent)
     setIsSHowBack(true);
 }
 
-TopicDetailVc::~TopicDetailVc()
-{
-    kit::KeyboardObserver::stop(this);
-}
+TopicDetailVc::~TopicDetailVc() = default;
 
 void TopicDetailVc::viewDidLoad()
 {
@@ -55,7 +51,7 @@ void TopicDetailVc::viewDidLoad()
         showModelInHeader();
     }
     viewContent()->setIsAutoSetInset(false);
-    kit::KeyboardObserver::observe(
+    m_keyboardObserver.observe(
         this, [this](qreal height) { keyBoardShowNotify(height); }, [this] { keyBoardHideNotify(); });
     getNetCommendData();
 }
@@ -71,7 +67,7 @@ void TopicDetailVc::viewDidAppear(bool animated)
 
 void TopicDetailVc::beginDealloc()
 {
-    kit::KeyboardObserver::stop(this);
+    m_keyboardObserver.stop();
     kit::KQBaseViewContrller::beginDealloc();
 }
 

@@ -5,6 +5,7 @@
 #include "TopicDetailHeaderView.h"
 
 #include "kit/KQBaseViewContrller.h"
+#include "kit/KeyboardObserver.h"
 #include "platform/ui/scrolling/TableView.h"
 #include "platform/ui/views/TextField.h"
 
@@ -87,6 +88,7 @@ private:
     bool m_sending = false;
     bool m_appeared = false;
     bool m_deleting = false;
+    kit::KeyboardObserver m_keyboardObserver;
 };
 
 } // namespace velunto::circles

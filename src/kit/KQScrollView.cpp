@@ -14,15 +14,16 @@ KQScrollView::KQScrollView(const QRectF &frame, QWidget *parent) : ui::ScrollVie
 void KQScrollView::setIsAutoSetInset(bool isAutoSetInset)
 {
     m_isAutoSetInset = isAutoSetInset;
-    auto &center = foundation::NotificationCenter::defaultCenter();
-    // The observations end by themselves when the view is destroyed.
-    center.removeObserver(this);
+    m_keyboardShowObservation.reset();
+    m_keyboardHideObservation.reset();
     if (!isAutoSetInset)
         return;
-    center.addObserver(this, foundation::kKeyboardWillShowNotification,
-                       [this](const QVariantMap &userInfo) { keyboardWillShow(userInfo); });
-    center.addObserver(this, foundation::kKeyboardWillHideNotification,
-                       [this](const QVariantMap &) { keyboardWillHide(); });
+    auto &center = foundation::NotificationCenter::defaultCenter();
+    m_keyboardShowObservation =
+        center.addObserver(foundation::kKeyboardWillShowNotification,
+                           [this](const QVariantMap &userInfo) { keyboardWillShow(userInfo); });
+    m_keyboardHideObservation = center.addObserver(foundation::kKeyboardWillHideNotification,
+                                                   [this](const QVariantMap &) { keyboardWillHide(); });
 }
 
 void KQScrollView::keyboardWillShow(const QVariantMap &userInfo)
@@ -39,8 +40,16 @@ void KQScrollView::keyboardWillHide()
 
 void KQScrollView::addMySubView(QWidget *view)
 {
+    if (!view)
+        return;
     addSubview(view);
-    autoSetContentSize();
+    // Only the new view can reach further than the size the subviews were last measured at: adding many
+    // views stays linear in their number. autoSetContentSize measures them all again.
+    const auto *asView = qobject_cast<const ui::View *>(view);
+    const QRectF frame = asView ? asView->frame() : QRectF(view->geometry());
+    m_lastContentSize = QSizeF(std::max(m_lastContentSize.width(), frame.right()),
+                               std::max(m_lastContentSize.height(), frame.bottom()));
+    setContentSize(m_lastContentSize);
 }
 
 void KQScrollView::setViewContentSize(const QSizeF &size)

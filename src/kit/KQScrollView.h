@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/foundation/NotificationObservation.h"
 #include "platform/ui/scrolling/ScrollView.h"
 
 #include <QPointF>
@@ -20,14 +21,15 @@ public:
     explicit KQScrollView(QWidget *parent = nullptr);
     explicit KQScrollView(const QRectF &frame, QWidget *parent = nullptr);
 
-    // Follows the keyboard's will-show and will-hide notices while set.
+    // Follows the keyboard's will-show and will-hide notices while set (and never once destruction began).
     bool isAutoSetInset() const { return m_isAutoSetInset; }
     void setIsAutoSetInset(bool isAutoSetInset);
     // The part of the keyboard's height that the bottom inset ignores (a bar that the keyboard covers).
     qreal btmHeight() const { return m_btmHeight; }
     void setBtmHeight(qreal btmHeight) { m_btmHeight = btmHeight; }
 
-    // Adds `view` to the content, then grows the content size to hold it.
+    // Adds `view` to the content, then grows the content size to hold it (the other subviews are measured
+    // again by autoSetContentSize, as at the screen's first appearance).
     void addMySubView(QWidget *view);
     // Sets the content size, smaller or larger; later automatic sizing grows from here.
     void setViewContentSize(const QSizeF &size);
@@ -50,6 +52,9 @@ private:
     QPointF m_myTouchPoint;
     bool m_isAutoSetInset = false;
     qreal m_btmHeight = 0;
+    // Ended by this class's destructor, before the scroll view and its subviews go.
+    foundation::NotificationObservation m_keyboardShowObservation;
+    foundation::NotificationObservation m_keyboardHideObservation;
 };
 
 } // namespace velunto::kit

@@ -70,7 +70,7 @@ void TaskListApi::homeBanners(kit::DownLoadTools &tool, QObject &context,
                            BannerList result{reply, std::nullopt};
                            const QVariant data = reply.data();
                            if (data.typeId() == QMetaType::QVariantList)
-                               result.banners = data.toList();
+                               result.banners = data.toList().mid(0, kMaxBanners);
                            done(result);
                        });
 }

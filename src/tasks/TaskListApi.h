@@ -31,7 +31,7 @@ struct TaskListPage
 struct BannerList
 {
     kit::ApiReply reply;
-    // `data` when it is a list; nothing otherwise.
+    // The first TaskListApi::kMaxBanners elements of `data` when it is a list; nothing otherwise.
     std::optional<QVariantList> banners;
 };
 
@@ -40,6 +40,9 @@ class TaskListApi
 {
 public:
     using PageDone = std::function<void(const TaskListPage &)>;
+
+    // The most banners the home carousel shows (one page and one picture each); a longer list is cut.
+    static constexpr int kMaxBanners = 10;
 
     // Page `page` of a home category (`type`), asked for as the app and, when signed in, as the user.
     static void categoryPage(kit::DownLoadTools &tool, const QString &type, int page, QObject &context,
@@ -52,7 +55,7 @@ public:
     static void myTaskPage(kit::DownLoadTools &tool, const QString &type, int page, QObject &context,
                            PageDone done);
 
-    // The home banners.
+    // The home banners, at most kMaxBanners of them, in the reply's order.
     static void homeBanners(kit::DownLoadTools &tool, QObject &context,
                             std::function<void(const BannerList &)> done);
     // Whether `screen` is asking for the home banners.

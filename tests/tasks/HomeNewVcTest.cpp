@@ -8,6 +8,7 @@
 #include "kit/ShellHooks.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/HttpClient.h"
+#include "platform/net/ImageLoader.h"
 #include "platform/ui/containers/ViewControllerTransition.h"
 #include "platform/ui/containers/Window.h"
 #include "platform/ui/scrolling/TableView.h"
@@ -25,6 +26,7 @@
 #include "tasks/PagedCachedList.h"
 #include "tasks/TaskDetailVC.h"
 #include "tasks/TaskItemCell.h"
+#include "tasks/TaskListApi.h"
 #include "usercentre/QianDaoVC.h"
 
 #include <QJsonArray>
@@ -192,6 +194,38 @@ TEST_F(HomeNewVcTest, OneBannerHidesTheDots)
     openHome();
     EXPECT_EQ(home->headerPager()->numberOfPages(), 1);
     EXPECT_FALSE(home->headerPager()->showsDots());
+}
+
+TEST_F(HomeNewVcTest, AHugeBannerListShowsAFewBannersAndAsksForTheirPicturesOnly)
+{
+    // 125,000 banners, each with a picture of its own (kept short: the sandbox takes up to 8 MB of fault).
+    constexpr int kHugeBannerCount = 125000;
+    const QString pictures = sandbox().cdnBase() + QStringLiteral("/huge");
+    QJsonArray banners;
+    for (int i = 0; i < kHugeBannerCount; ++i)
+        banners.append(QJsonObject{{"image_url", pictures + QString::number(i)}});
+    setBannerReply(banners);
+    openHome();
+
+    ASSERT_TRUE(home->headerScrollDataSource());
+    EXPECT_EQ(home->headerScrollDataSource()->size(), TaskListApi::kMaxBanners);
+    HomeHeaderScrollView *carousel = home->headerScrollView();
+    EXPECT_EQ(carousel->contentView()->findChildren<ui::ImageView *>().size(), TaskListApi::kMaxBanners);
+    EXPECT_EQ(carousel->contentSize().width(), TaskListApi::kMaxBanners * carousel->width());
+    EXPECT_EQ(home->headerPager()->numberOfPages(), TaskListApi::kMaxBanners);
+    ASSERT_TRUE(waitFor([] { return net::ImageLoader::shared().isIdle(); }, 10000));
+    QStringList asked;
+    for (const QJsonObject &request : sandbox().requests()) {
+        const QString path = request.value("path").toString();
+        if (path.startsWith("/cdn/huge"))
+            asked << path;
+    }
+    QStringList first;
+    for (int i = 0; i < TaskListApi::kMaxBanners; ++i)
+        first << "/cdn/huge" + QString::number(i);
+    asked.sort();
+    first.sort();
+    EXPECT_EQ(asked, first) << "the pictures of the banners shown, once each";
 }
 
 TEST_F(HomeNewVcTest, BannersAreAskedForUntilAReplySetsThem)

@@ -1,8 +1,12 @@
 #include "NotificationCenter.h"
 
-#include <algorithm>
+#include "NotificationRegistry.h"
 
 namespace velunto::foundation {
+
+NotificationCenter::NotificationCenter() : m_registry(std::make_shared<NotificationRegistry>()) {}
+
+NotificationCenter::~NotificationCenter() = default;
 
 NotificationCenter &NotificationCenter::defaultCenter()
 {
@@ -10,37 +14,18 @@ NotificationCenter &NotificationCenter::defaultCenter()
     return center;
 }
 
-void NotificationCenter::addObserver(QObject *observer, const QString &name, Handler handler)
+NotificationObservation NotificationCenter::addObserver(const QString &name, Handler handler)
 {
-    if (!observer || !handler)
-        return;
-    m_observations.push_back({observer, name, std::move(handler), m_nextId++});
-}
-
-void NotificationCenter::removeObserver(QObject *observer, const QString &name)
-{
-    std::erase_if(m_observations, [&](const Observation &o) {
-        return o.observer == observer && (name.isEmpty() || o.name == name);
-    });
+    if (!handler)
+        return {};
+    return NotificationObservation(m_registry, m_registry->add(name, std::move(handler)));
 }
 
 void NotificationCenter::post(const QString &name, const QVariantMap &userInfo)
 {
-    std::erase_if(m_observations, [](const Observation &o) { return o.observer.isNull(); });
-    // Handlers may add or remove observations: run a snapshot, skipping any removed meanwhile.
-    std::vector<quint64> ids;
-    for (const Observation &o : m_observations) {
-        if (o.name == name)
-            ids.push_back(o.id);
-    }
-    for (quint64 id : ids) {
-        auto it = std::find_if(m_observations.begin(), m_observations.end(),
-                               [id](const Observation &o) { return o.id == id; });
-        if (it == m_observations.end() || it->observer.isNull())
-            continue;
-        Handler handler = it->handler;
-        handler(userInfo);
-    }
+    // Held for the post: a handler that ends the last reference to the center cannot free it under us.
+    const std::shared_ptr<NotificationRegistry> registry = m_registry;
+    registry->post(name, userInfo);
 }
 
 } // namespace velunto::foundation

@@ -1,38 +1,38 @@
 #pragma once
 
-#include <QObject>
-#include <QPointer>
+#include "NotificationObservation.h"
+
 #include <QString>
 #include <QVariantMap>
 #include <functional>
-#include <vector>
+#include <memory>
 
 namespace velunto::foundation {
 
-// Named notices with a user-info map. An observation lasts until it is removed or its observer is
-// destroyed; handlers run synchronously, in the order they were added, on the posting thread (main).
+class NotificationRegistry;
+
+// Named notices with a user-info map. `addObserver` answers the observation's handle: the observation lasts
+// as long as the handle, so an observer keeps it as a member and the observation ends with the observer's
+// own destructor, never later. Handlers run synchronously, in the order they were added, on the posting
+// thread (main); a handler may add or end observations, its own included.
 class NotificationCenter
 {
 public:
     using Handler = std::function<void(const QVariantMap &userInfo)>;
 
+    NotificationCenter();
+    ~NotificationCenter();
+    NotificationCenter(const NotificationCenter &) = delete;
+    NotificationCenter &operator=(const NotificationCenter &) = delete;
+
     static NotificationCenter &defaultCenter();
 
-    void addObserver(QObject *observer, const QString &name, Handler handler);
-    // Removes the observer's observations of `name`, or all of them when `name` is empty.
-    void removeObserver(QObject *observer, const QString &name = QString());
+    // An empty handle (observing nothing) for an empty handler.
+    [[nodiscard]] NotificationObservation addObserver(const QString &name, Handler handler);
     void post(const QString &name, const QVariantMap &userInfo = QVariantMap());
 
 private:
-    struct Observation
-    {
-        QPointer<QObject> observer;
-        QString name;
-        Handler handler;
-        quint64 id;
-    };
-    std::vector<Observation> m_observations;
-    quint64 m_nextId = 1;
+    std::shared_ptr<NotificationRegistry> m_registry;
 };
 
 // The keyboard notices the window posts (user info: "height", the keyboard frame's height in points).

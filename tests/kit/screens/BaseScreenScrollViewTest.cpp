@@ -100,6 +100,17 @@ TEST(BaseScreenScrollViewTest, LeavingTheScreenTakesTheKeyboardAway)
     EXPECT_FALSE(scene.field->isFirstResponder());
 }
 
+TEST(BaseScreenScrollViewTest, DeletingTheNavigationWhileAFieldIsFocusedReachesNoHalfGoneView)
+{
+    FormScene scene;
+    scene.field->becomeFirstResponder();
+    ASSERT_TRUE(scene.window.isKeyboardVisible());
+    // The field goes while its scroll view's base destructor deletes the children, and the window posts
+    // the keyboard notice from the field's destructor.
+    delete scene.window.rootViewController();
+    EXPECT_FALSE(scene.window.isKeyboardVisible());
+}
+
 TEST(BaseScreenScrollViewTest, AutomaticContentSizeOnlyGrowsAndAnExplicitOneMayShrink)
 {
     KQScrollView view(QRectF(0, 0, 320, 480));

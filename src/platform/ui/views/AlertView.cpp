@@ -79,12 +79,12 @@ QString AlertView::message() const
 void AlertView::setAlertViewStyle(Style style)
 {
     m_style = style;
-    auto &notices = foundation::NotificationCenter::defaultCenter();
     if (style == Style::PlainTextInput && !m_textField) {
         // The box keeps clear of the keyboard that comes up for its text field.
-        for (const QString &notice :
-             {foundation::kKeyboardWillShowNotification, foundation::kKeyboardWillHideNotification})
-            notices.addObserver(this, notice, [this](const QVariantMap &) { layoutSubviews(); });
+        auto &notices = foundation::NotificationCenter::defaultCenter();
+        const auto relayout = [this](const QVariantMap &) { layoutSubviews(); };
+        m_keyboardShowObservation = notices.addObserver(foundation::kKeyboardWillShowNotification, relayout);
+        m_keyboardHideObservation = notices.addObserver(foundation::kKeyboardWillHideNotification, relayout);
         m_textField = new TextField;
         m_textField->setFont(Font::systemFont(13));
         m_textField->setBorder(kHairline, QColor(199, 199, 204));
@@ -95,7 +95,8 @@ void AlertView::setAlertViewStyle(Style style)
     } else if (style == Style::Default && m_textField) {
         m_textField->removeFromSuperview();
         m_textField = nullptr;
-        notices.removeObserver(this);
+        m_keyboardShowObservation.reset();
+        m_keyboardHideObservation.reset();
     }
     layoutSubviews();
 }

@@ -4,6 +4,7 @@
 #include "OverlayShowing.h"
 #include "View.h"
 #include "WeakDelegate.h"
+#include "platform/foundation/NotificationObservation.h"
 
 #include <QStringList>
 #include <functional>
@@ -78,6 +79,9 @@ private:
     Style m_style = Style::Default;
     bool m_hasCancelButton = false;
     OverlayShowing m_showing;
+    // The keyboard notices, while the alert has its text field; ended before the field goes.
+    foundation::NotificationObservation m_keyboardShowObservation;
+    foundation::NotificationObservation m_keyboardHideObservation;
 };
 
 } // namespace velunto::ui

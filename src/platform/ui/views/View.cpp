@@ -159,9 +159,12 @@ void View::addSubview(QWidget *view)
     auto *asView = qobject_cast<View *>(view);
     const bool hidden = asView ? asView->isViewHidden()
                                : view->isHidden() && view->testAttribute(Qt::WA_WState_ExplicitShowHide);
+    // A view given a new parent comes last, above its siblings, already; raising it again would search
+    // every sibling, and adding many views one after another would cost their number squared.
     if (view->parentWidget() != this)
         view->setParent(this);
-    view->raise();
+    else
+        view->raise();
     view->setVisible(!hidden);
 }
 

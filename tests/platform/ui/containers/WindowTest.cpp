@@ -12,6 +12,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace velunto::ui::testing {
 namespace {
@@ -63,14 +64,14 @@ TEST_F(WindowTest, TextInputFocusShowsAndHidesTheKeyboard)
     root->view()->addSubview(name);
     root->view()->addSubview(phone);
 
-    QObject observer;
     QStringList notices;
     auto &center = foundation::NotificationCenter::defaultCenter();
+    std::vector<foundation::NotificationObservation> observations;
     for (const QString &notice :
          {foundation::kKeyboardWillShowNotification, foundation::kKeyboardWillHideNotification})
-        center.addObserver(&observer, notice, [&notices, notice](const QVariantMap &info) {
+        observations.push_back(center.addObserver(notice, [&notices, notice](const QVariantMap &info) {
             notices.append(notice + " " + info.value("height").toString());
-        });
+        }));
     window.makeKeyAndVisible();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     EXPECT_FALSE(window.isKeyboardVisible()) << "no input is edited before one is chosen";
@@ -117,10 +118,10 @@ TEST_F(WindowTest, AWindowDestroyedWhileEditingHearsNoFocusChangeOnItsWayOut)
     name->setFocus();
     ASSERT_TRUE(other->isKeyboardVisible());
 
-    QObject observer;
     int hides = 0;
-    foundation::NotificationCenter::defaultCenter().addObserver(
-        &observer, foundation::kKeyboardWillHideNotification, [&hides](const QVariantMap &) { ++hides; });
+    const foundation::NotificationObservation observation =
+        foundation::NotificationCenter::defaultCenter().addObserver(
+            foundation::kKeyboardWillHideNotification, [&hides](const QVariantMap &) { ++hides; });
     // The focus leaves the input while the base destructor runs, when the window is half gone.
     delete other;
     EXPECT_EQ(hides, 0);

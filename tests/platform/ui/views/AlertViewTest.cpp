@@ -10,6 +10,7 @@
 
 #include <QFileInfo>
 #include <QImage>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace velunto::ui;
@@ -127,6 +128,22 @@ TEST(AlertViewKeyboardTest, TextFieldAlertKeepsClearOfTheKeyboard)
     EXPECT_TRUE(small.isKeyboardVisible());
     EXPECT_LE(alert->boxFrame().bottom(), small.keyboardFrame().top());
     Window::setScreenSize(QSizeF(375, 667));
+}
+
+TEST_F(AlertViewTest, AnInputAlertDeletedWhileItsFieldIsFocusedHearsNothingOnItsWayOut)
+{
+    auto *alert = new AlertView(QStringLiteral("请输入您的昵称"), QString(), nullptr, QStringLiteral("取消"),
+                                {QStringLiteral("确定")});
+    alert->setAlertViewStyle(AlertView::Style::PlainTextInput);
+    alert->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    processEvents();
+    ASSERT_TRUE(alert->textFieldAtIndex(0)->isFirstResponder());
+    ASSERT_TRUE(window.isKeyboardVisible());
+    // The field loses the focus as the alert's base destructor deletes it: the window posts the keyboard
+    // notice then, and the alert must no longer hear it.
+    delete alert;
+    EXPECT_FALSE(window.isKeyboardVisible());
 }
 
 TEST_F(AlertViewTest, DestroyedDelegateIsNotCalled)
