@@ -1,5 +1,6 @@
 #include "AvatarSource.h"
 
+#include "kit/CameraUnavailable.h"
 #include "platform/ui/containers/PhotoPicker.h"
 #include "platform/ui/containers/ViewController.h"
 #include "platform/ui/containers/Window.h"
@@ -18,6 +19,8 @@ void AvatarSource::showSheet(ui::ActionSheetDelegate *delegate)
 
 void AvatarSource::sheetClicked(int buttonIndex, QObject *owner, std::function<void(const QImage &)> picked)
 {
+    if (buttonIndex == kCameraIndex)
+        kit::CameraUnavailable::toast();
     if (buttonIndex != kLibraryIndex)
         return;
     ui::Window *window = ui::Window::keyWindow();

@@ -14,7 +14,8 @@
 namespace velunto::account {
 
 namespace {
-constexpr AccountForm::RowMetrics kFindMetrics{20, 14, 5, 30};
+// The icons and the code field's placeholder as the registration shows them.
+constexpr AccountForm::RowMetrics kFindMetrics{20, 22, 10, 30};
 } // namespace
 
 FindOldPwFirstVC::FindOldPwFirstVC(QObject *parent) : kit::KQBaseViewContrller(parent)
@@ -33,7 +34,7 @@ void FindOldPwFirstVC::viewDidLoad()
     nvTitleLabel()->setText(title());
     viewContent()->setBackgroundColor(Qt::white);
     buildViews();
-    m_countdown = new SmsCodeCountdown(m_verifyBtn, QStringLiteral("秒"), this);
+    m_countdown = new SmsCodeCountdown(m_verifyBtn, this);
 }
 
 void FindOldPwFirstVC::buildViews()
@@ -44,8 +45,8 @@ void FindOldPwFirstVC::buildViews()
     m_telTextfield->setObjectName(QStringLiteral("telTextfield"));
     m_telTextfield->setKeyboardType(ui::TextField::KeyboardType::NumberPad);
 
-    const AccountForm::CodeRow code =
-        AccountForm::addCodeRow(viewContent(), kFindMetrics, phone.line.bottom() + 20, QString(), 0, 5);
+    const AccountForm::CodeRow code = AccountForm::addCodeRow(
+        viewContent(), kFindMetrics, phone.line.bottom() + 20, QStringLiteral("验证码"), 0, 5);
     m_verifyBtn = code.button;
     m_verifyBtn->setObjectName(QStringLiteral("verifyBtn"));
     m_verifyBtn->addTarget(this, [this](ui::Button *) { verifyBtnClick(); });

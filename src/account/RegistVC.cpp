@@ -39,7 +39,7 @@ void RegistVC::viewDidLoad()
     nvTitleLabel()->setText(title());
     viewContent()->setBackgroundColor(Qt::white);
     buildViews();
-    m_countdown = new SmsCodeCountdown(m_verifyBtn, QString(), this);
+    m_countdown = new SmsCodeCountdown(m_verifyBtn, this);
 }
 
 void RegistVC::buildViews()

@@ -7,10 +7,7 @@
 
 namespace velunto::account {
 
-SmsCodeCountdown::SmsCodeCountdown(ui::Button *button, const QString &unit, QObject *parent)
-    : QObject(parent), m_button(button), m_unit(unit)
-{
-}
+SmsCodeCountdown::SmsCodeCountdown(ui::Button *button, QObject *parent) : QObject(parent), m_button(button) {}
 
 QString SmsCodeCountdown::idleTitle()
 {
@@ -67,7 +64,7 @@ void SmsCodeCountdown::tick()
     --m_secondsLeft;
     if (before > 1) {
         if (m_button)
-            m_button->setTitle(QString::number(m_secondsLeft) + m_unit);
+            m_button->setTitle(QString::number(m_secondsLeft));
         return;
     }
     stop();

@@ -17,8 +17,8 @@ class ApiReply;
 namespace velunto::account {
 
 // The wait after an SMS code was sent: 120 ticks of one second on the code button. The button keeps its
-// title "获取验证码" until the first tick, then shows the seconds left (119 down to 1, followed by the
-// unit), and gets its title back on the tick that reaches 0. The timer belongs to this object, which
+// title "获取验证码" until the first tick, then shows the seconds left (119 down to 1, the number
+// alone), and gets its title back on the tick that reaches 0. The timer belongs to this object, which
 // belongs to its screen: it never fires once the screen is gone.
 class SmsCodeCountdown : public QObject
 {
@@ -27,8 +27,7 @@ public:
     static constexpr int kSeconds = 120;
     static constexpr int kTickMs = 1000;
 
-    // `unit` follows the number in the title ("" or "秒").
-    SmsCodeCountdown(ui::Button *button, const QString &unit, QObject *parent);
+    SmsCodeCountdown(ui::Button *button, QObject *parent);
 
     static QString idleTitle();
 
@@ -50,7 +49,6 @@ private:
     void tick();
 
     QPointer<ui::Button> m_button;
-    QString m_unit;
     foundation::Timer *m_timer = nullptr;
     int m_secondsLeft = 0;
 };

@@ -153,8 +153,11 @@ void TopicDetailVc::getNetCommendData()
         return;
     CircleTopicsApi::viewTopic(*downLoadTools(), m_model->topicId, *this,
                                [this](const CircleTopicView &result) {
-                                   if (!result.accepted)
+                                   // A topic gone from the server says why, rather than an empty page.
+                                   if (!result.accepted) {
+                                       kit::toastApiFailure(result.reply);
                                        return;
+                                   }
                                    if (result.topic) {
                                        m_model = result.topic;
                                        m_model->makeOwnTopicTest();

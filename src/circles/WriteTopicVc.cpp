@@ -7,6 +7,7 @@
 #include "SelectCircleVc.h"
 
 #include "kit/ApiFailureToast.h"
+#include "kit/CameraUnavailable.h"
 #include "kit/KQTextView.h"
 #include "kit/KQToastView.h"
 #include "kit/KQView.h"
@@ -187,9 +188,12 @@ void WriteTopicVc::rmBtnClick(int index)
 
 void WriteTopicVc::actionSheetClickedButtonAtIndex(ui::ActionSheet *actionSheet, int buttonIndex)
 {
-    // This machine has no camera: "相机" (the destructive button, index 0) does nothing.
-    if (buttonIndex == actionSheet->cancelButtonIndex() ||
-        buttonIndex == actionSheet->destructiveButtonIndex() || pickerMaximum() == 0)
+    // This machine has no camera: "相机" (the destructive button, index 0) says so.
+    if (buttonIndex == actionSheet->destructiveButtonIndex()) {
+        kit::CameraUnavailable::toast();
+        return;
+    }
+    if (buttonIndex == actionSheet->cancelButtonIndex() || pickerMaximum() == 0)
         return;
     auto *picker = new ui::PhotoPicker(pickerMaximum());
     picker->setDidFinishPicking([this](const QList<ui::PhotoPicker::Photo> &photos) {

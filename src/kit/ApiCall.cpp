@@ -1,19 +1,52 @@
 #include "ApiCall.h"
 
 #include "ConfigKeys.h"
+#include "DefaultsKeys.h"
 #include "DownLoadTools.h"
 #include "KQBaseViewContrller.h"
 #include "Settings.h"
 #include "platform/foundation/UrlCoding.h"
 
+#include <QPointer>
+#include <QUrl>
+#include <QUrlQuery>
+
 namespace velunto::kit {
 
 namespace {
+
+// Whether a request names `access_token`, in its fields or its query, with nothing in it: it is meant for a
+// signed-in user, and there is none.
+bool lacksAccessToken(const QString &address, const QVariantMap *fields)
+{
+    if (fields && fields->contains(keys::kAccessToken) &&
+        fields->value(keys::kAccessToken).toString().isEmpty())
+        return true;
+    const QUrlQuery query(QUrl(address).query());
+    return query.hasQueryItem(keys::kAccessToken) && query.queryItemValue(keys::kAccessToken).isEmpty();
+}
+
+// Answers a request that was not sent, later, as a reply would come: never after `context` (or `tool`) is
+// gone.
+void answerNotSent(QObject &context, QObject &tool, ApiCall::Done done)
+{
+    QMetaObject::invokeMethod(
+        &context,
+        [tool = QPointer<QObject>(&tool), done = std::move(done)] {
+            if (tool)
+                done(ApiReply::notSent());
+        },
+        Qt::QueuedConnection);
+}
 
 // The JSON path's blocks, as one completion.
 void sendJson(DownLoadTools &tool, const QString &address, const QVariantMap *fields, QObject &context,
               ApiCall::Done done)
 {
+    if (lacksAccessToken(address, fields)) {
+        answerNotSent(context, tool, std::move(done));
+        return;
+    }
     auto succeeded = [done](quint64, const QVariant &reply) {
         const int type = reply.typeId();
         done(type == QMetaType::QVariantMap || type == QMetaType::QVariantList ? ApiReply::answered(reply)
@@ -73,6 +106,10 @@ void ApiCall::postAddress(DownLoadTools &tool, const QString &address, const QVa
 void ApiCall::postForm(KQBaseViewContrller &screen, const QString &path, const QVariantMap &fields, Done done,
                        const QList<net::FormFilePart> &files)
 {
+    if (lacksAccessToken(url(path), &fields)) {
+        answerNotSent(screen, screen, std::move(done));
+        return;
+    }
     screen.postForm(path, fields, files, std::move(done));
 }
 

@@ -21,6 +21,10 @@ class KQBaseViewContrller;
 // A completion runs once, on the main thread, never after `context` (or the screen) is gone or its requests
 // were cancelled. An expired token signs the user out and puts up the re-login prompt before the completion
 // runs (the JSON path) or instead of it (the form path).
+//
+// A request that carries `access_token` (a field, or an item of its query) with nothing in it is meant for a
+// signed-in user, and nobody is signed in: it is not sent, and its completion gets ApiReply::notSent() as a
+// reply would come, later on the main thread.
 class ApiCall
 {
 public:

@@ -7,6 +7,9 @@ namespace velunto::kit {
 
 bool toastApiFailure(const ApiReply &reply, const ApiFailureTexts &texts)
 {
+    // Nothing went wrong that the user could mend: the screen shows its signed-out state.
+    if (reply.isNotSent())
+        return true;
     if (reply.isNetworkFailure()) {
         KQToastView::showText(texts.network);
         return true;

@@ -15,8 +15,9 @@ struct ApiFailureTexts
 };
 
 // Shows `texts.network` for a network failure, the envelope's `errMessage` when the server refused with one,
-// and `texts.server` for an unreadable reply or a refusal without a message. Shows nothing for a reply whose
-// `status` is true, and returns whether it showed a toast.
+// and `texts.server` for an unreadable reply or a refusal without a message. Returns whether the request
+// failed: false for a reply whose `status` is true, which shows nothing. A request not sent for want of a
+// signed-in user's token failed too, but shows nothing: the screen shows its signed-out state.
 bool toastApiFailure(const ApiReply &reply, const ApiFailureTexts &texts = {});
 
 } // namespace velunto::kit

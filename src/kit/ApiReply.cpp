@@ -19,6 +19,11 @@ ApiReply ApiReply::networkFailed(int httpStatus, const QVariant &body, net::Http
     return ApiReply(Outcome::NetworkFailed, httpStatus, body, why);
 }
 
+ApiReply ApiReply::notSent()
+{
+    return ApiReply(Outcome::NotSent, 0, {});
+}
+
 bool ApiReply::isStatusTrue() const
 {
     return foundation::boolValue(object(), QStringLiteral("status"));

@@ -19,6 +19,7 @@ public:
         Answered,      // a JSON object or array came back
         Unreadable,    // an HTTP reply came, but not a JSON object or array
         NetworkFailed, // no usable HTTP reply: refused, dropped, timed out, too large, a refused status
+        NotSent,       // never sent: it needs a signed-in user's access token and none is stored
     };
 
     static ApiReply answered(const QVariant &body, int httpStatus = 200);
@@ -27,10 +28,12 @@ public:
     // transport's reason (a 2xx whose body is not JSON is MalformedJson, a time-out Timeout...).
     static ApiReply networkFailed(int httpStatus = 0, const QVariant &body = {},
                                   net::HttpError why = net::HttpError::Transport);
+    static ApiReply notSent();
 
     Outcome outcome() const { return m_outcome; }
     bool isAnswered() const { return m_outcome == Outcome::Answered; }
     bool isNetworkFailure() const { return m_outcome == Outcome::NetworkFailed; }
+    bool isNotSent() const { return m_outcome == Outcome::NotSent; }
     int httpStatus() const { return m_httpStatus; }
     // Why a network failure failed; None for a reply that came.
     net::HttpError failure() const { return m_failure; }

@@ -122,6 +122,7 @@ void PullDownNormalHeader::fadeOutSpinner()
             m_loadingView->setAlpha(1);
             m_loadingView->stopAnimating();
             m_arrowView->setViewHidden(false);
+            stateLabel()->setText(titleForState(State::Idle));
         });
 }
 
@@ -141,6 +142,9 @@ void PullDownNormalHeader::setState(State state)
         if (previous == State::Refreshing) {
             stopAnimation(m_arrowAnimation);
             setArrowAngle(0);
+            // The band leaves as it was while the spinner fades: a pull-down invitation beside a spinner
+            // would read as a refresh that never started.
+            stateLabel()->setText(titleForState(State::Refreshing));
             fadeOutSpinner();
         } else {
             m_loadingView->stopAnimating();

@@ -15,7 +15,8 @@ class ImageView;
 namespace velunto::kit {
 
 // The pull-down header every list uses: the texts with an arrow that turns to point up once a release
-// would refresh, and a gray spinner in its place while refreshing.
+// would refresh, and a gray spinner in its place while refreshing. When a refresh ends, the spinner fades
+// out as the band leaves, still beside the refreshing title; the idle title comes back once it has gone.
 class PullDownNormalHeader : public PullDownStateHeader
 {
     Q_OBJECT

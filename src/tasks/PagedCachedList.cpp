@@ -5,9 +5,11 @@
 #include "kit/DownLoadTools.h"
 #include "kit/KQBaseViewContrller.h"
 #include "kit/PullDownNormalHeader.h"
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/PropertyList.h"
+#include "platform/foundation/Timer.h"
 #include "platform/ui/containers/NavigationController.h"
 #include "platform/ui/scrolling/RefreshControlFooter.h"
 #include "platform/ui/scrolling/TableView.h"
@@ -50,6 +52,9 @@ PagedCachedList::PagedCachedList(Configuration configuration, QObject *parent)
             self->footerRefresh();
     });
     m_footer->attachTo(m_table);
+    // Nothing is known of the list before its first answer.
+    if (m_emptyView)
+        m_emptyView->setViewHidden(true);
 }
 
 PagedCachedList::~PagedCachedList()
@@ -141,18 +146,27 @@ void PagedCachedList::headerRefresh()
     send(
         1, true, [this](const TaskListPage &page) { firstPageArrived(page); },
         [this] {
-            if (m_header)
-                m_header->endRefreshing();
+            endHeaderRefresh();
+            updateEmptyView();
             reload();
         });
 }
 
+void PagedCachedList::endHeaderRefresh()
+{
+    if (!m_header || !m_header->isRefreshing())
+        return;
+    m_header->endRefreshing();
+    m_headerLeavingUntilMs = foundation::Clock::current().nowMs() + ui::RefreshControl::kEndAnimationMs;
+}
+
 void PagedCachedList::firstPageArrived(const TaskListPage &page)
 {
-    if (m_header)
-        m_header->endRefreshing();
-    if (!page.reply.isAnswered())
+    endHeaderRefresh();
+    if (!page.reply.isAnswered()) {
+        updateEmptyView();
         return;
+    }
     auto model = std::make_shared<ClassListModel>();
     model->setCurrentPage(1);
     if (page.listed && !page.records.isEmpty()) {
@@ -211,7 +225,18 @@ void PagedCachedList::updateEmptyView()
     if (!m_emptyView)
         return;
     const ModelPtr current = model();
-    m_emptyView->setViewHidden(current && !current->dataSource().isEmpty());
+    if (current && !current->dataSource().isEmpty()) {
+        m_emptyView->setViewHidden(true);
+        return;
+    }
+    // While the refresh band goes back up the content rides up with it: the empty view shows once it is
+    // at rest, rather than jumping up under the user's eyes.
+    const qint64 leftMs = m_headerLeavingUntilMs - foundation::Clock::current().nowMs();
+    if (leftMs > 0) {
+        foundation::Timer::singleShot(int(leftMs), this, [this] { updateEmptyView(); });
+        return;
+    }
+    m_emptyView->setViewHidden(false);
 }
 
 void PagedCachedList::reload()

@@ -41,7 +41,8 @@ namespace velunto::tasks {
 //   pushed on its navigation controller.
 // - `requestPage`: asks for a page (TaskListApi) with the screen's tool, bound to the list; told whether it
 //   is the first page. Called each time a page is asked for.
-// - `emptyView` (optional): shown after a page reply while the list has no rows, hidden while it has.
+// - `emptyView` (optional): hidden until the first page is answered or fails; then shown while the list
+//   has no rows (once the header's band has gone back up, so that it never moves), hidden while it has.
 //
 // Replies: a first page that is not JSON leaves the list as it is; any other first page replaces the
 // model (empty when `status` is false). A next page with `status` true adds its records (even none) and
@@ -101,6 +102,8 @@ public:
 private:
     void send(int page, bool firstPage, std::function<void(const TaskListPage &page)> answered,
               std::function<void()> failed);
+    // Ends the header's refresh, noting when its band will have gone.
+    void endHeaderRefresh();
     void firstPageArrived(const TaskListPage &page);
     void nextPageArrived(const ModelPtr &sentFor, const TaskListPage &page);
     void updateEmptyView();
@@ -112,6 +115,8 @@ private:
     QPointer<ui::View> m_emptyView;
     QPointer<kit::PullDownNormalHeader> m_header;
     QPointer<ui::RefreshControlFooter> m_footer;
+    // When the band of the last ended header refresh is out of view (on the app clock).
+    qint64 m_headerLeavingUntilMs = 0;
 };
 
 } // namespace velunto::tasks

@@ -53,7 +53,9 @@ void ProofSubmission::postDataToNet()
                                        finish(Outcome::Accepted, reported.message);
                                        break;
                                    case TaskReportReply::Verdict::Refused:
-                                       finish(Outcome::Refused, reported.message);
+                                       // The server's reason, else the form's own words.
+                                       kit::toastApiFailure(reported.reply);
+                                       finish(Outcome::Refused, QString());
                                        break;
                                    case TaskReportReply::Verdict::Unreadable:
                                        kit::toastApiFailure(reported.reply);

@@ -133,7 +133,8 @@ void ShareTaskDetailVC::didFinishGetUMSocialDataInViewController(const services:
             pullToLastVc();
             break;
         case TaskReportReply::Verdict::Refused:
-            kit::KQToastView::showText(reported.message);
+            // The server's reason, or the screen's own words when it gave none.
+            kit::toastApiFailure(reported.reply);
             break;
         default:
             // A report that never got an answer did not count: the user is told, and may share again.

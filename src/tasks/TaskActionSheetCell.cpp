@@ -12,8 +12,11 @@ namespace velunto::tasks {
 
 namespace {
 constexpr qreal kFontSize = 15;
+// A description that needs two lines and cannot have them at kFontSize takes this size first.
+constexpr qreal kTwoLineFontSize = 13;
 // The badge picture is 50 high: the number's square is its left 50 points, with an arrow 7 points deep on
-// its right edge; the description keeps 4 points from the arrow's tip as from the badge's right edge.
+// its right edge; the description keeps 4 points from the arrow's tip, and as far from the badge's rounded
+// right edge as it starts from the number's square.
 constexpr qreal kArrowDepth = 7.0 / 50.0;
 constexpr qreal kTextPadding = 4;
 } // namespace
@@ -90,13 +93,17 @@ void TaskActionSheetCell::fillDescription()
     ui::Label *label = inforLabel();
     const QString suffix = statusSuffix(m_model.status());
     QString title = m_model.title();
-    // A description too long for the badge is shortened so that its review state still shows.
+    // A description too long for the badge takes a smaller font, and then is shortened so that its review
+    // state still shows.
     const auto fits = [label, &suffix](const QString &text) {
         return label->width() <= 0 ||
                !ui::TextLines(text + suffix, label->font(), label->width(), ui::LineBreakMode::WordWrap,
                               label->numberOfLines(), label->height())
                     .isTruncated();
     };
+    label->setFont(ui::Font::systemFont(kFontSize));
+    if (!fits(title))
+        label->setFont(ui::Font::systemFont(kTwoLineFontSize));
     if (!fits(title)) {
         // The longest start of the title that fits with an ellipsis, found by halving.
         qsizetype fitting = 0, tooLong = title.size();
@@ -124,7 +131,7 @@ void TaskActionSheetCell::layoutSubviews()
     numLabel()->setFrame(QRectF(h / 2 - numWidth / 2, 0, numWidth, h));
     // The description takes the badge beside the number's square and its arrow.
     const qreal textX = h + h * kArrowDepth + kTextPadding;
-    inforLabel()->setFrame(QRectF(textX, 0, qMax<qreal>(0, w - textX - kTextPadding), h));
+    inforLabel()->setFrame(QRectF(textX, 0, qMax<qreal>(0, w - textX - (textX - h)), h));
     fillDescription();
 }
 

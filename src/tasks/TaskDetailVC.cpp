@@ -183,11 +183,12 @@ void TaskDetailVC::addTopView()
     m_topView->addSubview(m_iconImageView);
     const QRectF icon = m_iconImageView->frame();
 
-    m_moneyLabel = kit::KQLabel::labelFrame(QRectF(screenWidth - 77, icon.center().y() - 32, 60, 30),
-                                            ui::Font::systemFont(18), kit::palette::red(), QColor(),
-                                            Qt::AlignRight, QString());
+    m_moneyLabel = kit::KQLabel::labelFrame(
+        QRectF(screenWidth - 17 - kMoneyLabelMinWidth, icon.center().y() - 32, kMoneyLabelMinWidth, 30),
+        ui::Font::systemFont(18), kit::palette::red(), QColor(), Qt::AlignRight, QString());
     m_moneyLabel->setObjectName(QStringLiteral("moneyLabel"));
-    m_moneyLabel->setLineBreakMode(ui::LineBreakMode::CharWrap);
+    // One line, as wide as its text (fitMoneyLabel).
+    m_moneyLabel->setNumberOfLines(1);
     m_topView->addSubview(m_moneyLabel);
 
     const qreal titleX = icon.right() + 12;
@@ -212,6 +213,19 @@ void TaskDetailVC::addTopView()
     kit::KQView::autoAdaptSubViews(m_topView);
     m_moneyLabel->setCenter(QPointF(m_moneyLabel->center().x(), m_topView->height() / 2));
     addHeaderView(m_topView);
+}
+
+void TaskDetailVC::fitMoneyLabel()
+{
+    // The reward keeps its right edge and grows to the left to show its whole text, the title and the count
+    // giving way; the title keeps at least half of the room they share.
+    const QRectF money = m_moneyLabel->frame();
+    const qreal titleX = m_titleLabel->x();
+    const qreal needed = m_moneyLabel->sizeThatFits(QSizeF()).width();
+    const qreal width = qMin(qMax(kMoneyLabelMinWidth, needed), (money.right() - titleX) / 2);
+    m_moneyLabel->setFrame(QRectF(money.right() - width, money.y(), width, money.height()));
+    for (ui::Label *label : {m_titleLabel.data(), m_applyLabel.data()})
+        label->setFrame(QRectF(label->x(), label->y(), m_moneyLabel->x() - titleX, label->height()));
 }
 
 void TaskDetailVC::addHeaderView(ui::View *header)
@@ -291,6 +305,7 @@ void TaskDetailVC::reloadSubViewData()
     } else {
         m_moneyLabel->setViewHidden(true);
     }
+    fitMoneyLabel();
 }
 
 void TaskDetailVC::getTaskDetail()

@@ -121,7 +121,11 @@ protected:
     virtual void didOpenStepSheet(TaskActionSheetView *sheet) { (void)sheet; }
 
 private:
+    // The reward label's narrowest width: a wider text widens it (fitMoneyLabel).
+    static constexpr qreal kMoneyLabelMinWidth = 60;
+
     void addTopView();
+    void fitMoneyLabel();
     void addWebView();
     void addBtmBtn();
     void reloadSubViewData();

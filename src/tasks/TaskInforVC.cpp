@@ -144,7 +144,8 @@ void TaskInforVC::addTitleViews()
     m_titleBar = new kit::PagingTitleBar(viewContent(), look, this);
     m_titleBar->setPageShown([this](int) { loadData(); });
     for (int i = 0; i < look.titles.size(); ++i) {
-        auto *dot = new ui::View(QRectF(look.buttonWidth / 2 + 30, 10, 10, 10));
+        // Right of the title, and inside its button however narrow the screen makes it.
+        auto *dot = new ui::View(QRectF(qMin(look.buttonWidth / 2 + 30, look.buttonWidth - 12), 10, 10, 10));
         dot->setObjectName(QStringLiteral("redPoint%1").arg(i));
         dot->setTag(kRedPointTag + i);
         dot->setBackgroundColor(kit::palette::red());

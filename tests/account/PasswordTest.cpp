@@ -3,11 +3,13 @@
 #include "account/FindOldPwSecondVC.h"
 #include "account/KQModifyPassword.h"
 #include "account/LoginVC.h"
+#include "account/RegistVC.h"
 #include "app/AppDelegate.h"
 #include "app/KQTabBarViewController.h"
 #include "app/StartVC.h"
 #include "kit/DefaultsKeys.h"
 #include "kit/KQBaseViewContrller.h"
+#include "kit/KQScrollView.h"
 #include "kit/KQUser.h"
 #include "kit/Settings.h"
 #include "platform/foundation/UserDefaults.h"
@@ -16,6 +18,7 @@
 #include "platform/ui/containers/Window.h"
 #include "platform/ui/views/AlertView.h"
 #include "platform/ui/views/Button.h"
+#include "platform/ui/views/ImageView.h"
 #include "platform/ui/views/TextField.h"
 #include "support/EventWait.h"
 #include "support/UserInput.h"
@@ -106,7 +109,7 @@ TEST_F(PasswordTest, RecoveryCountsDownRestartsAndStopsWithItsScreen)
         EXPECT_TRUE(first->telTextfield()->isFirstResponder());
         requestCode(first, "13800138002");
         advance(1000);
-        EXPECT_EQ(first->verifyBtn()->currentTitle(), "119秒");
+        EXPECT_EQ(first->verifyBtn()->currentTitle(), "119") << "as the registration counts";
         const int before = sent(kRecoveryCode);
         tapNamed(first->view(), "verifyBtn");
         EXPECT_FALSE(maskShown()) << "refused while counting";
@@ -135,7 +138,7 @@ TEST_F(PasswordTest, RecoveryCountsDownRestartsAndStopsWithItsScreen)
         requestCode(first, "13800138002");
         EXPECT_EQ(sent(kRecoveryCode), before + 1);
         advance(5000);
-        EXPECT_EQ(first->verifyBtn()->currentTitle(), "115秒");
+        EXPECT_EQ(first->verifyBtn()->currentTitle(), "115");
 
         // Leaving stops it.
         first->pullToLastVc();
@@ -262,6 +265,36 @@ TEST_F(PasswordTest, TheChangeScreenLooksTheSameOnBothScreenSizes)
         EXPECT_EQ(change->newField()->tag(), account::KQModifyPassword::kNewFieldTag);
         screenshot("change");
     }
+}
+
+// The recovery's code row looks like the registration's: the same placeholder and icons of the same size.
+TEST_F(PasswordTest, TheRecoveryFormLooksLikeTheRegistration)
+{
+    // The row icons: the pictures laid straight on the form, but the registration's avatar.
+    const auto iconSides = [](kit::KQBaseViewContrller *screen) {
+        QList<qreal> sides;
+        for (ui::ImageView *icon : visibleViews<ui::ImageView>(screen->view())) {
+            if (icon->parentWidget() == screen->viewContent()->contentView() &&
+                icon->objectName() != "iconImageView")
+                sides << icon->width();
+        }
+        return sides;
+    };
+    auto *regist = new account::RegistVC;
+    show(regist);
+    const QList<qreal> registSides = iconSides(regist);
+    const QString registPlaceholder = regist->verifyTextField()->placeholder();
+    ASSERT_FALSE(registSides.isEmpty());
+
+    account::FindOldPwFirstVC *first = showRecovery();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->verifyTextField()->placeholder(), registPlaceholder);
+    const QList<qreal> sides = iconSides(first);
+    ASSERT_EQ(sides.size(), 2);
+    for (qreal side : sides)
+        EXPECT_EQ(side, registSides.first());
+    first->telTextfield()->resignFirstResponder();
+    screenshot("recovery_form");
 }
 
 } // namespace

@@ -227,6 +227,23 @@ protected:
     QTemporaryDir m_photos;
 };
 
+// There is no camera: "相机" says so and opens nothing.
+TEST_F(PerfectInforAvatarTest, TheCameraChoiceSaysThereIsNone)
+{
+    loginNewAccount();
+    openForm();
+    tap(named("avatarRow"));
+    ui::ActionSheet *sheet = nullptr;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if ((sheet = top->findChild<ui::ActionSheet *>()))
+            break;
+    ASSERT_NE(sheet, nullptr);
+    tap(sheet->buttonAtIndex(0));
+    settle();
+    EXPECT_EQ(lastToast(), "相机不可用");
+    EXPECT_EQ(window().findChild<ui::PhotoPicker *>(), nullptr);
+}
+
 TEST_F(PerfectInforAvatarTest, SendsTheStoredAvatarAndKeepsItsKey)
 {
     loginNewAccount();

@@ -258,7 +258,7 @@ TEST_F(TopicComposerTest, SixPicturesHideTheAddSlotAndThePickerCountsThoseStillB
         << "five and the add slot";
 }
 
-TEST_F(TopicComposerTest, TheAlbumAddsTheTickedPicturesAndTheCameraDoesNothing)
+TEST_F(TopicComposerTest, TheAlbumAddsTheTickedPicturesAndTheCameraSaysThereIsNone)
 {
     QTemporaryDir folder;
     for (const char *name : {"a.png", "b.png", "c.png"})
@@ -271,6 +271,7 @@ TEST_F(TopicComposerTest, TheAlbumAddsTheTickedPicturesAndTheCameraDoesNothing)
     tap(findByText(&window(), "相机"));
     advance(kTopicComposerPushMs);
     EXPECT_FALSE(composer->photoPicker()) << "no camera on this machine";
+    EXPECT_TRUE(findByText(&window(), "相机不可用")) << "and the user is told";
 
     composer->tapLoop(addSlot());
     tap(findByText(&window(), "相册"));

@@ -176,5 +176,14 @@ TEST_F(TopicDetailTest, TheSandboxRefusesToDeleteAnotherUsersTopic)
     EXPECT_TRUE(kit::ApiReply::answered(topic).isStatusTrue()) << "still there, and readable without a token";
 }
 
+// A topic the server no longer has (deleted since its message came) says why, rather than an empty page.
+TEST_F(TopicDetailTest, AGoneTopicShowsTheServersReason)
+{
+    ASSERT_TRUE(storeLogin());
+    openDetail("99999");
+    EXPECT_TRUE(waitFor([this] { return findByText(&window(), "帖子不存在") != nullptr; }));
+    screenshot("gone_topic");
+}
+
 } // namespace
 } // namespace velunto::testing

@@ -78,7 +78,8 @@ protected:
         screen->list->beginRefreshing();
         advance(kPagedListControlMs);
         ASSERT_TRUE(waitFor([&] { return !screen->list->header()->isRefreshing(); }, 10000));
-        advance(0);
+        // The band goes back up before an empty view shows.
+        advance(ui::RefreshControl::kEndAnimationMs + 20);
     }
     void pullUp()
     {

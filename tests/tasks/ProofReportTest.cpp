@@ -392,6 +392,7 @@ TEST_F(ProofReportTest, EveryAnswerIsShownAndTheFormCanBeSentAgain)
     };
     const QList<Case> cases{
         {"refused", {{"body", R"({"status":false,"errMessage":"请勿重复提交"})"}}, "请勿重复提交"},
+        {"refused without a reason", {{"body", R"({"status":false})"}}, "服务器数据出错"},
         {"empty", {{"body", "empty"}}, "服务器数据出错"},
         {"a scalar", {{"body", "42"}}, "服务器数据出错"},
         {"garbage", {{"body", "garbage"}}, "网络连接失败"},

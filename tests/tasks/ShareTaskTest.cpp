@@ -131,6 +131,7 @@ TEST_F(ShareTaskTest, TheReportsAnswersAreShownAndTheScreenStays)
         {"refused",
          {{"body", R"({"status":false,"errMessage":"今日分享次数已用完"})"}},
          "今日分享次数已用完"},
+        {"refused without a reason", {{"body", R"({"status":false})"}}, "服务器数据出错"},
         {"not JSON", {{"status", 500}, {"body", "empty"}}, "服务器数据出错"},
         {"dropped", {{"drop", true}, {"times", 2}}, "网络连接失败"},
     };

@@ -185,9 +185,12 @@ TEST_F(StepSheetTest, RowsAndBadgesScaleWithTheScreenAndATwoLineTitleMakesTheHea
     EXPECT_NEAR(cell->bgImageView()->height(), 42.7, 0.05);
     EXPECT_NEAR(cell->bgImageView()->center().x(), cell->contentView()->width() / 2, 0.5);
 
-    // A description too long for the badge is shortened; its review state still shows whole.
-    cell->setModel(TaskActionSHeetModel(
-        {{"action_desc", "第二步：上传问卷提交成功页截图并填写你的昵称"}, {"user_step_status", "wait"}}, 2));
+    // A description too long for the badge, even in the smaller font, is shortened; its review state still
+    // shows whole.
+    cell->setModel(TaskActionSHeetModel({{"action_desc", "第二步：上传问卷提交成功页截图并填写你的昵称、"
+                                                         "收货地址和联系电话"},
+                                         {"user_step_status", "wait"}},
+                                        2));
     cell->layoutIfNeeded();
     const QString shown = cell->inforLabel()->displayedLines().join(QString());
     EXPECT_TRUE(shown.startsWith("第二步：")) << shown.toStdString();
@@ -205,6 +208,32 @@ TEST_F(StepSheetTest, RowsAndBadgesScaleWithTheScreenAndATwoLineTitleMakesTheHea
     table->reloadData();
     EXPECT_GT(twoLines, table->rectForHeaderInSection(0).height() + 15);
     EXPECT_EQ(sheet->topTitleLabel()->text(), "请进行第1步");
+}
+
+// A plain step's description shows whole at either width, clear of its badge's edges.
+TEST_F(StepSheetTest, AStepDescriptionShowsWholeAndClearOfItsBadge)
+{
+    const QString description = QStringLiteral("第一步：打开任务页面，按说明完成操作");
+    for (const QSizeF size : {QSizeF(375, 667), QSizeF(320, 568)}) {
+        SCOPED_TRACE(size.width());
+        setScreenSize(size);
+        TaskActionSheetView *sheet =
+            showSheet({TaskActionSHeetModel({{"action_desc", description}}, 1)}, "请进行第1步");
+        advance(TaskActionSheetView::kSlideMs);
+        auto *cell = qobject_cast<TaskActionSheetCell *>(
+            sheet->btmBgView()->cellForRowAtIndexPath(ui::IndexPath::indexPathForRow(0, 0)));
+        ASSERT_TRUE(cell);
+        cell->layoutIfNeeded();
+        ui::Label *label = cell->inforLabel();
+        EXPECT_EQ(label->displayedLines().join(QString()), description);
+        // The lines keep clear of the badge's rounded right edge.
+        const QSizeF lines = label->sizeThatFits(QSizeF(label->width(), 0));
+        const qreal linesRight = label->x() + (label->width() + lines.width()) / 2;
+        EXPECT_GE(cell->bgImageView()->width() - linesRight, 8);
+        screenshot("plain_step");
+        sheet->removeFromSuperview();
+        sheet->deleteLater();
+    }
 }
 
 } // namespace

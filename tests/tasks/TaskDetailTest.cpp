@@ -222,6 +222,26 @@ TEST_F(TaskDetailTest, TheHeaderShowsTheRewardAndTheApplicants)
     }
 }
 
+// A coin reward shows its whole name on one line beside the title, at either width.
+TEST_F(TaskDetailTest, TheRewardLabelHoldsItsWholeText)
+{
+    for (const QSizeF size : {QSizeF(375, 667), QSizeF(320, 568)}) {
+        SCOPED_TRACE(size.width());
+        setScreenSize(size);
+        TaskDetailVC *screen = openTask(2011);
+        ui::Label *money = screen->moneyLabel();
+        ASSERT_EQ(money->text(), "Velunto币");
+        EXPECT_EQ(money->displayedLines(), QStringList{"Velunto币"});
+        EXPECT_GE(money->width(), money->sizeThatFits(QSizeF()).width());
+        // Inside the header, right of the title and the count.
+        EXPECT_LE(money->frame().right(), size.width());
+        EXPECT_LE(screen->titleLabel()->frame().right(), money->x());
+        EXPECT_LE(screen->applyLabel()->frame().right(), money->x());
+        EXPECT_GT(screen->titleLabel()->width(), 100);
+        screenshot("coin_reward");
+    }
+}
+
 TEST_F(TaskDetailTest, AddressStepsReportOnlyWhatIsNotDoneAndOpenOnlyWebAddresses)
 {
     ASSERT_TRUE(storeLogin(kPhone, kPassword));

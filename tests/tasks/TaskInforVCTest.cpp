@@ -9,6 +9,7 @@
 #include "platform/ui/containers/Window.h"
 #include "platform/ui/scrolling/RefreshControlFooter.h"
 #include "platform/ui/scrolling/TableView.h"
+#include "platform/ui/views/ActivityIndicator.h"
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/Font.h"
 #include "platform/ui/views/ImageView.h"
@@ -25,6 +26,7 @@
 #include <QJsonObject>
 #include <QPointer>
 #include <algorithm>
+#include <optional>
 
 namespace velunto::tasks {
 namespace {
@@ -283,6 +285,75 @@ TEST_F(TaskInforVCTest, OnANarrowScreenTheTitlesTakeTheSmallerFont)
     screenshotWithLogos("dots");
     tapTitle(2);
     screenshotWithLogos("rejected");
+}
+
+// Each tab's red dot lies whole inside its title button, right of the title, at either width.
+TEST_F(TaskInforVCTest, TheRedDotsStayInsideTheirTabs)
+{
+    for (const QSizeF size : {QSizeF(375, 667), QSizeF(320, 568)}) {
+        SCOPED_TRACE(size.width());
+        setScreenSize(size);
+        ASSERT_TRUE(storeLogin());
+        kit::KQUser::share()->taskPromptModel()->setWait(true);
+        kit::KQUser::share()->taskPromptModel()->setDone(true);
+        open();
+        for (int i = 0; i < 4; ++i) {
+            auto *button = qobject_cast<ui::Button *>(
+                screen->titleScrollView()->viewWithTag(TaskInforVC::kTitleButtonTag + i));
+            ASSERT_TRUE(button);
+            ui::View *dot = screen->titleScrollView()->viewWithTag(TaskInforVC::kRedPointTag + i);
+            ASSERT_TRUE(dot);
+            EXPECT_TRUE(QRectF(QPointF(), button->frame().size()).contains(dot->frame())) << i;
+            const qreal titleWidth = button->titleLabel()->sizeThatFits(QSizeF()).width();
+            EXPECT_GE(dot->x(), (button->width() + titleWidth) / 2) << i;
+        }
+        EXPECT_TRUE(dotShown(1));
+        EXPECT_TRUE(dotShown(3));
+        screenshot("red_dots");
+        delete screen.data();
+    }
+}
+
+// The first refresh of an empty list: while the spinner shows, the band never invites a pull; the empty view
+// shows only once the band has gone, and never moves on the screen.
+TEST_F(TaskInforVCTest, TheFirstRefreshOfAnEmptyListEndsWithoutAJump)
+{
+    ASSERT_TRUE(storeLogin("13800138003", "linxi666"));
+    sandbox().setFault(kPath, {{"hold", true}});
+    screen = new TaskInforVC;
+    show(screen);
+    PagedCachedList *list = screen->listAt(0);
+    kit::PullDownNormalHeader *header = list->header();
+    QWidget *empty = list->table()->viewWithTag(list->table()->tag() + TaskInforVC::kEmptyViewTagOffset);
+    ASSERT_TRUE(empty);
+    std::optional<QPoint> restingAt;
+    const auto look = [&](const char *when) {
+        if (header->loadingView()->isAnimating() && header->loadingView()->alpha() > 0) {
+            EXPECT_NE(header->stateLabel()->text(), "下拉可以刷新") << when;
+        }
+        if (!empty->isVisible())
+            return;
+        const QPoint at = empty->mapTo(&window(), QPoint());
+        if (!restingAt)
+            restingAt = at;
+        EXPECT_EQ(at, *restingAt) << when;
+    };
+    for (int ms = 0; ms < ui::RefreshControl::kBeginAnimationMs + 50; ms += 16) {
+        look("beginning");
+        advance(16);
+    }
+    EXPECT_TRUE(header->isRefreshing());
+    ASSERT_EQ(sandbox().release(kPath), 1);
+    sandbox().clearFaults(kPath);
+    ASSERT_TRUE(waitFor([&] { return !header->isRefreshing(); }));
+    for (int ms = 0; ms < ui::RefreshControl::kEndAnimationMs + 100; ms += 16) {
+        look("ending");
+        advance(16);
+    }
+    EXPECT_TRUE(empty->isVisible());
+    EXPECT_EQ(header->stateLabel()->text(), "下拉可以刷新");
+    look("at rest");
+    screenshot("first_refresh_empty");
 }
 
 } // namespace

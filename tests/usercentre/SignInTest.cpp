@@ -2,6 +2,7 @@
 
 #include "kit/Settings.h"
 #include "platform/net/HttpClient.h"
+#include "platform/ui/views/Image.h"
 #include "support/Drag.h"
 #include "support/UserInput.h"
 #include "usercentre/FrameAnimation.h"
@@ -245,6 +246,29 @@ TEST_F(SignInTest, RulesOverlayGrowsAndGoesAway)
     tap(screen->ruleView());
     advance(QianDaoVC::kRuleMs + 40);
     EXPECT_FALSE(screen->ruleView()->parent());
+}
+
+// Every line of the rules keeps a margin from the card's right edge (the card is the picture, 300 wide).
+TEST_F(SignInTest, TheRulesKeepClearOfTheCardsEdge)
+{
+    constexpr int kScale = 2;
+    const QImage card = ui::Image::named("rule").toImage(kScale);
+    ASSERT_EQ(card.width(), 300 * kScale);
+    const auto isText = [](QColor colour) { return colour.alpha() > 0 && colour.lightness() < 160; };
+    int edgeInk = 0;
+    int bodyInk = 0;
+    // Below the title band.
+    for (int y = 70 * kScale; y < card.height(); ++y) {
+        for (int x = 0; x < card.width(); ++x) {
+            if (!isText(card.pixelColor(x, y)))
+                continue;
+            ++bodyInk;
+            if (x >= (300 - 16) * kScale)
+                ++edgeInk;
+        }
+    }
+    EXPECT_GT(bodyInk, 1000) << "the rules are drawn";
+    EXPECT_EQ(edgeInk, 0) << "text within 16 points of the right edge";
 }
 
 } // namespace

@@ -182,7 +182,8 @@ TEST_F(PullDownHeaderTest, ARefreshShowsTheBandThenStoresTheTimeAndGivesTheInset
 
     clock.setCurrentDateTime(QDateTime(QDate(2026, 3, 10), QTime(10, 5)));
     header->endRefreshing();
-    EXPECT_EQ(header->stateLabel()->text(), "下拉可以刷新");
+    // The band leaves with its spinner fading beside the refreshing title, never an invitation to pull.
+    EXPECT_EQ(header->stateLabel()->text(), "正在刷新数据中...");
     EXPECT_EQ(header->lastUpdatedTimeLabel()->text(), "最后更新：今天 10:05");
     EXPECT_EQ(header->arrowAngle(), 0);
     advance(clock, 200);
@@ -190,7 +191,9 @@ TEST_F(PullDownHeaderTest, ARefreshShowsTheBandThenStoresTheTimeAndGivesTheInset
     EXPECT_LT(insetTop(), 74);
     EXPECT_TRUE(header->loadingView()->isAnimating()); // fading out
     EXPECT_LT(header->loadingView()->alpha(), 1);
+    EXPECT_EQ(header->stateLabel()->text(), "正在刷新数据中...");
     advance(clock, 200 + kFrameMs);
+    EXPECT_EQ(header->stateLabel()->text(), "下拉可以刷新");
     EXPECT_EQ(insetTop(), 20);
     EXPECT_NEAR(offsetY(), -20, 1e-6);
     EXPECT_FALSE(header->loadingView()->isAnimating());
