@@ -827,9 +827,12 @@ bool JourneyTest::signIn()
     JOURNEY_CHECK(tapNamed("signInButton"), "the home tab offers the sign-in");
     settle();
     JOURNEY_CHECK(topAs<usercentre::QianDaoVC>(), "the sign-in opens");
+    // The screen shows 签到 before its month's record is in: the user waits for the record, whose answer
+    // would otherwise land after the sign-in's own and show the day not signed for again.
     JOURNEY_CHECK(until([this] {
                       auto *button = qobject_cast<ui::Button *>(viewNamed("qiaoDaoBtn"));
-                      return button && button->currentTitle() == "签到" && button->isEnabled();
+                      return !requestInFlight("/User/RegistrationInfo") && button &&
+                             button->currentTitle() == "签到" && button->isEnabled();
                   }),
                   "today can be signed for");
     const int before = answered("/User/Registration");
