@@ -19,6 +19,7 @@
 #include "kit/ScreenMetrics.h"
 #include "kit/ShowBigView.h"
 #include "platform/foundation/ImageAddress.h"
+#include "platform/foundation/ProcessReset.h"
 #include "platform/foundation/Timer.h"
 #include "platform/ui/containers/Application.h"
 #include "platform/ui/containers/NavigationController.h"
@@ -44,6 +45,9 @@ qreal slotSide()
 
 // The composers' own picture counter, shared by every composer of the process (main thread only).
 int g_pictureCounter = 0;
+
+const foundation::ProcessReset::Entry kComposerPictureCounterReset(foundation::ProcessReset::Stage::Features,
+                                                                   [] { g_pictureCounter = 0; });
 
 } // namespace
 

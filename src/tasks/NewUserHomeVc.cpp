@@ -6,6 +6,7 @@
 #include "kit/KQToastView.h"
 #include "kit/Palette.h"
 #include "kit/ScreenMetrics.h"
+#include "platform/foundation/ProcessReset.h"
 #include "platform/ui/containers/Application.h"
 #include "platform/ui/containers/NavigationController.h"
 #include "platform/ui/views/Image.h"
@@ -19,6 +20,9 @@ namespace {
 
 // The marker pulses by this toggle for the whole process, whichever guide shows it.
 bool s_homePulseToggle = false;
+
+const foundation::ProcessReset::Entry kHomePulseToggleReset(foundation::ProcessReset::Stage::Features,
+                                                            [] { s_homePulseToggle = false; });
 
 constexpr qreal kBannerRatio = 130.0 / 375.0; // the banner's height to the screen's width
 constexpr qreal kMarkerRightInset = 85;

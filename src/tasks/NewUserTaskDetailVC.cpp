@@ -3,6 +3,7 @@
 #include "GuidePulse.h"
 #include "TaskActionSheetView.h"
 #include "kit/Palette.h"
+#include "platform/foundation/ProcessReset.h"
 #include "platform/ui/containers/Application.h"
 #include "platform/ui/views/Image.h"
 
@@ -14,6 +15,9 @@ namespace {
 
 // The dot pulses by this toggle for the whole process, whichever guided task shows it.
 bool s_detailPulseToggle = false;
+
+const foundation::ProcessReset::Entry kDetailPulseToggleReset(foundation::ProcessReset::Stage::Features,
+                                                              [] { s_detailPulseToggle = false; });
 
 constexpr qreal kSheetBodyHeight = 250;
 

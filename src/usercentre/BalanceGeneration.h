@@ -10,12 +10,9 @@ namespace velunto::usercentre {
 class BalanceGeneration
 {
 public:
-    static quint64 current() { return s_current; }
+    static quint64 current();
     // A withdrawal succeeded or its outcome is unknown.
-    static void withdrawalSent() { ++s_current; }
-
-private:
-    static inline quint64 s_current = 0;
+    static void withdrawalSent();
 };
 
 } // namespace velunto::usercentre

@@ -137,8 +137,8 @@ TEST_F(TopicComposerTest, PicturesOnlyAreStoredFirstAndPostedInOrder)
     EXPECT_TRUE(first.endsWith(".jpg")) << "PNG bytes under the picture key's name";
     // In the order chosen, numbered one after the other.
     EXPECT_EQ(QImage::fromData(composer->imageDictArray().at(0).imgData).pixelColor(0, 0), QColor(Qt::red));
-    EXPECT_GT(keyCounter(first), 0);
-    EXPECT_EQ(keyCounter(second), keyCounter(first) + 1);
+    EXPECT_EQ(keyCounter(first), 1) << "the first pictures of the process";
+    EXPECT_EQ(keyCounter(second), 2);
 
     // The second slot opens the browser on it, over both pictures.
     composer->tapLoop(composer->imgViewArray().at(1));
@@ -287,7 +287,6 @@ TEST_F(TopicComposerTest, TheAlbumAddsTheTickedPicturesAndTheCameraSaysThereIsNo
         waitFor([&] { return composer->imageDictArray().size() == 2 && composer->pendingPictures() == 0; }));
     EXPECT_EQ(QImage::fromData(composer->imageDictArray().at(0).imgData).size(), QSize(120, 80))
         << "a small picture is not enlarged";
-    foundation::Config::shared().setValue("photos_dir", QString());
 }
 
 void TopicComposerTest::composerScreenshots(const QSizeF &size)

@@ -2,6 +2,7 @@
 
 #include "kit/KQBaseViewContrller.h"
 #include "kit/KQToastView.h"
+#include "platform/net/HttpClient.h"
 #include "platform/ui/containers/NavigationController.h"
 #include "platform/ui/containers/TabBar.h"
 #include "platform/ui/containers/TabBarButton.h"
@@ -20,6 +21,9 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QUuid>
 
 namespace velunto::testing {
 
@@ -46,6 +50,13 @@ bool JourneyFixture::startOwnSandbox(const QStringList &arguments)
         return false;
     useSandbox(*m_server);
     return true;
+}
+
+bool JourneyFixture::startFaultySandbox(const QString &seed)
+{
+    // The delay is real time; until() moves the app's clock past its time-outs meanwhile.
+    m_faultRun = startOwnSandbox({"--random-faults", seed + ":5:2500"});
+    return m_faultRun;
 }
 
 app::AppDelegate *JourneyFixture::launch()
@@ -276,6 +287,36 @@ QJsonObject JourneyFixture::lastFields(const QString &path)
 {
     const QList<QJsonObject> all = logged(path);
     return all.isEmpty() ? QJsonObject() : all.last().value("fields").toObject();
+}
+
+bool JourneyFixture::requestInFlight(const QString &path)
+{
+    for (const net::HttpRequestInfo &request : net::HttpClient::allRequests()) {
+        if (request.url.path() == path)
+            return true;
+    }
+    return false;
+}
+
+QVariant JourneyFixture::storedValue(const QString &sql, const QVariantList &params)
+{
+    const QString name = QUuid::createUuid().toString();
+    QVariant value;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(server().dataDir() + "/sandbox.sqlite");
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000"));
+        if (db.open()) {
+            QSqlQuery query(db);
+            query.prepare(sql);
+            for (const QVariant &param : params)
+                query.addBindValue(param);
+            if (query.exec() && query.next())
+                value = query.value(0);
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return value;
 }
 
 QString JourneyFixture::appScreenshot(const QString &name)

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <functional>
 #include <memory>
@@ -34,6 +35,9 @@ protected:
 
     // Starts a sandbox of this test's own (with `arguments`, e.g. random faults) and points the app at it.
     bool startOwnSandbox(const QStringList &arguments);
+    // A sandbox of this test's own that gives 5% of its replies a fault drawn from `seed` (dropped, delayed
+    // past the app's time-outs, answered 500 or broken), and the fault run's ways of waiting (m_faultRun).
+    bool startFaultySandbox(const QString &seed);
 
     // Launches the app as a person starts it: its own window at screenSize(), the stored login deciding
     // between the start screen and the tabs.
@@ -49,8 +53,8 @@ protected:
 
     // Lets a push, pop, presentation or sheet end.
     void settle();
-    // Waits until `condition` holds. In a run with faults, a reply that does not come is given up by the
-    // app's own time-out: the virtual clock is moved past it now and then.
+    // Waits until `condition` holds, the clock moving as the user waits. In a run with faults, a reply that
+    // does not come is given up by the app's own time-out: the virtual clock is moved past it now and then.
     bool until(const std::function<bool()> &condition, int timeoutMs = 15000);
 
     // Views in the app's window by their text or name, only those showing.
@@ -77,6 +81,10 @@ protected:
     QList<QJsonObject> logged(const QString &path) { return server().requests(path); }
     int answered(const QString &path);
     QJsonObject lastFields(const QString &path);
+    // One value the sandbox stored, read from its database beside the running server (invalid when none).
+    QVariant storedValue(const QString &sql, const QVariantList &params = {});
+    // Whether a request of the app to `path` is on its way (its answer not taken yet).
+    static bool requestInFlight(const QString &path);
 
     // Writes the app's window as screenshot() writes the test window.
     QString appScreenshot(const QString &name);

@@ -10,6 +10,7 @@
 #include "app/StartVC.h"
 #include "circles/CircleSelectVc.h"
 #include "circles/CircleTapImageView.h"
+#include "circles/CircleTopicActions.h"
 #include "circles/CircleTopicCell.h"
 #include "circles/CircleTopicListVc.h"
 #include "circles/JoinedCircles.h"
@@ -62,9 +63,7 @@
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QSqlDatabase>
-#include <QSqlQuery>
-#include <QUuid>
+#include <QPointer>
 
 namespace velunto::testing {
 
@@ -101,6 +100,8 @@ QString describe(const QList<QJsonObject> &requests)
 
 bool JourneyTest::untilPulling(const QString &listName, const std::function<bool()> &condition)
 {
+    if (!m_faultRun)
+        return until(condition);
     if (until(condition, 5000))
         return true;
     // Not there (a reply that failed): the user pulls the list down, a few times.
@@ -335,12 +336,12 @@ bool JourneyTest::openTask()
     JOURNEY_CHECK(untilPulling("table1", [&] { return !visibleViews<ui::TableViewCell>(table).isEmpty(); }),
                   "the category lists its tasks");
     QWidget *row = nullptr;
+    // Near its end the list asks for its next page: the user waits for the list to come to rest with no
+    // page on its way before looking again.
     for (int pull = 0; pull < 12 && !(row = rowShowing(table, kTaskTitle)); ++pull) {
-        const int pages = int(logged("/Task/List").size());
         drag(table, QPointF(0, -260), 12, Release::Hold);
         settle();
-        until([&] { return int(logged("/Task/List").size()) > pages || rowShowing(table, kTaskTitle); },
-              3000);
+        until([&] { return !requestInFlight("/Task/List") && !table->isAnimating(); });
         settle();
     }
     JOURNEY_CHECK(row, "pulling the list up brings the task " + kTaskTitle);
@@ -617,14 +618,14 @@ bool JourneyTest::shareStep()
 
 bool JourneyTest::operatorPassesTheSteps()
 {
-    // Waits until the task's detail shows what `shows` asks for. A detail whose reply failed stays as it
-    // was: the user leaves the task and opens it again from the list.
+    // Waits until the task's detail shows what `shows` asks for. In a fault run, a detail whose reply failed
+    // stays as it was: the user leaves the task and opens it again from the list.
     const auto detailShows = [this](const std::function<bool(tasks::TaskDetailVC *)> &shows) {
         for (int opening = 0;; ++opening) {
             auto *detail = topAs<tasks::TaskDetailVC>();
             if (detail && until([&] { return shows(detail); }))
                 return true;
-            if (opening == 3)
+            if (!m_faultRun || opening == 3)
                 return false;
             if (detail)
                 goBack();
@@ -702,12 +703,14 @@ bool JourneyTest::wallet()
         auto *money = qobject_cast<ui::Label *>(viewNamed("moneyLabel"));
         return money && money->text() == kTaskReward + "元";
     };
-    // Mine asks for the balance whenever it shows: a user who does not see it comes back to the tab.
+    // Mine asks for the balance whenever it shows: in a fault run, a user who does not see it comes back
+    // to the tab.
+    const int visits = m_faultRun ? 4 : 1;
     bool shown = false;
-    for (int visit = 0; visit < 4 && !shown; ++visit) {
+    for (int visit = 0; visit < visits && !shown; ++visit) {
         JOURNEY_CHECK(selectTab(visit % 2 ? "首页" : "我的") && selectTab("我的"), "the Mine tab is there");
         JOURNEY_CHECK(topAs<usercentre::MineNewVc>(), "the Mine tab shows");
-        shown = until(showsReward, 5000);
+        shown = m_faultRun ? until(showsReward, 5000) : until(showsReward);
         dismissOverlays();
     }
     JOURNEY_CHECK(shown, "Mine shows the reward as the balance");
@@ -736,6 +739,17 @@ bool JourneyTest::withdrawal()
                       "the wallet shows the balance");
     }
     JOURNEY_CHECK(topAs<usercentre::MyPurseVC>(), "the wallet shows");
+    const auto showsPaidOut = [this] {
+        auto *money = qobject_cast<ui::Label *>(viewNamed("yueLabel"));
+        return money && money->text() == "0.00元";
+    };
+    if (storedWithdrawals() > 0) {
+        // The withdrawal of an attempt before was stored though its answer never came: the wallet shows the
+        // balance paid out, and the user looks for the withdrawal among the records rather than asking again.
+        JOURNEY_CHECK(storedWithdrawals() == 1, "one withdrawal was stored");
+        JOURNEY_CHECK(until(showsPaidOut), "the wallet shows the balance paid out");
+        return true;
+    }
     JOURNEY_CHECK(tapNamed("getMoneyBtn"), "the wallet offers 提现");
     settle();
     if (topAs<usercentre::FixAliPay>()) {
@@ -750,20 +764,17 @@ bool JourneyTest::withdrawal()
         settle();
         JOURNEY_CHECK(lastFields("/User/BindAlipay").value("alipayuser").toString() == "walker@example.com",
                       "the sandbox got the bound account");
-        // The wallet learns of the bound account from its balance, asked for again as it shows.
+        // The wallet learns of the bound account from its balance, asked for again as it shows; until it
+        // has read that reply it still offers the bind form.
         JOURNEY_CHECK(until([&] { return answered("/User/GetUserBonus") > balances; }),
                       "the wallet asks for the balance again");
         settle();
-        // Until the wallet has read that reply it still offers the bind form: the user goes back and tries
-        // again.
-        for (int tries = 0; tries < 4 && topAs<usercentre::MyPurseVC>(); ++tries) {
-            JOURNEY_CHECK(tapNamed("getMoneyBtn"), "the wallet offers 提现");
-            settle();
-            if (topAs<usercentre::FixAliPay>()) {
-                goBack();
-                until([] { return false; }, 500);
-            }
-        }
+        QPointer<usercentre::MyPurseVC> wallet = topAs<usercentre::MyPurseVC>();
+        JOURNEY_CHECK(wallet, "back in the wallet");
+        JOURNEY_CHECK(until([wallet] { return wallet && wallet->isBindAli(); }),
+                      "the wallet knows of the bound account");
+        JOURNEY_CHECK(tapNamed("getMoneyBtn"), "the wallet offers 提现");
+        settle();
     }
     auto *withdraw = topAs<usercentre::DepostVC>();
     JOURNEY_CHECK(withdraw, "提现 opens the withdrawal");
@@ -773,16 +784,22 @@ bool JourneyTest::withdrawal()
         appScreenshot("withdraw");
     const int before = answered("/User/UserWithdraw");
     JOURNEY_CHECK(tapNamed("getMoneyBtn"), "the withdrawal offers 提现");
-    JOURNEY_CHECK(waitForToast(QStringLiteral("提现申请已提交")), "the withdrawal is taken: 提现申请已提交");
+    JOURNEY_CHECK(waitForToast(QStringLiteral("提现申请已提交")),
+                  "the withdrawal is taken: 提现申请已提交; toasts: " + seenToasts().join(" | "));
     JOURNEY_CHECK(answered("/User/UserWithdraw") == before + 1, "one withdrawal reached the sandbox");
+    JOURNEY_CHECK(storedWithdrawals() == 1, "the sandbox stored the withdrawal");
     JOURNEY_CHECK(until([this] { return topAs<usercentre::MyPurseVC>() != nullptr; }), "back in the wallet");
     settle();
-    JOURNEY_CHECK(until([this] {
-                      auto *money = qobject_cast<ui::Label *>(viewNamed("yueLabel"));
-                      return money && money->text() == "0.00元";
-                  }),
-                  "the wallet shows the balance paid out");
+    JOURNEY_CHECK(until(showsPaidOut), "the wallet shows the balance paid out");
     return true;
+}
+
+int JourneyTest::storedWithdrawals()
+{
+    return storedValue(
+               "SELECT COUNT(*) FROM withdrawals w JOIN users u ON u.id = w.user_id WHERE u.phone = ?",
+               {m_phone})
+        .toInt();
 }
 
 bool JourneyTest::withdrawalRecords()
@@ -810,9 +827,12 @@ bool JourneyTest::signIn()
     JOURNEY_CHECK(tapNamed("signInButton"), "the home tab offers the sign-in");
     settle();
     JOURNEY_CHECK(topAs<usercentre::QianDaoVC>(), "the sign-in opens");
+    // The screen shows 签到 before its month's record is in: the user waits for the record, whose answer
+    // would otherwise land after the sign-in's own and show the day not signed for again.
     JOURNEY_CHECK(until([this] {
                       auto *button = qobject_cast<ui::Button *>(viewNamed("qiaoDaoBtn"));
-                      return button && button->currentTitle() == "签到" && button->isEnabled();
+                      return !requestInFlight("/User/RegistrationInfo") && button &&
+                             button->currentTitle() == "签到" && button->isEnabled();
                   }),
                   "today can be signed for");
     const int before = answered("/User/Registration");
@@ -1008,18 +1028,35 @@ bool JourneyTest::likeAndComment()
         like = nullptr;
     }
     JOURNEY_CHECK(like, "the row's like button shows: " + where);
-    auto *topicCell = dynamic_cast<circles::CircleTopicCell *>(cell);
-    if (topicCell && topicCell->model() && topicCell->model()->isSelect) {
+    QPointer<circles::CircleTopicCell> topicCell = dynamic_cast<circles::CircleTopicCell *>(cell);
+    JOURNEY_CHECK(topicCell && topicCell->model(), "the row shows its topic");
+    const circles::CircleTopicItemModelPtr topic = topicCell->model();
+    if (topic->isSelect) {
         // The like of an attempt before got through though its reply was lost: the feed shows it liked, and
         // the user leaves it so.
     } else {
+        // A like whose request meets a fault is taken back without a word: the row shows it not liked once
+        // the answer is in, and in a fault run the user taps again.
         const int likes = answered("/Circle/LikeTopic");
-        tap(like);
-        JOURNEY_CHECK(until([&] { return answered("/Circle/LikeTopic") > likes; }),
-                      "the like reaches the sandbox");
+        for (int taps = 1;; ++taps) {
+            tap(like);
+            JOURNEY_CHECK(until([&] { return !circles::CircleTopicActions::isLikeRunning(topic.get()); }),
+                          "the like's answer comes");
+            JOURNEY_CHECK(topicCell && topicCell->model() == topic, "the row still shows the topic");
+            if (topicCell->supportBtn()->isSelected())
+                break;
+            JOURNEY_CHECK(m_faultRun && taps < 4,
+                          "the row shows the topic liked; toasts: " + seenToasts().join(" | "));
+        }
+        JOURNEY_CHECK(answered("/Circle/LikeTopic") > likes, "the like reaches the sandbox");
         JOURNEY_CHECK(lastFields("/Circle/LikeTopic").value("topic_id").toString() == topicId,
                       "the topic was liked");
     }
+    JOURNEY_CHECK(storedValue("SELECT COUNT(*) FROM topic_likes l JOIN users u ON u.id = l.user_id"
+                              " WHERE u.phone = ? AND l.topic_id = ?",
+                              {m_phone, topicId})
+                          .toInt() == 1,
+                  "the sandbox stored the like");
 
     tap(findView<QWidget>(cell, "commentBtn"));
     settle();
@@ -1091,37 +1128,10 @@ bool JourneyTest::loginAgain()
     return true;
 }
 
-namespace {
-
-// One value from the sandbox's database, read beside the running server.
-QVariant stored(const QString &databaseFile, const QString &sql, const QVariantList &params = {})
-{
-    const QString name = QUuid::createUuid().toString();
-    QVariant value;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(databaseFile);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000"));
-        if (db.open()) {
-            QSqlQuery query(db);
-            query.prepare(sql);
-            for (const QVariant &param : params)
-                query.addBindValue(param);
-            if (query.exec() && query.next())
-                value = query.value(0);
-        }
-    }
-    QSqlDatabase::removeDatabase(name);
-    return value;
-}
-
-} // namespace
-
 bool JourneyTest::whatTheSandboxKept()
 {
-    const QString file = server().dataDir() + "/sandbox.sqlite";
     const auto value = [&](const QString &sql, const QVariantList &params = {}) {
-        return stored(file, sql, params);
+        return storedValue(sql, params);
     };
     const QVariant user = value("SELECT id FROM users WHERE phone = ?", {m_phone});
     JOURNEY_CHECK(user.isValid(), "the new account is kept");

@@ -180,9 +180,7 @@ TEST_F(JourneyTest, UnderRandomFaultsEveryStageGetsThroughWhenTriedAgain)
     std::cout << "[journey] fault seed " << seed.toStdString() << " (replay: scripts/journey-faults "
               << seed.toStdString() << ")" << std::endl;
     RecordProperty("seed", seed.toStdString());
-    // The delay is real time; the test moves the app's clock past its time-outs meanwhile.
-    ASSERT_TRUE(startOwnSandbox({"--random-faults", seed + ":5:2500"}));
-    m_faultRun = true;
+    ASSERT_TRUE(startFaultySandbox(seed));
     m_screenshots = false;
     const bool through = runJourney();
     std::cout << "[journey] seed " << seed.toStdString() << ": " << m_attempts

@@ -65,11 +65,13 @@ protected:
     bool guidedTaskSteps(tasks::NewUserTaskDetailVC *task);
     // Logs `phone` in through the login the Mine tab offers a signed-out user.
     bool loginThroughTheMineTab(const QString &phone, const QString &password);
-    // Waits for `condition`; when it does not come, pulls the list named `listName` down (a few times), as
-    // a user does when a list did not load.
+    // Waits for `condition`; in a fault run, when it does not come, pulls the list named `listName` down (a
+    // few times), as a user does when a list did not load.
     bool untilPulling(const QString &listName, const std::function<bool()> &condition);
     // The circles' feed on top (opened from the discover tab when it is not).
     bool openFeed();
+    // The withdrawals the sandbox stored for the new user.
+    int storedWithdrawals();
 
     // Where a stage that failed in a fault run starts again: overlays gone, the tab bar's `tab` at its root
     // (nothing when the tabs are not up yet).

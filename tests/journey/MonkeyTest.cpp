@@ -1,6 +1,8 @@
 #include "JourneyFixture.h"
 
 #include "kit/KQBaseViewContrller.h"
+#include "platform/net/HttpClient.h"
+#include "platform/net/ImageLoader.h"
 #include "platform/ui/containers/NavigationController.h"
 #include "platform/ui/containers/Window.h"
 #include "platform/ui/views/TextField.h"
@@ -21,8 +23,9 @@ namespace velunto::testing {
 namespace {
 
 // Random taps, drags and typed texts across the signed-in app, from a seed that is printed so that a run
-// can be replayed: VELUNTO_MONKEY_SEED=<seed> VELUNTO_MONKEY_EVENTS=<count>. The app must neither crash nor
-// hang; the distinct screens reached are printed.
+// can be replayed: VELUNTO_MONKEY_SEED=<seed> VELUNTO_MONKEY_EVENTS=<count>. VELUNTO_MONKEY_FAULTS=<seed>
+// runs it against a sandbox that gives 5% of its replies a fault drawn from that seed (as the journey under
+// faults). The app must neither crash nor hang; the distinct screens reached are printed.
 class MonkeyTest : public JourneyFixture
 {
 protected:
@@ -54,6 +57,24 @@ protected:
         return text;
     }
 
+    // The demo user's login stored as the login screen stores it; against a sandbox with faults the user
+    // tries again, as after a failed login.
+    bool storeDemoLogin()
+    {
+        for (int attempt = 1;; ++attempt) {
+            if (storeLogin())
+                return true;
+            if (!m_faultRun || attempt == 5)
+                return false;
+        }
+    }
+
+    // No answer of the sandbox on its way to the app: API requests and pictures.
+    static bool answersTaken()
+    {
+        return net::HttpClient::allRequests().isEmpty() && net::ImageLoader::shared().isIdle();
+    }
+
     // A text input showing in the window: the focused one, else one at random.
     QWidget *someInput(QRandomGenerator &random)
     {
@@ -76,8 +97,13 @@ TEST_F(MonkeyTest, RandomTapsDragsAndTextsNeitherCrashNorHang)
               << " VELUNTO_MONKEY_EVENTS=" << events << ")" << std::endl;
     RecordProperty("seed", std::to_string(seed));
     QRandomGenerator random(quint32(seed ^ (seed >> 32)));
+    if (const QString faults = qEnvironmentVariable("VELUNTO_MONKEY_FAULTS"); !faults.isEmpty()) {
+        std::cout << "[monkey] fault seed " << faults.toStdString() << std::endl;
+        RecordProperty("faults", faults.toStdString());
+        ASSERT_TRUE(startFaultySandbox(faults));
+    }
 
-    ASSERT_TRUE(storeLogin());
+    ASSERT_TRUE(storeDemoLogin());
     launch();
     ASSERT_TRUE(tabBar());
     const QSizeF size = screenSize();
@@ -106,8 +132,10 @@ TEST_F(MonkeyTest, RandomTapsDragsAndTextsNeitherCrashNorHang)
         advance(50);
         if (ui::ViewController *screen = top())
             screens.insert(QString::fromUtf8(screen->metaObject()->className()));
-        if (event % 100 == 99)
-            waitFor([] { return false; }, 20); // replies that came meanwhile
+        // Now and then the replies on their way come in before the next event.
+        if (event % 100 == 99) {
+            EXPECT_TRUE(until(answersTaken, 30000)) << "event " << event << ": an answer never came";
+        }
     }
     QStringList names = screens.values();
     names.sort();

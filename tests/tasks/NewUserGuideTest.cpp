@@ -162,7 +162,7 @@ TEST_F(NewUserGuideTest, TheMarkerPulsesBetweenHalfAndFullSize)
     NewUserHomeVc *guide = openGuide();
     ASSERT_TRUE(guide);
     const QPointF centre = guide->tapImageView()->frame().center();
-    // The toggle lives as long as the process; whichever way it starts, the pulses alternate.
+    // As in a process just launched, the first pulse shrinks the marker and the next grows it back.
     QList<qreal> scales;
     // Pulses start at 0.8, 1.6 and 2.4 s and take 0.7 s each.
     advance(GuidePulse::kAnimationMs + 20);
@@ -172,8 +172,7 @@ TEST_F(NewUserGuideTest, TheMarkerPulsesBetweenHalfAndFullSize)
         EXPECT_EQ(guide->tapImageView()->frame().center(), centre);
         EXPECT_DOUBLE_EQ(guide->tapImageView()->width(), 50 * scales.last());
     }
-    ASSERT_TRUE(scales.first() == 0.5 || scales.first() == 1.0) << scales.first();
-    EXPECT_EQ(scales, (QList<qreal>{scales.first(), 1.5 - scales.first(), scales.first()}));
+    EXPECT_EQ(scales, (QList<qreal>{0.5, 1.0, 0.5}));
 
     // Hidden, it stops pulsing.
     navigation()->pushViewController(new NewUserHomeVc, false);

@@ -1,6 +1,7 @@
 #include "PhotoAlbum.h"
 
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/ProcessReset.h"
 
 #include <QDir>
 #include <QFutureWatcher>
@@ -15,6 +16,9 @@ namespace velunto::services {
 namespace {
 
 QString g_folder;
+
+const foundation::ProcessReset::Entry kPhotoAlbumFolderReset(foundation::ProcessReset::Stage::Platform,
+                                                             [] { g_folder.clear(); });
 
 PhotoAlbum::Result write(const QImage &image, const QString &folder, const QString &name)
 {

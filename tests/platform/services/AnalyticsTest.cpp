@@ -14,7 +14,16 @@
 using namespace velunto;
 using velunto::services::Analytics;
 
-TEST(Analytics, WritesOneJsonLinePerEventWithoutSecrets)
+namespace {
+// The data folder a test points elsewhere is the default again after it, whatever the test's end.
+class AnalyticsTest : public ::testing::Test
+{
+protected:
+    void TearDown() override { foundation::Paths::setDataDir(QString()); }
+};
+} // namespace
+
+TEST_F(AnalyticsTest, WritesOneJsonLinePerEventWithoutSecrets)
 {
     foundation::VirtualClock clock;
     QTemporaryDir dataDir;
@@ -42,11 +51,10 @@ TEST(Analytics, WritesOneJsonLinePerEventWithoutSecrets)
     EXPECT_EQ(event.value("time"), clock.currentDateTime().toString(Qt::ISODateWithMs));
     EXPECT_EQ(event.value("attributes"),
               (QVariantMap{{"channel", "qq"}, {"access_token", "***"}, {"password", "***"}}));
-    foundation::Paths::setDataDir(QString());
 }
 
 // What the user did is readable by the user alone, in a data folder of theirs alone.
-TEST(Analytics, TheLogAndTheDataFolderItMakesAreTheOwnersOnly)
+TEST_F(AnalyticsTest, TheLogAndTheDataFolderItMakesAreTheOwnersOnly)
 {
     foundation::VirtualClock clock;
     QTemporaryDir parent;
@@ -69,7 +77,6 @@ TEST(Analytics, TheLogAndTheDataFolderItMakesAreTheOwnersOnly)
     ASSERT_EQ(chmod(QFile::encodeName(Analytics::logFilePath()).constData(), 0644), 0);
     analytics.event("share");
     EXPECT_EQ(mode(Analytics::logFilePath()), 0600u);
-    foundation::Paths::setDataDir(QString());
 }
 
 // The log is never written through a link, nor is a link's target's mode changed; a plain file only.

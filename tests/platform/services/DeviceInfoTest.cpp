@@ -9,7 +9,16 @@
 using namespace velunto;
 using services::DeviceInfo;
 
-TEST(DeviceInfo, IdfaIsMadeOncePerInstallation)
+namespace {
+// The data folder a test points elsewhere is the default again after it, whatever the test's end.
+class DeviceInfoTest : public ::testing::Test
+{
+protected:
+    void TearDown() override { foundation::Paths::setDataDir(QString()); }
+};
+} // namespace
+
+TEST_F(DeviceInfoTest, IdfaIsMadeOncePerInstallation)
 {
     QTemporaryDir first;
     QTemporaryDir second;
@@ -35,5 +44,4 @@ TEST(DeviceInfo, IdfaIsMadeOncePerInstallation)
     const QString replaced = DeviceInfo::idfa();
     EXPECT_FALSE(QUuid::fromString(replaced).isNull());
     EXPECT_EQ(DeviceInfo::idfa(), replaced);
-    foundation::Paths::setDataDir(QString());
 }

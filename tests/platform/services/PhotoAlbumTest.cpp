@@ -27,9 +27,16 @@ std::optional<PhotoAlbum::Result> saveAndWait(const QImage &image, QObject *cont
     return result;
 }
 
+// The album's folder a test points elsewhere is the default again after it, whatever the test's end.
+class PhotoAlbumTest : public ::testing::Test
+{
+protected:
+    void TearDown() override { PhotoAlbum::setFolder(QString()); }
+};
+
 } // namespace
 
-TEST(PhotoAlbum, SavesUnderGeneratedNamesOrReportsTheDomain)
+TEST_F(PhotoAlbumTest, SavesUnderGeneratedNamesOrReportsTheDomain)
 {
     QTemporaryDir dir;
     PhotoAlbum::setFolder(dir.filePath("Pictures/Velunto"));
@@ -59,10 +66,9 @@ TEST(PhotoAlbum, SavesUnderGeneratedNamesOrReportsTheDomain)
     ASSERT_TRUE(unwritable);
     EXPECT_FALSE(unwritable->ok);
     EXPECT_EQ(unwritable->errorDomain, "VeluntoPhotoAlbumErrorDomain");
-    PhotoAlbum::setFolder(QString());
 }
 
-TEST(PhotoAlbum, NothingIsDeliveredOnceTheContextIsGone)
+TEST_F(PhotoAlbumTest, NothingIsDeliveredOnceTheContextIsGone)
 {
     QTemporaryDir dir;
     PhotoAlbum::setFolder(dir.path());
@@ -76,5 +82,4 @@ TEST(PhotoAlbum, NothingIsDeliveredOnceTheContextIsGone)
     velunto::testing::waitFor([&] { return !QDir(dir.path()).entryList({"*.png"}, QDir::Files).isEmpty(); });
     velunto::testing::processEvents();
     EXPECT_FALSE(called);
-    PhotoAlbum::setFolder(QString());
 }

@@ -40,6 +40,8 @@ protected:
         window.setRootViewController(root);
         window.makeKeyAndVisible();
     }
+    // The album folder a test points the picker at goes with it, whatever the test's end.
+    void TearDown() override { foundation::Config::shared().setValue("photos_dir", QString()); }
     void present(PhotoPicker *picker)
     {
         root->presentViewController(picker, true);
@@ -109,7 +111,6 @@ TEST_F(PhotoPickerTest, ShowsTheFolderAndHandsOverTheTickedPictures)
     EXPECT_EQ(handed[1].image.size(), QSize(120, 120));
     clock.advance(ViewControllerTransition::kDurationMs);
     EXPECT_EQ(root->presentedViewController(), nullptr);
-    foundation::Config::shared().setValue("photos_dir", QString());
 }
 
 TEST_F(PhotoPickerTest, InjectedPicturesAndCancel)
