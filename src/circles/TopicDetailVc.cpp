@@ -156,16 +156,16 @@ void TopicDetailVc::getNetCommendData()
     if (!m_model)
         return;
     CircleTopicsApi::viewTopic(*downLoadTools(), m_model->topicId, *this,
-                               [this](const CircleTopicView &result) {
-                                   if (!result.accepted)
+                               [this](const kit::ApiResult<CircleTopicWithComments> &result) {
+                                   if (!result.value)
                                        return;
-                                   if (result.topic) {
-                                       m_model = result.topic;
+                                   if (result.value->topic) {
+                                       m_model = result.value->topic;
                                        m_model->makeOwnTopicTest();
                                        showModelInHeader();
                                    }
-                                   if (result.comments)
-                                       m_commendList = *result.comments;
+                                   if (result.value->comments)
+                                       m_commendList = *result.value->comments;
                                    m_bodyListView->reloadData();
                                });
 }
@@ -190,8 +190,8 @@ void TopicDetailVc::sendBtnClick()
         m_targetId = target == QLatin1String("0") ? QString() : target;
     };
     CircleTopicsApi::createComment(*downLoadTools(), m_model->topicId, target, text, *this,
-                                   [this, keepTarget](const CircleChange &result) {
-                                       if (result.accepted) {
+                                   [this, keepTarget](const kit::ApiOutcome &result) {
+                                       if (result.value) {
                                            m_sending = false;
                                            m_commendView->setText(QString());
                                            getNetCommendData();
@@ -208,8 +208,8 @@ void TopicDetailVc::deleteBTnClick()
         return;
     m_deleting = true;
     CircleTopicsApi::deleteTopic(*downLoadTools(), m_model->topicId, *this,
-                                 [this](const CircleChange &result) {
-                                     if (result.accepted) {
+                                 [this](const kit::ApiOutcome &result) {
+                                     if (result.value) {
                                          kit::KQToastView::showText(QStringLiteral("删除成功"));
                                          foundation::Timer::singleShot(500, this, [this] { pullToLastVc(); });
                                          return;
