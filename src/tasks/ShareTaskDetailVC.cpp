@@ -127,18 +127,14 @@ void ShareTaskDetailVC::didFinishGetUMSocialDataInViewController(const services:
     showMaskViewtoParentView(view());
     TaskReportApi::reportShared(*this, stepId, [this](const TaskReportReply &reported) {
         removeMaskView();
-        switch (reported.verdict) {
-        case TaskReportReply::Verdict::Accepted:
-            kit::KQToastView::showText(reported.message);
+        if (reported.value) {
+            kit::KQToastView::showText(*reported.value);
             pullToLastVc();
-            break;
-        case TaskReportReply::Verdict::Refused:
-            kit::KQToastView::showText(reported.message);
-            break;
-        default:
+        } else if (reported.isRefusal()) {
+            kit::KQToastView::showText(reported.reply.errMessage());
+        } else {
             // A report that never got an answer did not count: the user is told, and may share again.
             kit::toastApiFailure(reported.reply);
-            break;
         }
     });
 }
