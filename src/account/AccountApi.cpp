@@ -1,6 +1,7 @@
 #include "AccountApi.h"
 
 #include "kit/ApiCall.h"
+#include "kit/ApiPathList.h"
 #include "kit/ConfigKeys.h"
 #include "kit/DefaultsKeys.h"
 #include "kit/DownLoadTools.h"
@@ -14,15 +15,16 @@ namespace velunto::account {
 
 namespace {
 
-const QString kLoginPath = QStringLiteral("/site/login");
-const QString kTokenPath = QStringLiteral("/site/GetAccessToken?");
-const QString kRegistrationCodePath = QStringLiteral("/ShortMessage/Reg?");
-const QString kRegisterPath = QStringLiteral("/site/Registered?");
-const QString kPasswordCodePath = QStringLiteral("/ShortMessage/ForgetPassword?");
-const QString kForgottenPasswordPath = QStringLiteral("/User/ForgetPassword?");
-const QString kChangePasswordPath = QStringLiteral("/User/ResetPassword?");
-const QString kProfilePath = QStringLiteral("/User/Perfect?");
-const QString kUserInfoPath = QStringLiteral("/User/GetUserInfo?");
+kit::ApiPathList kAccountPaths;
+const QString kLoginPath = kAccountPaths.add(QStringLiteral("/site/login"));
+const QString kTokenPath = kAccountPaths.add(QStringLiteral("/site/GetAccessToken?"));
+const QString kRegistrationCodePath = kAccountPaths.add(QStringLiteral("/ShortMessage/Reg?"));
+const QString kRegisterPath = kAccountPaths.add(QStringLiteral("/site/Registered?"));
+const QString kPasswordCodePath = kAccountPaths.add(QStringLiteral("/ShortMessage/ForgetPassword?"));
+const QString kForgottenPasswordPath = kAccountPaths.add(QStringLiteral("/User/ForgetPassword?"));
+const QString kChangePasswordPath = kAccountPaths.add(QStringLiteral("/User/ResetPassword?"));
+const QString kProfilePath = kAccountPaths.add(QStringLiteral("/User/Perfect?"));
+const QString kUserInfoPath = kAccountPaths.add(QStringLiteral("/User/GetUserInfo?"));
 
 QVariantMap withClientCredentials(const QVariantMap &fields)
 {
@@ -31,34 +33,28 @@ QVariantMap withClientCredentials(const QVariantMap &fields)
     return form;
 }
 
-QVariantMap withStoredToken(QVariantMap fields)
-{
-    const QString token = kit::storedAccessToken();
-    if (!token.isEmpty())
-        fields.insert(kit::keys::kAccessToken, token);
-    return fields;
-}
-
 // The `code` of the envelope's `data` record.
 CodeReply codeReply(const kit::ApiReply &reply)
 {
-    return {reply, foundation::stringValue(foundation::mapValue(reply.data()), QStringLiteral("code"))};
+    return CodeReply::of(reply, [](const kit::ApiReply &accepted) {
+        return foundation::stringValue(foundation::mapValue(accepted.data()), QStringLiteral("code"));
+    });
 }
 
 // The `result` of the first `data` record.
 ResultReply resultReply(const kit::ApiReply &reply)
 {
-    return {reply, foundation::stringValue(foundation::mapValue(reply.dataList().value(0)),
-                                           QStringLiteral("result"))};
+    return ResultReply::of(reply, [](const kit::ApiReply &accepted) {
+        return foundation::stringValue(foundation::mapValue(accepted.dataList().value(0)),
+                                       QStringLiteral("result"));
+    });
 }
 
 } // namespace
 
 QStringList AccountApi::paths()
 {
-    return {kLoginPath,          kTokenPath,        kRegistrationCodePath,
-            kRegisterPath,       kPasswordCodePath, kForgottenPasswordPath,
-            kChangePasswordPath, kProfilePath,      kUserInfoPath};
+    return kAccountPaths.paths();
 }
 
 void AccountApi::logIn(const QString &phone, const QString &password, QObject &context, Done<CodeReply> done)
@@ -82,7 +78,8 @@ void AccountApi::fetchToken(const QString &code, QObject &context, Done<TokenRep
                                {QStringLiteral("code"), code}});
     kit::ApiCall::post(*kit::DownLoadTools::share(), kTokenPath, form, context,
                        [done = std::move(done)](const kit::ApiReply &reply) {
-                           done({reply, reply.object()});
+                           done(TokenReply::ofAnswer(
+                               reply, [](const kit::ApiReply &answered) { return answered.object(); }));
                        });
 }
 
@@ -107,11 +104,12 @@ void AccountApi::sendRegistrationCode(kit::KQBaseViewContrller &screen, const QS
 void AccountApi::registerUser(kit::KQBaseViewContrller &screen, const QString &phone, const QString &code,
                               const QString &password, Done<StatusReply> done)
 {
-    kit::ApiCall::postForm(screen, kRegisterPath,
-                           withClientCredentials({{QStringLiteral("password"), password},
-                                                  {QStringLiteral("messageCode"), code},
-                                                  {QStringLiteral("tel"), phone}}),
-                           [done = std::move(done)](const kit::ApiReply &reply) { done({reply}); });
+    kit::ApiCall::postForm(
+        screen, kRegisterPath,
+        withClientCredentials({{QStringLiteral("password"), password},
+                               {QStringLiteral("messageCode"), code},
+                               {QStringLiteral("tel"), phone}}),
+        [done = std::move(done)](const kit::ApiReply &reply) { done(kit::apiOutcomeOf(reply)); });
 }
 
 void AccountApi::sendPasswordCode(kit::KQBaseViewContrller &screen, const QString &phone,
@@ -136,7 +134,8 @@ void AccountApi::changePassword(kit::KQBaseViewContrller &screen, const QString 
                                 Done<ResultReply> done)
 {
     kit::ApiCall::postForm(
-        screen, kChangePasswordPath, withStoredToken({{QStringLiteral("newPassword"), password}}),
+        screen, kChangePasswordPath,
+        kit::ApiCall::withStoredToken({{QStringLiteral("newPassword"), password}}),
         [done = std::move(done)](const kit::ApiReply &reply) { done(resultReply(reply)); });
 }
 
@@ -144,44 +143,59 @@ void AccountApi::submitProfile(kit::KQBaseViewContrller &screen, const QVariantM
                                Done<ResultReply> done)
 {
     kit::ApiCall::postForm(
-        screen, kProfilePath, withStoredToken(fields),
+        screen, kProfilePath, kit::ApiCall::withStoredToken(fields),
         [done = std::move(done)](const kit::ApiReply &reply) { done(resultReply(reply)); });
 }
 
-void AccountApi::saveProfile(kit::DownLoadTools &tool, const QVariantMap &fields, QObject &context,
-                             Done<StatusReply> done)
+void AccountApi::saveProfile(const QVariantMap &fields, Done<StatusReply> done)
 {
-    kit::ApiCall::post(tool, kProfilePath, withStoredToken(fields), context,
-                       [done = std::move(done)](const kit::ApiReply &reply) { done({reply}); });
+    kit::DownLoadTools &shared = *kit::DownLoadTools::share();
+    kit::ApiCall::post(
+        shared, kProfilePath, kit::ApiCall::withStoredToken(fields), shared,
+        [done = std::move(done)](const kit::ApiReply &reply) { done(kit::apiOutcomeOf(reply)); });
 }
 
-void AccountApi::saveAvatar(kit::DownLoadTools &tool, const QString &key, QObject &context,
-                            Done<StatusReply> done)
+void AccountApi::saveNickName(kit::DownLoadTools &tool, const QString &nickName, QObject &context,
+                              Done<StatusReply> done)
 {
-    const QVariantMap form{{kit::keys::kAccessToken, kit::storedAccessToken()}, {kit::keys::kAvatar, key}};
-    kit::ApiCall::post(tool, kProfilePath, form, context,
-                       [done = std::move(done)](const kit::ApiReply &reply) { done({reply}); });
+    kit::ApiCall::post(
+        tool, kProfilePath, kit::ApiCall::withToken({{kit::keys::kNickName, nickName}}), context,
+        [done = std::move(done)](const kit::ApiReply &reply) { done(kit::apiOutcomeOf(reply)); });
+}
+
+void AccountApi::saveAvatar(const QString &key, Done<StatusReply> done)
+{
+    kit::DownLoadTools &shared = *kit::DownLoadTools::share();
+    const QVariantMap form = kit::ApiCall::withToken({{kit::keys::kAvatar, key}});
+    kit::ApiCall::post(
+        shared, kProfilePath, form, shared,
+        [done = std::move(done)](const kit::ApiReply &reply) { done(kit::apiOutcomeOf(reply)); });
 }
 
 void AccountApi::fetchUserInfo(kit::DownLoadTools &tool, QObject &context, Done<UserInfoReply> done)
 {
     kit::ApiCall::getAddress(tool, kit::ApiCall::urlWithToken(kUserInfoPath), context,
                              [done = std::move(done)](const kit::ApiReply &reply) {
-                                 done({reply, reply.firstRecord().value_or(QVariantMap())});
+                                 done(UserInfoReply::of(reply, [](const kit::ApiReply &accepted) {
+                                     return accepted.firstRecord().value_or(QVariantMap());
+                                 }));
                              });
 }
 
 void AccountApi::submitAnswers(const QVariantMap &answers, const QString &accessToken, QObject &context,
-                               Done<AnswersReply> done)
+                               Done<StatusReply> done)
 {
     QVariantMap form = answers;
-    form.insert(kit::keys::kAccessToken, accessToken);
+    form.insert(kit::ApiCall::tokenField(), accessToken);
     kit::ApiCall::post(*kit::DownLoadTools::share(), kProfilePath, form, context,
-                       [done](const kit::ApiReply &reply) {
-                           const net::HttpError why = reply.failure();
-                           done({why == net::HttpError::Transport || why == net::HttpError::Timeout ||
-                                 why == net::HttpError::MalformedJson || reply.httpStatus() >= 500});
-                       });
+                       [done](const kit::ApiReply &reply) { done(kit::apiOutcomeOf(reply)); });
+}
+
+bool AccountApi::isLostOnTheWay(const kit::ApiReply &reply)
+{
+    const net::HttpError why = reply.failure();
+    return why == net::HttpError::Transport || why == net::HttpError::Timeout ||
+           why == net::HttpError::MalformedJson || reply.httpStatus() >= 500;
 }
 
 } // namespace velunto::account

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/ApiReply.h"
+#include "kit/ApiResult.h"
 
 #include <QString>
 #include <QStringList>
@@ -18,45 +18,15 @@ namespace velunto::account {
 
 // A reply whose `data` carries a `code`: the login's one-time code, or the copy of an SMS code that a server
 // may send back (ours never does).
-struct CodeReply
-{
-    kit::ApiReply reply;
-    QString code;
-};
-
+using CodeReply = kit::ApiResult<QString>;
 // A reply whose first `data` record says what was done in its `result`.
-struct ResultReply
-{
-    kit::ApiReply reply;
-    QString result;
-};
-
+using ResultReply = kit::ApiResult<QString>;
 // A reply that is read for its `status` alone.
-struct StatusReply
-{
-    kit::ApiReply reply;
-};
-
-// The token reply: a flat object, stored key by key.
-struct TokenReply
-{
-    kit::ApiReply reply;
-    QVariantMap token;
-};
-
+using StatusReply = kit::ApiOutcome;
+// The token reply: a flat object without an envelope, stored key by key; set whenever the server answered.
+using TokenReply = kit::ApiResult<QVariantMap>;
 // The user's profile record: the first `data` record (empty when there is none).
-struct UserInfoReply
-{
-    kit::ApiReply reply;
-    QVariantMap record;
-};
-
-// How the questionnaire answers ended: whether they were lost on the way (no reply, a server error, a body
-// that is not JSON), so that sending them again may help.
-struct AnswersReply
-{
-    bool lostOnTheWay = false;
-};
+using UserInfoReply = kit::ApiResult<QVariantMap>;
 
 // Every request of the account screens. The form requests go through the screen that sends them and end
 // with it; the others go on the request tool they are given, or the shared one.
@@ -94,19 +64,24 @@ public:
     // The profile filled in at once, on the form path; the stored token is added when there is one.
     static void submitProfile(kit::KQBaseViewContrller &screen, const QVariantMap &fields,
                               Done<ResultReply> done);
-    // Profile values saved on `tool`; the stored token is added when there is one.
-    static void saveProfile(kit::DownLoadTools &tool, const QVariantMap &fields, QObject &context,
-                            Done<StatusReply> done);
-    // The stored avatar's key saved on `tool`, with the stored token as it stands.
-    static void saveAvatar(kit::DownLoadTools &tool, const QString &key, QObject &context,
-                           Done<StatusReply> done);
+    // Profile values saved on the shared tool, so that the answer comes even after the screen is gone; the
+    // stored token is added when there is one.
+    static void saveProfile(const QVariantMap &fields, Done<StatusReply> done);
+    // The signed-in user's nickname saved on `tool`, with the stored token as it stands.
+    static void saveNickName(kit::DownLoadTools &tool, const QString &nickName, QObject &context,
+                             Done<StatusReply> done);
+    // The stored avatar's key saved on the shared tool (as saveProfile), with the stored token as it stands.
+    static void saveAvatar(const QString &key, Done<StatusReply> done);
     // The signed-in user's profile, on `tool`.
     static void fetchUserInfo(kit::DownLoadTools &tool, QObject &context, Done<UserInfoReply> done);
 
     // The questionnaire's answers as a profile update with `accessToken` (the shared tool); the reply is
     // not read.
     static void submitAnswers(const QVariantMap &answers, const QString &accessToken, QObject &context,
-                              Done<AnswersReply> done);
+                              Done<StatusReply> done);
+    // Whether a request was lost on the way (no reply, a server error, a body that is not JSON), so that
+    // sending it again may help.
+    static bool isLostOnTheWay(const kit::ApiReply &reply);
 };
 
 } // namespace velunto::account

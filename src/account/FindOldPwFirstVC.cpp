@@ -66,7 +66,7 @@ void FindOldPwFirstVC::verifyBtnClick()
     AccountApi::sendPasswordCode(*this, phone, [this](const CodeReply &sent) {
         removeMaskView();
         if (m_countdown->codeReplied(sent.reply, true))
-            m_verifyStr = sent.code;
+            m_verifyStr = sent.value.value_or(QString());
     });
     showMaskViewtoParentView(view());
 }

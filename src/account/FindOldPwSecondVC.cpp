@@ -61,7 +61,7 @@ void FindOldPwSecondVC::sureBtnClick()
                                            removeMaskView();
                                            if (kit::toastApiFailure(reset.reply))
                                                return;
-                                           kit::KQToastView::showText(reset.result);
+                                           kit::KQToastView::showText(reset.value.value_or(QString()));
                                            backToLogin();
                                        });
     showMaskViewtoParentView(view());

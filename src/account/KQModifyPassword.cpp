@@ -80,7 +80,7 @@ void KQModifyPassword::passwordChanged(const ResultReply &changed)
     // A lost request says nothing here.
     if (changed.reply.isNetworkFailure() || kit::toastApiFailure(changed.reply))
         return;
-    kit::KQToastView::showText(changed.result);
+    kit::KQToastView::showText(changed.value.value_or(QString()));
 
     // The server has ended every login of the old password: sign out as the re-login prompt does, so
     // that nothing goes on using the revoked token.

@@ -6,9 +6,11 @@
 
 #include <QPointer>
 
-namespace velunto::account {
+namespace velunto::kit {
+template <typename T> struct ApiResult;
+}
 
-struct ResultReply;
+namespace velunto::account {
 
 // The password change of a signed-in user. A change that the server takes ends the login: the user signs
 // in again with the new password, then the screen closes; leaving that login unsigned rebuilds the tabs.
@@ -32,7 +34,7 @@ protected:
     void beginDealloc() override;
 
 private:
-    void passwordChanged(const ResultReply &changed);
+    void passwordChanged(const kit::ApiResult<QString> &changed);
 
     QPointer<ui::TextField> m_newField;
 };

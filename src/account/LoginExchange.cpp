@@ -110,17 +110,18 @@ void LoginExchange::loginReplied(const CodeReply &login)
         finish(Outcome::Refused, message.isEmpty() ? kServerDataError : message);
         return;
     }
-    if (login.code.isEmpty()) {
+    const QString code = login.value.value_or(QString());
+    if (code.isEmpty()) {
         finish(Outcome::Refused, kServerDataError);
         return;
     }
-    AccountApi::fetchToken(login.code, *this, [this, run = m_run](const TokenReply &token) {
+    AccountApi::fetchToken(code, *this, [this, run = m_run](const TokenReply &token) {
         if (run != m_run)
             return;
         if (token.reply.isNetworkFailure())
             finish(Outcome::Failed, kNetworkError);
         else
-            tokenReplied(token.token);
+            tokenReplied(token.value.value_or(QVariantMap()));
     });
 }
 

@@ -5,9 +5,11 @@
 #include <QVariantMap>
 #include <functional>
 
-namespace velunto::account {
+namespace velunto::kit {
+template <typename T> struct ApiResult;
+}
 
-struct CodeReply;
+namespace velunto::account {
 
 // The two-step login. The phone and password go to the secure login, whose one-time code is exchanged
 // for the token reply: a flat object stored key by key in user
@@ -48,7 +50,7 @@ public:
     static void storeTokenReply(const QVariantMap &tokenReply, NullValues nullValues);
 
 private:
-    void loginReplied(const CodeReply &login);
+    void loginReplied(const kit::ApiResult<QString> &login);
     void tokenReplied(const QVariantMap &tokenReply);
     void finish(Outcome outcome, const QString &message, const QVariantMap &tokenReply = {});
 

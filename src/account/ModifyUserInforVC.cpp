@@ -184,7 +184,7 @@ void ModifyUserInforVC::loadUserData()
             return;
         }
         if (info.reply.isStatusTrue())
-            fillRows(info.record);
+            fillRows(info.value.value_or(QVariantMap()));
         else
             toastProfileFailure(info.reply);
         reloadTable();
@@ -425,8 +425,7 @@ void ModifyUserInforVC::postDataToNet()
         if (self && !accepted)
             self->reloadTable();
     };
-    auto *tools = kit::DownLoadTools::share();
-    AccountApi::saveProfile(*tools, form, *tools, [settle](const StatusReply &saved) {
+    AccountApi::saveProfile(form, [settle](const StatusReply &saved) {
         const bool accepted = saved.reply.isStatusTrue();
         if (!accepted)
             toastProfileFailure(saved.reply);
@@ -477,27 +476,26 @@ void ModifyUserInforVC::didFinishPickingImage(const QImage &image)
             upload->put(
                 prepared.bytes, key,
                 foundation::UserDefaults::standard().stringForKey(kit::keys::kQiniuToken), {},
-                [self, tools, upload, key, revert](const net::ObjectStoreClient::Result &stored) {
+                [self, upload, key, revert](const net::ObjectStoreClient::Result &stored) {
                     upload->deleteLater();
                     if (!stored.ok) {
                         revert(kit::ApiReply::networkFailed());
                         return;
                     }
-                    AccountApi::saveAvatar(
-                        *tools, key, *tools, [self, key, revert](const StatusReply &saved) {
-                            if (!saved.reply.isStatusTrue()) {
-                                revert(saved.reply);
-                                return;
-                            }
-                            foundation::UserDefaults::standard().setObject(kit::keys::kAvatar, key);
-                            if (!self)
-                                return;
-                            ModifyUserItemModel &row = self->modelArray()[1][0];
-                            row.subTitle = key;
-                            row.acceptedSubTitle = key;
-                            row.postValue = key;
-                            self->postDataToNet();
-                        });
+                    AccountApi::saveAvatar(key, [self, key, revert](const StatusReply &saved) {
+                        if (!saved.reply.isStatusTrue()) {
+                            revert(saved.reply);
+                            return;
+                        }
+                        foundation::UserDefaults::standard().setObject(kit::keys::kAvatar, key);
+                        if (!self)
+                            return;
+                        ModifyUserItemModel &row = self->modelArray()[1][0];
+                        row.subTitle = key;
+                        row.acceptedSubTitle = key;
+                        row.postValue = key;
+                        self->postDataToNet();
+                    });
                 },
                 false);
         },

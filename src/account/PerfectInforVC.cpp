@@ -366,7 +366,7 @@ void PerfectInforVC::post()
     AccountApi::submitProfile(*this, form, [this](const ResultReply &saved) {
         if (kit::toastApiFailure(saved.reply))
             return;
-        kit::KQToastView::showText(saved.result);
+        kit::KQToastView::showText(saved.value.value_or(QString()));
         if (m_avatar)
             foundation::UserDefaults::standard().setObject(kit::keys::kAvatar, *m_avatar);
         foundation::Timer::singleShot(kBackDelayMs, this, [this] { pullToLastVc(); });

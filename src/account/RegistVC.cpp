@@ -86,7 +86,7 @@ void RegistVC::verifyBtnClick()
     AccountApi::sendRegistrationCode(*this, phone, [this](const CodeReply &sent) {
         removeMaskView();
         if (m_countdown->codeReplied(sent.reply, false))
-            m_verifyStr = sent.code;
+            m_verifyStr = sent.value.value_or(QString());
     });
     showMaskViewtoParentView(view());
 }

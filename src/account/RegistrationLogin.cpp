@@ -60,8 +60,8 @@ void RegistrationLogin::postAnswers()
     ++m_answerTries;
     // A reply that came is the end (its content is not read); answers whose request failed on the way are
     // sent again, a few times, so that a dropped connection does not lose them.
-    AccountApi::submitAnswers(*m_answers, m_accessToken, *this, [this](const AnswersReply &sent) {
-        if (sent.lostOnTheWay && m_answerTries < kAnswerTries)
+    AccountApi::submitAnswers(*m_answers, m_accessToken, *this, [this](const StatusReply &sent) {
+        if (AccountApi::isLostOnTheWay(sent.reply) && m_answerTries < kAnswerTries)
             postAnswers();
         else
             deleteLater();

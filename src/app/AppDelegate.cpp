@@ -329,8 +329,8 @@ void AppDelegate::loadMyTaskModelInfor()
         *kit::DownLoadTools::share(), *this, [this](const tasks::TaskPromptReply &prompt) {
             if (prompt.reply.isNetworkFailure())
                 return;
-            if (prompt.flags)
-                kit::KQUser::share()->taskPromptModel()->setFromReplyData(*prompt.flags);
+            if (prompt.value)
+                kit::KQUser::share()->taskPromptModel()->setFromReplyData(*prompt.value);
             setTabBarInforData();
         });
 }

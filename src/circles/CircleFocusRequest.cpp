@@ -16,7 +16,7 @@ void CircleFocusRequest::guanZhu(kit::KQBaseViewContrller *screen, QSet<QString>
     running.insert(circleId);
     QSet<QString> *runningSet = &running;
     CirclesApi::focusCircle(*screen->downLoadTools(), circleId, *screen,
-                            [runningSet, circleId](const CircleChange &result) {
+                            [runningSet, circleId](const kit::ApiOutcome &result) {
                                 runningSet->remove(circleId);
                                 kit::toastApiFailure(result.reply);
                             });

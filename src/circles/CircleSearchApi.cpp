@@ -1,13 +1,15 @@
 #include "CircleSearchApi.h"
 
 #include "CirclesApi.h"
+#include "kit/ApiPathList.h"
 
 namespace velunto::circles {
 
 namespace {
 
-const QString kHotKeyPath = QStringLiteral("/Circle/HotKey");
-const QString kSearchAllPath = QStringLiteral("/Circle/SearchAll");
+kit::ApiPathList kCircleSearchPaths;
+const QString kHotKeyPath = kCircleSearchPaths.add(QStringLiteral("/Circle/HotKey"));
+const QString kSearchAllPath = kCircleSearchPaths.add(QStringLiteral("/Circle/SearchAll"));
 
 // A key of `data` when `data` is a record.
 QVariant searchDataValue(const kit::ApiReply &reply, const QString &key)
@@ -26,14 +28,12 @@ void postSearch(kit::DownLoadTools &tool, const QString &key, qint32 page, bool 
         fields.insert(QStringLiteral("type"), QStringLiteral("topic"));
     kit::ApiCall::post(
         tool, kSearchAllPath, fields, context, [done = std::move(done)](const kit::ApiReply &reply) {
-            CircleSearchPage result{reply, CirclesApi::isAccepted(reply), {}, {}};
-            if (result.accepted) {
-                result.circles = CIrcleSearchResultTopItemModel::modelsWithArray(
-                    searchDataValue(reply, QStringLiteral("circle")));
-                result.topics =
-                    CircleTopicItemModel::modelsWithArray(searchDataValue(reply, QStringLiteral("topic")));
-            }
-            done(result);
+            done(kit::ApiResult<CircleSearchFinds>::of(reply, [](const kit::ApiReply &accepted) {
+                return CircleSearchFinds{CIrcleSearchResultTopItemModel::modelsWithArray(
+                                             searchDataValue(accepted, QStringLiteral("circle"))),
+                                         CircleTopicItemModel::modelsWithArray(
+                                             searchDataValue(accepted, QStringLiteral("topic")))};
+            }));
         });
 }
 
@@ -43,14 +43,14 @@ void CircleSearchApi::hotKeys(kit::DownLoadTools &tool, QObject &context, HotKey
 {
     kit::ApiCall::post(tool, kHotKeyPath, kit::ApiCall::credentials(), context,
                        [done = std::move(done)](const kit::ApiReply &reply) {
-                           CircleHotKeys result{reply, CirclesApi::isAccepted(reply), {}};
-                           if (result.accepted) {
-                               for (const QVariant &word : reply.dataList()) {
+                           done(kit::ApiResult<QStringList>::of(reply, [](const kit::ApiReply &accepted) {
+                               QStringList keys;
+                               for (const QVariant &word : accepted.dataList()) {
                                    if (word.typeId() == QMetaType::QString && !word.toString().isEmpty())
-                                       result.keys << word.toString();
+                                       keys << word.toString();
                                }
-                           }
-                           done(result);
+                               return keys;
+                           }));
                        });
 }
 
@@ -68,7 +68,7 @@ void CircleSearchApi::searchMoreTopics(kit::DownLoadTools &tool, const QString &
 
 QStringList CircleSearchApi::paths()
 {
-    return {kHotKeyPath, kSearchAllPath};
+    return kCircleSearchPaths.paths();
 }
 
 } // namespace velunto::circles

@@ -4,7 +4,7 @@
 #include "CircleTopicItemModel.h"
 
 #include "kit/ApiCall.h"
-#include "kit/ApiReply.h"
+#include "kit/ApiResult.h"
 
 #include <QList>
 #include <QString>
@@ -19,19 +19,9 @@ class DownLoadTools;
 
 namespace velunto::circles {
 
-// The keywords the server suggests: its texts that are not empty. `accepted`: `status` was true.
-struct CircleHotKeys
+// What a search found: the circles and the topics of `data`.
+struct CircleSearchFinds
 {
-    kit::ApiReply reply;
-    bool accepted = false;
-    QStringList keys;
-};
-
-// A page of search results: the circles and the topics of `data`.
-struct CircleSearchPage
-{
-    kit::ApiReply reply;
-    bool accepted = false;
     QList<CIrcleSearchResultTopItemModel> circles;
     QList<CircleTopicItemModelPtr> topics;
 };
@@ -40,8 +30,10 @@ struct CircleSearchPage
 class CircleSearchApi
 {
 public:
-    using HotKeysDone = std::function<void(const CircleHotKeys &)>;
-    using SearchDone = std::function<void(const CircleSearchPage &)>;
+    // The keywords the server suggests: its texts that are not empty.
+    using HotKeysDone = std::function<void(const kit::ApiResult<QStringList> &)>;
+    // A page of search results.
+    using SearchDone = std::function<void(const kit::ApiResult<CircleSearchFinds> &)>;
 
     static void hotKeys(kit::DownLoadTools &tool, QObject &context, HotKeysDone done);
     // Page `page` of what `key` finds: circles and topics on the first page, topics alone on later ones.

@@ -58,11 +58,11 @@ void CircleSearchFirstVc::beginDealloc()
 
 void CircleSearchFirstVc::getHotKey()
 {
-    CircleSearchApi::hotKeys(*downLoadTools(), *this, [this](const CircleHotKeys &result) {
+    CircleSearchApi::hotKeys(*downLoadTools(), *this, [this](const kit::ApiResult<QStringList> &result) {
         if (result.reply.isNetworkFailure())
             return;
-        if (result.accepted)
-            m_hotKeyList = result.keys;
+        if (result.value)
+            m_hotKeyList = *result.value;
         m_bodyListView->reloadData();
     });
 }

@@ -55,13 +55,13 @@ void CircleSearchResultVc::endFooter()
 void CircleSearchResultVc::getFirstData()
 {
     CircleSearchApi::searchAll(*downLoadTools(), m_searchKey, m_currentPage + 1, *this,
-                               [this](const CircleSearchPage &result) {
+                               [this](const kit::ApiResult<CircleSearchFinds> &result) {
                                    m_firstAnswered = true;
                                    endFooter();
-                                   if (!result.accepted)
+                                   if (!result.value)
                                        return;
-                                   m_circleArray = result.circles;
-                                   m_topicBodyDataArray += result.topics;
+                                   m_circleArray = result.value->circles;
+                                   m_topicBodyDataArray += result.value->topics;
                                    m_currentPage = 1;
                                    m_bodyListView->reloadData();
                                });
@@ -76,12 +76,12 @@ void CircleSearchResultVc::getMoreData()
     m_moreRunning = true;
     const qint32 page = m_currentPage + 1;
     CircleSearchApi::searchMoreTopics(*downLoadTools(), m_searchKey, page, *this,
-                                      [this, page](const CircleSearchPage &result) {
+                                      [this, page](const kit::ApiResult<CircleSearchFinds> &result) {
                                           m_moreRunning = false;
                                           endFooter();
-                                          if (page != m_currentPage + 1 || !result.accepted)
+                                          if (page != m_currentPage + 1 || !result.value)
                                               return;
-                                          m_topicBodyDataArray += result.topics;
+                                          m_topicBodyDataArray += result.value->topics;
                                           m_currentPage = page;
                                           m_bodyListView->reloadData();
                                       });

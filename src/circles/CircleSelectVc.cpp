@@ -66,22 +66,23 @@ void CircleSelectVc::addBgView()
 
 void CircleSelectVc::getNetdata()
 {
-    CirclesApi::listCircles(*downLoadTools(), *this, [this](const CircleListReply &result) {
-        if (!result.circles)
-            return;
-        QList<CircleSelectModel> filled;
-        for (const QVariantMap &record : *result.circles) {
-            if (filled.size() == m_bodyDatas.size())
-                break;
-            CircleSelectModel spot = m_bodyDatas.at(filled.size());
-            spot.setCircleData(record);
-            if (spot.postKey.isEmpty() || spot.postKey.contains('|'))
-                continue;
-            filled << spot;
-        }
-        m_bodyDatas = filled;
-        addBodySubViews();
-    });
+    CirclesApi::listCircles(*downLoadTools(), *this,
+                            [this](const kit::ApiResult<QList<QVariantMap>> &result) {
+                                if (!result.value)
+                                    return;
+                                QList<CircleSelectModel> filled;
+                                for (const QVariantMap &record : *result.value) {
+                                    if (filled.size() == m_bodyDatas.size())
+                                        break;
+                                    CircleSelectModel spot = m_bodyDatas.at(filled.size());
+                                    spot.setCircleData(record);
+                                    if (spot.postKey.isEmpty() || spot.postKey.contains('|'))
+                                        continue;
+                                    filled << spot;
+                                }
+                                m_bodyDatas = filled;
+                                addBodySubViews();
+                            });
 }
 
 void CircleSelectVc::addBodySubViews()
@@ -153,7 +154,7 @@ void CircleSelectVc::btmClick()
     m_joining = true;
     showMaskViewtoParentView(view());
     CirclesApi::joinCircles(*kit::DownLoadTools::share(), ids, *this,
-                            [this, records](const CircleChange &result) {
+                            [this, records](const kit::ApiOutcome &result) {
                                 m_joining = false;
                                 removeMaskView();
                                 if (kit::toastApiFailure(result.reply))

@@ -5,7 +5,6 @@
 #include "CircleTopicsApi.h"
 #include "TopicDetailVc.h"
 
-#include "kit/DownLoadTools.h"
 #include "kit/ShowBigView.h"
 #include "platform/foundation/ProcessReset.h"
 #include "platform/ui/containers/Application.h"
@@ -60,9 +59,8 @@ void CircleTopicActions::supportBtnClick(CircleTopicCell *cell, ui::ViewControll
             weakCell->setModel(model);
     };
     // The like outlives the screen: its answer is read whatever screen is up by then.
-    kit::DownLoadTools &tool = *kit::DownLoadTools::share();
-    CircleTopicsApi::likeTopic(tool, model->topicId, model->isSelect, tool,
-                               [finish](const CircleChange &result) { finish(result.accepted); });
+    CircleTopicsApi::likeTopic(model->topicId, model->isSelect,
+                               [finish](const kit::ApiOutcome &result) { finish(result.value.has_value()); });
 }
 
 void CircleTopicActions::clickImageWithNum(CircleTopicCell *cell, int num, ui::View *screenView)

@@ -5,6 +5,8 @@
 #include "CirclesApi.h"
 #include "MyCircleNewInforVc.h"
 
+#include "account/AccountApi.h"
+
 #include "kit/ApiFailureToast.h"
 #include "kit/DefaultsKeys.h"
 #include "kit/KQUser.h"
@@ -78,12 +80,13 @@ void CircleTopicListVc::getMyNewInforData()
 {
     if (!kit::KQUser::share()->isLogin())
         return;
-    CirclesApi::unreadCount(*downLoadTools(), *this, [this](const CircleUnreadCount &result) {
-        if (result.count < 1)
+    CirclesApi::unreadCount(*downLoadTools(), *this, [this](const kit::ApiResult<int> &result) {
+        const int count = result.value.value_or(0);
+        if (count < 1)
             return;
         auto *banner = new ui::Button(QRectF(0, 0, kit::screenWidth(), 30));
         banner->setObjectName(QStringLiteral("unreadBanner"));
-        banner->setTitle(QStringLiteral("您有%1条未读消息").arg(result.count));
+        banner->setTitle(QStringLiteral("您有%1条未读消息").arg(count));
         banner->setTitleColor(kit::palette::textDark());
         banner->titleLabel()->setFont(ui::Font::systemFont(16));
         banner->setBackgroundColor(kit::palette::unreadBannerBackground());
@@ -130,10 +133,11 @@ void CircleTopicListVc::saveNickName(const QString &nickName)
 {
     if (!CircleLoginGate::requireLogin(this))
         return;
-    CirclesApi::saveNickName(*downLoadTools(), nickName, *this, [nickName](const CircleChange &result) {
-        if (!kit::toastApiFailure(result.reply))
-            foundation::UserDefaults::standard().setObject(kit::keys::kNickName, nickName);
-    });
+    account::AccountApi::saveNickName(
+        *downLoadTools(), nickName, *this, [nickName](const kit::ApiOutcome &result) {
+            if (!kit::toastApiFailure(result.reply))
+                foundation::UserDefaults::standard().setObject(kit::keys::kNickName, nickName);
+        });
 }
 
 } // namespace velunto::circles

@@ -92,18 +92,19 @@ void CircleTopicPagesVc::requestPage(qint32 page, bool firstPage)
             footer->endRefreshing();
         }
     };
-    sendPageRequest(page, [this, page, firstPage, generation, endControl](const CircleTopicPage &result) {
+    sendPageRequest(page, [this, page, firstPage, generation,
+                           endControl](const kit::ApiResult<QList<CircleTopicItemModelPtr>> &result) {
         if (generation != m_loadGeneration)
             return;
         endControl();
         if (!result.reply.isAnswered())
             return;
-        if (result.accepted) {
+        if (result.value) {
             m_currentPage = page;
             if (firstPage)
-                m_bodyDataArray = result.topics;
+                m_bodyDataArray = *result.value;
             else
-                appendPage(result.topics);
+                appendPage(*result.value);
         }
         bodyListView()->reloadData();
     });

@@ -2,7 +2,9 @@
 
 #include "CirclesApi.h"
 
+#include "kit/ApiPathList.h"
 #include "kit/DefaultsKeys.h"
+#include "kit/DownLoadTools.h"
 #include "kit/KQUser.h"
 #include "kit/Settings.h"
 
@@ -10,24 +12,24 @@ namespace velunto::circles {
 
 namespace {
 
-const QString kListTopicPath = QStringLiteral("/Circle/ListTopic");
-const QString kListCircleTopicPath = QStringLiteral("/Circle/ListCircleTopic");
-const QString kViewTopicPath = QStringLiteral("/Circle/ViewTopic");
-const QString kCreateTopicPath = QStringLiteral("/Circle/CreateTopic");
-const QString kDeleteTopicPath = QStringLiteral("/Circle/DeleteTopic");
-const QString kCreateCommentPath = QStringLiteral("/Circle/CreateComment");
-const QString kLikeTopicPath = QStringLiteral("/Circle/LikeTopic");
-const QString kUnLikeTopicPath = QStringLiteral("/Circle/UnLikeTopic");
+kit::ApiPathList kCircleTopicsPaths;
+const QString kListTopicPath = kCircleTopicsPaths.add(QStringLiteral("/Circle/ListTopic"));
+const QString kListCircleTopicPath = kCircleTopicsPaths.add(QStringLiteral("/Circle/ListCircleTopic"));
+const QString kViewTopicPath = kCircleTopicsPaths.add(QStringLiteral("/Circle/ViewTopic"));
+const QString kCreateTopicPath = kCircleTopicsPaths.add(QStringLiteral("/Circle/CreateTopic"));
+const QString kDeleteTopicPath = kCircleTopicsPaths.add(QStringLiteral("/Circle/DeleteTopic"));
+const QString kCreateCommentPath = kCircleTopicsPaths.add(QStringLiteral("/Circle/CreateComment"));
+const QString kLikeTopicPath = kCircleTopicsPaths.add(QStringLiteral("/Circle/LikeTopic"));
+const QString kUnLikeTopicPath = kCircleTopicsPaths.add(QStringLiteral("/Circle/UnLikeTopic"));
 
 void postTopicPage(kit::DownLoadTools &tool, const QString &path, QVariantMap fields, qint32 page,
                    QObject &context, CircleTopicsApi::PageDone done)
 {
     fields.insert(QStringLiteral("page"), QString::number(page));
     kit::ApiCall::post(tool, path, fields, context, [done = std::move(done)](const kit::ApiReply &reply) {
-        CircleTopicPage result{reply, CirclesApi::isAccepted(reply), {}};
-        if (result.accepted)
-            result.topics = CircleTopicItemModel::modelsWithArray(reply.data());
-        done(result);
+        done(kit::ApiResult<QList<CircleTopicItemModelPtr>>::of(reply, [](const kit::ApiReply &accepted) {
+            return CircleTopicItemModel::modelsWithArray(accepted.data());
+        }));
     });
 }
 
@@ -35,7 +37,7 @@ void postTopicChange(kit::DownLoadTools &tool, const QString &path, const QVaria
                      QObject &context, CircleTopicsApi::ChangeDone done)
 {
     kit::ApiCall::post(tool, path, fields, context, [done = std::move(done)](const kit::ApiReply &reply) {
-        done(CircleChange{reply, CirclesApi::isAccepted(reply)});
+        done(kit::apiOutcomeOf(reply));
     });
 }
 
@@ -59,18 +61,17 @@ void CircleTopicsApi::viewTopic(kit::DownLoadTools &tool, const QString &topicId
 {
     QVariantMap fields{{QStringLiteral("topic_id"), topicId}};
     if (kit::KQUser::share()->isLogin())
-        fields.insert(kit::keys::kAccessToken, kit::storedAccessToken());
+        fields = kit::ApiCall::withToken(fields);
     kit::ApiCall::post(
         tool, kViewTopicPath, fields, context, [done = std::move(done)](const kit::ApiReply &reply) {
-            CircleTopicView result{reply, CirclesApi::isAccepted(reply), nullptr, std::nullopt};
-            if (result.accepted) {
-                const QVariant data = reply.data();
-                result.topic = CircleTopicItemModel::modelWithDictionary(data);
+            done(kit::ApiResult<CircleTopicWithComments>::of(reply, [](const kit::ApiReply &accepted) {
+                const QVariant data = accepted.data();
+                CircleTopicWithComments view{CircleTopicItemModel::modelWithDictionary(data), std::nullopt};
                 const QVariant comments = data.toMap().value(QStringLiteral("comment"));
                 if (comments.typeId() == QMetaType::QVariantList)
-                    result.comments = TopDetailItemModel::modelsWithArray(comments);
-            }
-            done(result);
+                    view.comments = TopDetailItemModel::modelsWithArray(comments);
+                return view;
+            }));
         });
 }
 
@@ -78,7 +79,7 @@ void CircleTopicsApi::createTopic(kit::DownLoadTools &tool, const QString &text,
                                   const std::optional<QString> &circleId, const QStringList &pictureKeys,
                                   QObject &context, ChangeDone done)
 {
-    QVariantMap fields{{kit::keys::kAccessToken, kit::storedAccessToken()}};
+    QVariantMap fields = kit::ApiCall::withToken();
     if (!text.isEmpty())
         fields.insert(QStringLiteral("content_text"), text);
     if (circleId)
@@ -96,36 +97,31 @@ void CircleTopicsApi::createTopic(kit::DownLoadTools &tool, const QString &text,
 void CircleTopicsApi::deleteTopic(kit::DownLoadTools &tool, const QString &topicId, QObject &context,
                                   ChangeDone done)
 {
-    postTopicChange(
-        tool, kDeleteTopicPath,
-        {{kit::keys::kAccessToken, kit::storedAccessToken()}, {QStringLiteral("topic_id"), topicId}}, context,
-        std::move(done));
+    postTopicChange(tool, kDeleteTopicPath, kit::ApiCall::withToken({{QStringLiteral("topic_id"), topicId}}),
+                    context, std::move(done));
 }
 
 void CircleTopicsApi::createComment(kit::DownLoadTools &tool, const QString &topicId, const QString &targetId,
                                     const QString &content, QObject &context, ChangeDone done)
 {
     postTopicChange(tool, kCreateCommentPath,
-                    {{kit::keys::kAccessToken, kit::storedAccessToken()},
-                     {QStringLiteral("topic_id"), topicId},
-                     {QStringLiteral("target_id"), targetId},
-                     {QStringLiteral("content"), content}},
+                    kit::ApiCall::withToken({{QStringLiteral("topic_id"), topicId},
+                                             {QStringLiteral("target_id"), targetId},
+                                             {QStringLiteral("content"), content}}),
                     context, std::move(done));
 }
 
-void CircleTopicsApi::likeTopic(kit::DownLoadTools &tool, const QString &topicId, bool like, QObject &context,
-                                ChangeDone done)
+void CircleTopicsApi::likeTopic(const QString &topicId, bool like, ChangeDone done)
 {
-    postTopicChange(
-        tool, like ? kLikeTopicPath : kUnLikeTopicPath,
-        {{kit::keys::kAccessToken, kit::storedAccessToken()}, {QStringLiteral("topic_id"), topicId}}, context,
-        std::move(done));
+    kit::DownLoadTools &shared = *kit::DownLoadTools::share();
+    postTopicChange(shared, like ? kLikeTopicPath : kUnLikeTopicPath,
+                    kit::ApiCall::withToken({{QStringLiteral("topic_id"), topicId}}), shared,
+                    std::move(done));
 }
 
 QStringList CircleTopicsApi::paths()
 {
-    return {kListTopicPath,   kListCircleTopicPath, kViewTopicPath, kCreateTopicPath,
-            kDeleteTopicPath, kCreateCommentPath,   kLikeTopicPath, kUnLikeTopicPath};
+    return kCircleTopicsPaths.paths();
 }
 
 } // namespace velunto::circles

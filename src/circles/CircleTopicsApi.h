@@ -5,7 +5,7 @@
 #include "TopDetailItemModel.h"
 
 #include "kit/ApiCall.h"
-#include "kit/ApiReply.h"
+#include "kit/ApiResult.h"
 
 #include <QList>
 #include <QString>
@@ -21,20 +21,10 @@ class DownLoadTools;
 
 namespace velunto::circles {
 
-// A page of topics. `accepted`: the server answered with `status` true.
-struct CircleTopicPage
-{
-    kit::ApiReply reply;
-    bool accepted = false;
-    QList<CircleTopicItemModelPtr> topics;
-};
-
 // One topic with its comments. `topic` is set when `data` is a usable topic, `comments` when `data` holds a
 // `comment` array.
-struct CircleTopicView
+struct CircleTopicWithComments
 {
-    kit::ApiReply reply;
-    bool accepted = false;
     CircleTopicItemModelPtr topic;
     std::optional<QList<TopDetailItemModel>> comments;
 };
@@ -44,8 +34,9 @@ struct CircleTopicView
 class CircleTopicsApi
 {
 public:
-    using PageDone = std::function<void(const CircleTopicPage &)>;
-    using ViewDone = std::function<void(const CircleTopicView &)>;
+    // A page of topics.
+    using PageDone = std::function<void(const kit::ApiResult<QList<CircleTopicItemModelPtr>> &)>;
+    using ViewDone = std::function<void(const kit::ApiResult<CircleTopicWithComments> &)>;
     using ChangeDone = CirclesApi::ChangeDone;
 
     // Page `page` (from 1) of every circle's topics, asked with the credentials.
@@ -65,9 +56,9 @@ public:
     // A comment on a topic, or an answer to comment `targetId` ("0" for none).
     static void createComment(kit::DownLoadTools &tool, const QString &topicId, const QString &targetId,
                               const QString &content, QObject &context, ChangeDone done);
-    // Likes the topic, or takes the like back.
-    static void likeTopic(kit::DownLoadTools &tool, const QString &topicId, bool like, QObject &context,
-                          ChangeDone done);
+    // Likes the topic, or takes the like back, on the shared tool: the answer comes even after the screen is
+    // gone.
+    static void likeTopic(const QString &topicId, bool like, ChangeDone done);
 
     static QStringList paths();
 };

@@ -4,6 +4,7 @@
 #include "CircleTopicItemModel.h"
 #include "CircleTopicsApi.h"
 
+#include "kit/ApiPathList.h"
 #include "kit/DefaultsKeys.h"
 #include "kit/Settings.h"
 
@@ -11,31 +12,26 @@ namespace velunto::circles {
 
 namespace {
 
-const QString kListCirclePath = QStringLiteral("/Circle/ListCircle");
-const QString kJoinCirclePath = QStringLiteral("/Circle/JoinCircle");
-const QString kFocusCirclePath = QStringLiteral("/Circle/FocusCircle");
-const QString kMsgTipPath = QStringLiteral("/Circle/MsgTip");
-const QString kMsgListPath = QStringLiteral("/Circle/MsgList");
-const QString kPerfectPath = QStringLiteral("/User/Perfect?");
+kit::ApiPathList kCirclesPaths;
+const QString kListCirclePath = kCirclesPaths.add(QStringLiteral("/Circle/ListCircle"));
+const QString kJoinCirclePath = kCirclesPaths.add(QStringLiteral("/Circle/JoinCircle"));
+const QString kFocusCirclePath = kCirclesPaths.add(QStringLiteral("/Circle/FocusCircle"));
+const QString kMsgTipPath = kCirclesPaths.add(QStringLiteral("/Circle/MsgTip"));
+const QString kMsgListPath = kCirclesPaths.add(QStringLiteral("/Circle/MsgList"));
 
-// `data` when the reply was accepted and `data` is a list.
-std::optional<QVariantList> acceptedDataList(const kit::ApiReply &reply)
+// `data` when it is a list.
+std::optional<QVariantList> circleDataList(const kit::ApiReply &reply)
 {
-    if (!CirclesApi::isAccepted(reply) || reply.data().typeId() != QMetaType::QVariantList)
+    if (reply.data().typeId() != QMetaType::QVariantList)
         return std::nullopt;
     return reply.data().toList();
-}
-
-QVariantMap tokenFields()
-{
-    return {{kit::keys::kAccessToken, kit::storedAccessToken()}};
 }
 
 void postCircleChange(kit::DownLoadTools &tool, const QString &path, const QVariantMap &fields,
                       QObject &context, CirclesApi::ChangeDone done)
 {
     kit::ApiCall::post(tool, path, fields, context, [done = std::move(done)](const kit::ApiReply &reply) {
-        done(CircleChange{reply, CirclesApi::isAccepted(reply)});
+        done(kit::apiOutcomeOf(reply));
     });
 }
 
@@ -45,22 +41,25 @@ void CirclesApi::listCircles(kit::DownLoadTools &tool, QObject &context, ListDon
 {
     kit::ApiCall::post(tool, kListCirclePath, kit::ApiCall::credentials(), context,
                        [done = std::move(done)](const kit::ApiReply &reply) {
-                           CircleListReply result{reply, std::nullopt};
-                           if (const auto records = acceptedDataList(reply)) {
-                               result.circles.emplace();
-                               for (const QVariant &record : *records) {
-                                   if (record.typeId() == QMetaType::QVariantMap)
-                                       result.circles->append(record.toMap());
-                               }
-                           }
-                           done(result);
+                           done(kit::ApiResult<QList<QVariantMap>>::of(
+                               reply, [](const kit::ApiReply &accepted) -> std::optional<QList<QVariantMap>> {
+                                   const auto records = circleDataList(accepted);
+                                   if (!records)
+                                       return std::nullopt;
+                                   QList<QVariantMap> circles;
+                                   for (const QVariant &record : *records) {
+                                       if (record.typeId() == QMetaType::QVariantMap)
+                                           circles.append(record.toMap());
+                                   }
+                                   return circles;
+                               }));
                        });
 }
 
 void CirclesApi::joinCircles(kit::DownLoadTools &tool, const QStringList &circleIds, QObject &context,
                              ChangeDone done)
 {
-    QVariantMap fields = tokenFields();
+    QVariantMap fields = kit::ApiCall::withToken();
     fields.insert(QStringLiteral("circle_id"), circleIds.join('|'));
     postCircleChange(tool, kJoinCirclePath, fields, context, std::move(done));
 }
@@ -68,51 +67,43 @@ void CirclesApi::joinCircles(kit::DownLoadTools &tool, const QStringList &circle
 void CirclesApi::focusCircle(kit::DownLoadTools &tool, const QString &circleId, QObject &context,
                              ChangeDone done)
 {
-    QVariantMap fields = tokenFields();
+    QVariantMap fields = kit::ApiCall::withToken();
     fields.insert(QStringLiteral("circle_id"), circleId);
     postCircleChange(tool, kFocusCirclePath, fields, context, std::move(done));
 }
 
 void CirclesApi::unreadCount(kit::DownLoadTools &tool, QObject &context, UnreadDone done)
 {
-    kit::ApiCall::post(tool, kMsgTipPath, tokenFields(), context,
-                       [done = std::move(done)](const kit::ApiReply &reply) {
-                           CircleUnreadCount result{reply, 0};
-                           if (const auto data = acceptedDataList(reply); data && !data->isEmpty())
-                               result.count = CircleTopicItemModel::textOf(data->first()).toInt();
-                           done(result);
-                       });
+    kit::ApiCall::post(
+        tool, kMsgTipPath, kit::ApiCall::withToken(), context,
+        [done = std::move(done)](const kit::ApiReply &reply) {
+            done(kit::ApiResult<int>::of(reply, [](const kit::ApiReply &accepted) -> std::optional<int> {
+                const auto data = circleDataList(accepted);
+                if (!data)
+                    return std::nullopt;
+                return data->isEmpty() ? 0 : CircleTopicItemModel::textOf(data->first()).toInt();
+            }));
+        });
 }
 
 void CirclesApi::messages(kit::DownLoadTools &tool, QObject &context, MessagesDone done)
 {
-    kit::ApiCall::post(tool, kMsgListPath, tokenFields(), context,
-                       [done = std::move(done)](const kit::ApiReply &reply) {
-                           CircleMessageList result{reply, std::nullopt};
-                           if (const auto data = acceptedDataList(reply))
-                               result.messages = MyCircleInforModel::modelsWithArray(*data);
-                           done(result);
-                       });
-}
-
-void CirclesApi::saveNickName(kit::DownLoadTools &tool, const QString &nickName, QObject &context,
-                              ChangeDone done)
-{
-    QVariantMap fields = tokenFields();
-    fields.insert(kit::keys::kNickName, nickName);
-    postCircleChange(tool, kPerfectPath, fields, context, std::move(done));
-}
-
-bool CirclesApi::isAccepted(const kit::ApiReply &reply)
-{
-    return reply.isAnswered() && reply.isStatusTrue();
+    kit::ApiCall::post(
+        tool, kMsgListPath, kit::ApiCall::withToken(), context,
+        [done = std::move(done)](const kit::ApiReply &reply) {
+            done(kit::ApiResult<QList<MyCircleInforModel>>::of(
+                reply, [](const kit::ApiReply &accepted) -> std::optional<QList<MyCircleInforModel>> {
+                    const auto data = circleDataList(accepted);
+                    if (!data)
+                        return std::nullopt;
+                    return MyCircleInforModel::modelsWithArray(*data);
+                }));
+        });
 }
 
 QStringList CirclesApi::paths()
 {
-    return QStringList{kListCirclePath, kJoinCirclePath, kFocusCirclePath,
-                       kMsgTipPath,     kMsgListPath,    kPerfectPath} +
-           CircleTopicsApi::paths() + CircleSearchApi::paths();
+    return kCirclesPaths.paths() + CircleTopicsApi::paths() + CircleSearchApi::paths();
 }
 
 } // namespace velunto::circles

@@ -3,7 +3,7 @@
 #include "MyCircleInforModel.h"
 
 #include "kit/ApiCall.h"
-#include "kit/ApiReply.h"
+#include "kit/ApiResult.h"
 
 #include <QList>
 #include <QString>
@@ -20,44 +20,22 @@ class DownLoadTools;
 
 namespace velunto::circles {
 
-// The circles one can join: the records of `data`, set when `status` was true and `data` a list.
-struct CircleListReply
-{
-    kit::ApiReply reply;
-    std::optional<QList<QVariantMap>> circles;
-};
-
-// How many messages the signed-in user has not read: the first element of `data` (0 when there is none).
-struct CircleUnreadCount
-{
-    kit::ApiReply reply;
-    int count = 0;
-};
-
-// The signed-in user's messages, set when `status` was true and `data` a list.
-struct CircleMessageList
-{
-    kit::ApiReply reply;
-    std::optional<QList<MyCircleInforModel>> messages;
-};
-
-// What the server says of a change (circles joined or followed, a nickname, a topic written or deleted, a
-// comment, a like).
-struct CircleChange
-{
-    kit::ApiReply reply;
-    bool accepted = false;
-};
-
-// How the circle screens talk to the API: the circles, the user's messages and nickname here; the topics in
+// How the circle screens talk to the API: the circles and the user's messages here (the nickname is a
+// profile value: account::AccountApi); the topics in
 // CircleTopicsApi and the search in CircleSearchApi. Completions run as kit::ApiCall says.
 class CirclesApi
 {
 public:
-    using ListDone = std::function<void(const CircleListReply &)>;
-    using UnreadDone = std::function<void(const CircleUnreadCount &)>;
-    using MessagesDone = std::function<void(const CircleMessageList &)>;
-    using ChangeDone = std::function<void(const CircleChange &)>;
+    // The circles one can join: the records of `data`, when `data` is a list.
+    using ListDone = std::function<void(const kit::ApiResult<QList<QVariantMap>> &)>;
+    // How many messages the signed-in user has not read: the first element of `data`, when `data` is a list
+    // (0 when it is empty).
+    using UnreadDone = std::function<void(const kit::ApiResult<int> &)>;
+    // The signed-in user's messages, when `data` is a list.
+    using MessagesDone = std::function<void(const kit::ApiResult<QList<MyCircleInforModel>> &)>;
+    // What the server says of a change (circles joined or followed, a nickname, a topic written or deleted,
+    // a comment, a like).
+    using ChangeDone = std::function<void(const kit::ApiOutcome &)>;
 
     // The circles one can join, asked with the credentials.
     static void listCircles(kit::DownLoadTools &tool, QObject &context, ListDone done);
@@ -69,12 +47,6 @@ public:
                             ChangeDone done);
     static void unreadCount(kit::DownLoadTools &tool, QObject &context, UnreadDone done);
     static void messages(kit::DownLoadTools &tool, QObject &context, MessagesDone done);
-    // Gives the signed-in user the nickname `nickName`.
-    static void saveNickName(kit::DownLoadTools &tool, const QString &nickName, QObject &context,
-                             ChangeDone done);
-
-    // Whether the server answered and said yes (`status` true).
-    static bool isAccepted(const kit::ApiReply &reply);
 
     // Every path the circle screens send.
     static QStringList paths();

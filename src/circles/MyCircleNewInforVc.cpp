@@ -32,12 +32,13 @@ void MyCircleNewInforVc::getNetData()
     // Signed in without a stored token there is nobody to ask for: the screen stays empty.
     if (!kit::KQUser::share()->isLogin() || kit::storedAccessToken().isEmpty())
         return;
-    CirclesApi::messages(*downLoadTools(), *this, [this](const CircleMessageList &result) {
-        if (!result.messages)
-            return;
-        m_bodyDatalist = *result.messages;
-        makeBodyListView()->reloadData();
-    });
+    CirclesApi::messages(*downLoadTools(), *this,
+                         [this](const kit::ApiResult<QList<MyCircleInforModel>> &result) {
+                             if (!result.value)
+                                 return;
+                             m_bodyDatalist = *result.value;
+                             makeBodyListView()->reloadData();
+                         });
 }
 
 ui::TableView *MyCircleNewInforVc::makeBodyListView()

@@ -152,19 +152,19 @@ void TopicDetailVc::getNetCommendData()
     if (!m_model)
         return;
     CircleTopicsApi::viewTopic(*downLoadTools(), m_model->topicId, *this,
-                               [this](const CircleTopicView &result) {
+                               [this](const kit::ApiResult<CircleTopicWithComments> &result) {
                                    // A topic gone from the server says why, rather than an empty page.
-                                   if (!result.accepted) {
+                                   if (!result.value) {
                                        kit::toastApiFailure(result.reply);
                                        return;
                                    }
-                                   if (result.topic) {
-                                       m_model = result.topic;
+                                   if (result.value->topic) {
+                                       m_model = result.value->topic;
                                        m_model->makeOwnTopicTest();
                                        showModelInHeader();
                                    }
-                                   if (result.comments)
-                                       m_commendList = *result.comments;
+                                   if (result.value->comments)
+                                       m_commendList = *result.value->comments;
                                    m_bodyListView->reloadData();
                                });
 }
@@ -189,8 +189,8 @@ void TopicDetailVc::sendBtnClick()
         m_targetId = target == QLatin1String("0") ? QString() : target;
     };
     CircleTopicsApi::createComment(*downLoadTools(), m_model->topicId, target, text, *this,
-                                   [this, keepTarget](const CircleChange &result) {
-                                       if (result.accepted) {
+                                   [this, keepTarget](const kit::ApiOutcome &result) {
+                                       if (result.value) {
                                            m_sending = false;
                                            m_commendView->setText(QString());
                                            getNetCommendData();
@@ -207,8 +207,8 @@ void TopicDetailVc::deleteBTnClick()
         return;
     m_deleting = true;
     CircleTopicsApi::deleteTopic(*downLoadTools(), m_model->topicId, *this,
-                                 [this](const CircleChange &result) {
-                                     if (result.accepted) {
+                                 [this](const kit::ApiOutcome &result) {
+                                     if (result.value) {
                                          kit::KQToastView::showText(QStringLiteral("删除成功"));
                                          foundation::Timer::singleShot(500, this, [this] { pullToLastVc(); });
                                          return;

@@ -378,8 +378,8 @@ void WriteTopicVc::postDataToNet()
     for (const WriteTopicVcModel &picture : std::as_const(m_imageDictArray))
         keys << picture.key;
     CircleTopicsApi::createTopic(*downLoadTools(), m_textView->text().trimmed(), circleId, keys, *this,
-                                 [this](const CircleChange &result) {
-                                     if (!result.accepted) {
+                                 [this](const kit::ApiOutcome &result) {
+                                     if (!result.value) {
                                          endSending(QString());
                                          kit::toastApiFailure(result.reply, {QStringLiteral("网络连接失败"),
                                                                              QStringLiteral("数据出错")});

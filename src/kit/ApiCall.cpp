@@ -70,7 +70,7 @@ QString ApiCall::url(const QString &path)
 
 QString ApiCall::urlWithToken(const QString &path)
 {
-    return url(path) + QStringLiteral("access_token=") +
+    return url(path) + tokenField() + QLatin1Char('=') +
            foundation::UrlCoding::encodeQueryValue(storedAccessToken());
 }
 
@@ -79,6 +79,25 @@ QVariantMap ApiCall::credentials()
     QVariantMap fields;
     addAccessTokenIfSignedIn(fields);
     return fields.isEmpty() ? clientCredentials() : fields;
+}
+
+QVariantMap ApiCall::withToken(QVariantMap fields)
+{
+    fields.insert(tokenField(), storedAccessToken());
+    return fields;
+}
+
+QVariantMap ApiCall::withStoredToken(QVariantMap fields)
+{
+    if (const QString token = storedAccessToken(); !token.isEmpty())
+        fields.insert(tokenField(), token);
+    return fields;
+}
+
+const QString &ApiCall::tokenField()
+{
+    // The token reply is stored key by key, so the stored token's key is the field's name.
+    return keys::kAccessToken;
 }
 
 void ApiCall::post(DownLoadTools &tool, const QString &path, const QVariantMap &fields, QObject &context,

@@ -36,6 +36,12 @@ public:
     static QString urlWithToken(const QString &path);
     // Who asks: the stored access token of a signed-in user, else the app's client credentials.
     static QVariantMap credentials();
+    // `fields` with the stored access token as it stands (empty when none is stored).
+    static QVariantMap withToken(QVariantMap fields = {});
+    // `fields` with the stored access token when one is stored.
+    static QVariantMap withStoredToken(QVariantMap fields = {});
+    // The name of the field that carries the access token.
+    static const QString &tokenField();
 
     // The JSON path (DownLoadTools): a form POST of `fields` (values sent as text), or a GET of `path` with
     // its query. Answered: a 2xx JSON reply; everything else is a network failure.

@@ -207,7 +207,7 @@ void HomeNewVc::getheaderScrollViewData()
             return;
         for (ui::View *banner : m_headerScrollView->subviews())
             delete banner;
-        m_headerScrollDataSource = list.banners;
+        m_headerScrollDataSource = list.value;
         const QVariantList banners = m_headerScrollDataSource.value_or(QVariantList());
         const QSizeF page = m_headerScrollView->frame().size();
         for (int i = 0; i < banners.size(); ++i) {

@@ -100,15 +100,15 @@ void MsgCenterVC::endRefreshing()
 void MsgCenterVC::dealNetData(const NoticePage &page)
 {
     // A reply that came but reads as nothing is the server's fault, not the network's.
-    if (!page.readable) {
+    if (!TaskNoticeApi::isReadable(page.reply)) {
         kit::toastApiFailure(page.reply);
         return;
     }
-    if (page.listed) {
+    if (page.value) {
         if (m_currentPager == 0)
             m_dataSource.clear();
         ++m_currentPager;
-        m_dataSource.append(page.notices);
+        m_dataSource.append(*page.value);
         if (m_bodyTableView)
             m_bodyTableView->reloadData();
     }

@@ -13,13 +13,15 @@
 #include <QPointer>
 #include <QVariant>
 
+namespace velunto::kit {
+template <typename T> struct ApiResult;
+}
+
 namespace velunto::ui {
 class View;
 }
 
 namespace velunto::tasks {
-
-struct NoticePage;
 
 // The message centre: the notices kept for the signed-in user, page by page. A task notice shows the task's
 // picture and a status badge and opens the task; other notices only show. A pull-down starts again from
@@ -42,7 +44,7 @@ public:
 
     void beginRefreshFirstPageData();
     void beginRefreshNextPageData();
-    void dealNetData(const NoticePage &page);
+    void dealNetData(const kit::ApiResult<QList<MsgItemModel>> &page);
     ui::View *emptyView();
 
     // ui::TableViewDataSource, ui::TableViewDelegate

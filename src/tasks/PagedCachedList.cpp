@@ -169,9 +169,9 @@ void PagedCachedList::firstPageArrived(const TaskListPage &page)
     }
     auto model = std::make_shared<ClassListModel>();
     model->setCurrentPage(1);
-    if (page.listed && !page.records.isEmpty()) {
-        model->setDataSource(page.records);
-        writeCache(m_configuration.key, page.records);
+    if (page.value && !page.value->isEmpty()) {
+        model->setDataSource(*page.value);
+        writeCache(m_configuration.key, *page.value);
     }
     m_configuration.setModel(model);
     updateEmptyView();
@@ -206,7 +206,7 @@ void PagedCachedList::nextPageArrived(const ModelPtr &sentFor, const TaskListPag
     ModelPtr current = model();
     if (current != sentFor)
         return;
-    if (!page.listed)
+    if (!page.value)
         return;
     if (!current) {
         // A footer pulled before any model: its page starts one (the cache keeps first pages only).
@@ -215,7 +215,7 @@ void PagedCachedList::nextPageArrived(const ModelPtr &sentFor, const TaskListPag
         m_configuration.setModel(current);
     }
     current->setCurrentPage(current->currentPage() + 1);
-    current->dataSource().append(page.records);
+    current->dataSource().append(*page.value);
     updateEmptyView();
     reload();
 }

@@ -46,27 +46,20 @@ void ProofSubmission::start()
 
 void ProofSubmission::postDataToNet()
 {
-    TaskReportApi::submitProof(*m_downLoadTools, m_report.stepId, m_report.texts, m_report.pictureKeys, *this,
-                               [this](const TaskReportReply &reported) {
-                                   switch (reported.verdict) {
-                                   case TaskReportReply::Verdict::Accepted:
-                                       finish(Outcome::Accepted, reported.message);
-                                       break;
-                                   case TaskReportReply::Verdict::Refused:
-                                       // The server's reason, else the form's own words.
-                                       kit::toastApiFailure(reported.reply);
-                                       finish(Outcome::Refused, QString());
-                                       break;
-                                   case TaskReportReply::Verdict::Unreadable:
-                                       kit::toastApiFailure(reported.reply);
-                                       finish(Outcome::Unreadable, QString());
-                                       break;
-                                   case TaskReportReply::Verdict::Failed:
-                                       kit::toastApiFailure(reported.reply);
-                                       finish(Outcome::Failed, QString());
-                                       break;
-                                   }
-                               });
+    TaskReportApi::submitProof(
+        *m_downLoadTools, m_report.stepId, m_report.texts, m_report.pictureKeys, *this,
+        [this](const TaskReportReply &reported) {
+            if (reported.value) {
+                finish(Outcome::Accepted, *reported.value);
+            } else if (reported.isRefusal()) {
+                // The server's reason, else the form's own words.
+                kit::toastApiFailure(reported.reply);
+                finish(Outcome::Refused, QString());
+            } else {
+                kit::toastApiFailure(reported.reply);
+                finish(reported.reply.isNetworkFailure() ? Outcome::Failed : Outcome::Unreadable, QString());
+            }
+        });
 }
 
 void ProofSubmission::finish(Outcome outcome, const QString &toast)

@@ -127,19 +127,13 @@ void ShareTaskDetailVC::didFinishGetUMSocialDataInViewController(const services:
     showMaskViewtoParentView(view());
     TaskReportApi::reportShared(*this, stepId, [this](const TaskReportReply &reported) {
         removeMaskView();
-        switch (reported.verdict) {
-        case TaskReportReply::Verdict::Accepted:
-            kit::KQToastView::showText(reported.message);
+        if (reported.value) {
+            kit::KQToastView::showText(*reported.value);
             pullToLastVc();
-            break;
-        case TaskReportReply::Verdict::Refused:
-            // The server's reason, or the screen's own words when it gave none.
+        } else {
+            // A refusal shows the server's reason, or the screen's own words when it gave none; a report that
+            // never got an answer did not count: the user is told, and may share again.
             kit::toastApiFailure(reported.reply);
-            break;
-        default:
-            // A report that never got an answer did not count: the user is told, and may share again.
-            kit::toastApiFailure(reported.reply);
-            break;
         }
     });
 }

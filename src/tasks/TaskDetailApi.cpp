@@ -1,6 +1,7 @@
 #include "TaskDetailApi.h"
 
 #include "kit/ApiCall.h"
+#include "kit/ApiPathList.h"
 #include "kit/DefaultsKeys.h"
 #include "kit/Settings.h"
 #include "platform/foundation/Json.h"
@@ -9,23 +10,18 @@ namespace velunto::tasks {
 
 namespace {
 
-const QString kTaskDetailPath = QStringLiteral("/Task/taskDetail?");
-const QString kAddressOpenedPath = QStringLiteral("/Task/Openurl?");
-const QString kDownloadOpenedPath = QStringLiteral("/Task/Dowload?");
-const QString kStepPagePath = QStringLiteral("/Task/Step/id/");
-
-bool isAcceptedRecord(const kit::ApiReply &reply)
-{
-    return reply.body().typeId() == QMetaType::QVariantMap && reply.isStatusTrue();
-}
+kit::ApiPathList kTaskDetailPaths;
+const QString kTaskDetailPath = kTaskDetailPaths.add(QStringLiteral("/Task/taskDetail?"));
+const QString kAddressOpenedPath = kTaskDetailPaths.add(QStringLiteral("/Task/Openurl?"));
+const QString kDownloadOpenedPath = kTaskDetailPaths.add(QStringLiteral("/Task/Dowload?"));
+const QString kStepPagePath = kTaskDetailPaths.add(QStringLiteral("/Task/Step/id/"));
 
 void reportStepDone(kit::DownLoadTools &tool, const QString &path, const QString &stepId, QObject &context,
                     std::function<void(const StepReported &)> done)
 {
-    const QVariantMap fields{{QStringLiteral("access_token"), kit::storedAccessToken()},
-                             {QStringLiteral("stepId"), stepId}};
+    const QVariantMap fields = kit::ApiCall::withToken({{QStringLiteral("stepId"), stepId}});
     kit::ApiCall::post(tool, path, fields, context, [done = std::move(done)](const kit::ApiReply &reply) {
-        done({reply, isAcceptedRecord(reply)});
+        done(kit::apiOutcomeOf(reply));
     });
 }
 
@@ -38,23 +34,23 @@ void TaskDetailApi::taskDetail(kit::DownLoadTools &tool, const QString &id, Aske
     if (asker == Asker::AppAndUser) {
         fields = kit::clientCredentials();
         kit::addAccessTokenIfSignedIn(fields);
-    } else if (const QString token = kit::storedAccessToken(); !token.isEmpty()) {
-        fields.insert(kit::keys::kAccessToken, token);
+    } else {
+        fields = kit::ApiCall::withStoredToken();
     }
     fields.insert(QStringLiteral("id"), id);
     kit::ApiCall::post(tool, kTaskDetailPath, fields, context,
                        [done = std::move(done)](const kit::ApiReply &reply) {
-                           TaskDetailReply result{reply, isAcceptedRecord(reply), std::nullopt, std::nullopt};
-                           if (result.accepted) {
-                               const QVariantMap data = foundation::mapValue(reply.data());
+                           done(TaskDetailReply::of(reply, [](const kit::ApiReply &accepted) {
+                               TaskDetailRecord record;
+                               const QVariantMap data = foundation::mapValue(accepted.data());
                                const QVariant task = data.value(QStringLiteral("taskInfo"));
                                if (task.typeId() == QMetaType::QVariantMap)
-                                   result.task = task.toMap();
+                                   record.task = task.toMap();
                                const QVariant steps = data.value(QStringLiteral("stepInfo"));
                                if (steps.typeId() == QMetaType::QVariantList)
-                                   result.steps = steps.toList();
-                           }
-                           done(result);
+                                   record.steps = steps.toList();
+                               return record;
+                           }));
                        });
 }
 
@@ -77,7 +73,7 @@ QString TaskDetailApi::stepPageAddress(const QString &id)
 
 QStringList TaskDetailApi::paths()
 {
-    return {kTaskDetailPath, kAddressOpenedPath, kDownloadOpenedPath, kStepPagePath};
+    return kTaskDetailPaths.paths();
 }
 
 } // namespace velunto::tasks

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/ApiReply.h"
+#include "kit/ApiResult.h"
 
 #include <QString>
 #include <QStringList>
@@ -18,24 +18,18 @@ class DownLoadTools;
 namespace velunto::tasks {
 
 // A task's detail: its record and its steps.
-struct TaskDetailReply
+struct TaskDetailRecord
 {
-    kit::ApiReply reply;
-    // A record came back with `status` true.
-    bool accepted = false;
     // `data.taskInfo` when it is a record.
     std::optional<QVariantMap> task;
     // `data.stepInfo` when it is a list.
     std::optional<QVariantList> steps;
 };
 
-// What the server said to a step reported as done.
-struct StepReported
-{
-    kit::ApiReply reply;
-    // A record came back with `status` true.
-    bool accepted = false;
-};
+// A task's detail, set when a record came back with `status` true.
+using TaskDetailReply = kit::ApiResult<TaskDetailRecord>;
+// What the server said to a step reported as done: accepted when a record came back with `status` true.
+using StepReported = kit::ApiOutcome;
 
 // A task's detail, its steps done outside the app, and its step page.
 class TaskDetailApi

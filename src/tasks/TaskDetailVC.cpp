@@ -330,16 +330,17 @@ void TaskDetailVC::getTaskDetail()
 
 void TaskDetailVC::applyDetailReply(const TaskDetailReply &detail)
 {
-    if (!detail.accepted) {
+    if (!detail.value) {
         showCannotStart();
         return;
     }
-    m_dataSource = detail.steps.value_or(QVariantList());
+    const TaskDetailRecord &record = *detail.value;
+    m_dataSource = record.steps.value_or(QVariantList());
     // A reply without a task record keeps the one shown, so the screen can still ask again.
-    if (detail.task)
-        m_taskData = *detail.task;
+    if (record.task)
+        m_taskData = *record.task;
     reloadSubViewData();
-    if (detail.steps) {
+    if (record.steps) {
         QList<TaskActionSHeetModel> models;
         qint64 position = 0;
         for (const QVariant &element : m_dataSource)
@@ -523,7 +524,7 @@ void TaskDetailVC::reportStep(StepReport report, const TaskActionSHeetModel &mod
            [this, stepId, then = std::move(then)](const StepReported &reported) {
                m_reportingSteps.remove(stepId);
                stopLoadingBar();
-               if (reported.accepted)
+               if (reported.value)
                    then();
            });
 }

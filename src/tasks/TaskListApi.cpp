@@ -1,6 +1,7 @@
 #include "TaskListApi.h"
 
 #include "kit/ApiCall.h"
+#include "kit/ApiPathList.h"
 #include "kit/KQBaseViewContrller.h"
 #include "kit/Settings.h"
 
@@ -8,9 +9,10 @@ namespace velunto::tasks {
 
 namespace {
 
-const QString kTaskListPath = QStringLiteral("/Task/List?");
-const QString kMyTaskListPath = QStringLiteral("/Task/ManagerList");
-const QString kBannerListPath = QStringLiteral("/Spread/BannerDataList?");
+kit::ApiPathList kTaskListPaths;
+const QString kTaskListPath = kTaskListPaths.add(QStringLiteral("/Task/List?"));
+const QString kMyTaskListPath = kTaskListPaths.add(QStringLiteral("/Task/ManagerList"));
+const QString kBannerListPath = kTaskListPaths.add(QStringLiteral("/Spread/BannerDataList?"));
 
 // The app's client credentials and, when signed in, the user's token.
 QVariantMap appAndUserFields()
@@ -25,12 +27,14 @@ void sendTaskPage(kit::DownLoadTools &tool, const QString &path, QVariantMap fie
 {
     fields.insert(QStringLiteral("page"), QString::number(page));
     kit::ApiCall::post(tool, path, fields, context, [done = std::move(done)](const kit::ApiReply &reply) {
-        TaskListPage result{reply, reply.isStatusTrue(), {}};
-        for (const QVariant &value : reply.dataList()) {
-            if (value.typeId() == QMetaType::QVariantMap)
-                result.records.append(value);
-        }
-        done(result);
+        done(TaskListPage::of(reply, [](const kit::ApiReply &accepted) {
+            QVariantList records;
+            for (const QVariant &value : accepted.dataList()) {
+                if (value.typeId() == QMetaType::QVariantMap)
+                    records.append(value);
+            }
+            return records;
+        }));
     });
 }
 
@@ -65,14 +69,16 @@ void TaskListApi::homeBanners(kit::DownLoadTools &tool, QObject &context,
 {
     QVariantMap fields = kit::clientCredentials();
     fields.insert(QStringLiteral("position"), QStringLiteral("index"));
-    kit::ApiCall::post(tool, kBannerListPath, fields, context,
-                       [done = std::move(done)](const kit::ApiReply &reply) {
-                           BannerList result{reply, std::nullopt};
-                           const QVariant data = reply.data();
-                           if (data.typeId() == QMetaType::QVariantList)
-                               result.banners = data.toList().mid(0, kMaxBanners);
-                           done(result);
-                       });
+    kit::ApiCall::post(
+        tool, kBannerListPath, fields, context, [done = std::move(done)](const kit::ApiReply &reply) {
+            done(
+                BannerList::ofAnswer(reply, [](const kit::ApiReply &answered) -> std::optional<QVariantList> {
+                    const QVariant data = answered.data();
+                    if (data.typeId() != QMetaType::QVariantList)
+                        return std::nullopt;
+                    return data.toList().mid(0, kMaxBanners);
+                }));
+        });
 }
 
 bool TaskListApi::isAskingForBanners(const kit::KQBaseViewContrller &screen)
@@ -82,7 +88,7 @@ bool TaskListApi::isAskingForBanners(const kit::KQBaseViewContrller &screen)
 
 QStringList TaskListApi::paths()
 {
-    return {kTaskListPath, kMyTaskListPath, kBannerListPath};
+    return kTaskListPaths.paths();
 }
 
 } // namespace velunto::tasks

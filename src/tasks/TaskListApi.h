@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/ApiReply.h"
+#include "kit/ApiResult.h"
 
 #include <QString>
 #include <QStringList>
@@ -17,23 +17,11 @@ class KQBaseViewContrller;
 
 namespace velunto::tasks {
 
-// One page of a task list.
-struct TaskListPage
-{
-    kit::ApiReply reply;
-    // `status` was true.
-    bool listed = false;
-    // The records (maps only) of `data`.
-    QVariantList records;
-};
-
-// The home tab's banners.
-struct BannerList
-{
-    kit::ApiReply reply;
-    // The first TaskListApi::kMaxBanners elements of `data` when it is a list; nothing otherwise.
-    std::optional<QVariantList> banners;
-};
+// One page of a task list: the records (maps only) of `data`.
+using TaskListPage = kit::ApiResult<QVariantList>;
+// The home tab's banners: the first TaskListApi::kMaxBanners elements of `data` when it is a list, whatever
+// the envelope's `status`.
+using BannerList = kit::ApiResult<QVariantList>;
 
 // The task lists and the home banners.
 class TaskListApi

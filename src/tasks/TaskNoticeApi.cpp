@@ -1,6 +1,7 @@
 #include "TaskNoticeApi.h"
 
 #include "kit/ApiCall.h"
+#include "kit/ApiPathList.h"
 #include "kit/DefaultsKeys.h"
 #include "kit/DownLoadTools.h"
 #include "kit/Settings.h"
@@ -11,20 +12,22 @@ namespace velunto::tasks {
 
 namespace {
 
-const QString kNoticePath = QStringLiteral("/Task/MyNotice");
-const QString kTaskPromptPath = QStringLiteral("/Prompt/TaskPrompt");
+kit::ApiPathList kTaskNoticePaths;
+const QString kNoticePath = kTaskNoticePaths.add(QStringLiteral("/Task/MyNotice"));
+const QString kTaskPromptPath = kTaskNoticePaths.add(QStringLiteral("/Prompt/TaskPrompt"));
 
 NoticePage noticePageOf(const kit::ApiReply &reply)
 {
-    NoticePage page{reply, reply.body().typeId() == QMetaType::QVariantMap, false, {}};
-    page.listed = page.readable && reply.isStatusTrue();
-    if (page.listed) {
-        for (const QVariant &element : reply.dataList()) {
+    if (!TaskNoticeApi::isReadable(reply))
+        return {reply, std::nullopt};
+    return NoticePage::of(reply, [](const kit::ApiReply &accepted) {
+        QList<MsgItemModel> notices;
+        for (const QVariant &element : accepted.dataList()) {
             if (element.typeId() == QMetaType::QVariantMap)
-                page.notices.append(MsgItemModel::fromRecord(element.toMap()));
+                notices.append(MsgItemModel::fromRecord(element.toMap()));
         }
-    }
-    return page;
+        return notices;
+    });
 }
 
 } // namespace
@@ -32,8 +35,7 @@ NoticePage noticePageOf(const kit::ApiReply &reply)
 void TaskNoticeApi::noticePage(kit::DownLoadTools &tool, int page, QObject &context,
                                std::function<void(const NoticePage &)> done)
 {
-    const QVariantMap fields{{QStringLiteral("access_token"), kit::storedAccessToken()},
-                             {QStringLiteral("page"), QString::number(page)}};
+    const QVariantMap fields = kit::ApiCall::withToken({{QStringLiteral("page"), QString::number(page)}});
     // A 2xx reply that is not JSON counts as an unreadable one here, not as a network failure.
     kit::ApiCall::post(tool, kNoticePath, fields, context, [done](const kit::ApiReply &reply) {
         done(noticePageOf(reply.failure() == net::HttpError::MalformedJson
@@ -45,19 +47,22 @@ void TaskNoticeApi::noticePage(kit::DownLoadTools &tool, int page, QObject &cont
 void TaskNoticeApi::taskPrompt(kit::DownLoadTools &tool, QObject &context,
                                std::function<void(const TaskPromptReply &)> done)
 {
-    const QVariantMap fields{{kit::keys::kAccessToken, kit::storedAccessToken()}};
-    kit::ApiCall::post(tool, kTaskPromptPath, fields, context,
+    kit::ApiCall::post(tool, kTaskPromptPath, kit::ApiCall::withToken(), context,
                        [done = std::move(done)](const kit::ApiReply &reply) {
-                           TaskPromptReply result{reply, std::nullopt};
-                           if (reply.isStatusTrue())
-                               result.flags = foundation::mapValue(reply.data());
-                           done(result);
+                           done(TaskPromptReply::of(reply, [](const kit::ApiReply &accepted) {
+                               return foundation::mapValue(accepted.data());
+                           }));
                        });
+}
+
+bool TaskNoticeApi::isReadable(const kit::ApiReply &reply)
+{
+    return reply.body().typeId() == QMetaType::QVariantMap;
 }
 
 QStringList TaskNoticeApi::paths()
 {
-    return {kNoticePath, kTaskPromptPath};
+    return kTaskNoticePaths.paths();
 }
 
 } // namespace velunto::tasks

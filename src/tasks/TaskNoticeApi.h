@@ -1,7 +1,7 @@
 #pragma once
 
 #include "MsgItemModel.h"
-#include "kit/ApiReply.h"
+#include "kit/ApiResult.h"
 
 #include <QList>
 #include <QStringList>
@@ -17,25 +17,11 @@ class DownLoadTools;
 
 namespace velunto::tasks {
 
-// One page of the user's notices.
-struct NoticePage
-{
-    kit::ApiReply reply;
-    // A record came back (Unreadable also covers a 2xx reply that is not JSON).
-    bool readable = false;
-    // `status` was true.
-    bool listed = false;
-    // The notices of `data` (records only).
-    QList<MsgItemModel> notices;
-};
-
-// What is new in the user's tasks.
-struct TaskPromptReply
-{
-    kit::ApiReply reply;
-    // `data` as a record, when `status` was true.
-    std::optional<QVariantMap> flags;
-};
+// One page of the user's notices: the notices of `data` (records only). A 2xx reply that is not JSON comes
+// as an unreadable one.
+using NoticePage = kit::ApiResult<QList<MsgItemModel>>;
+// What is new in the user's tasks: `data` as a record.
+using TaskPromptReply = kit::ApiResult<QVariantMap>;
 
 // The user's notices and the news of their tasks.
 class TaskNoticeApi
@@ -45,6 +31,9 @@ public:
                            std::function<void(const NoticePage &)> done);
     static void taskPrompt(kit::DownLoadTools &tool, QObject &context,
                            std::function<void(const TaskPromptReply &)> done);
+
+    // A record came back (not a network failure nor an unreadable reply).
+    static bool isReadable(const kit::ApiReply &reply);
 
     static QStringList paths();
 };

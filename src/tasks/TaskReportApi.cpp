@@ -1,6 +1,7 @@
 #include "TaskReportApi.h"
 
 #include "kit/ApiCall.h"
+#include "kit/ApiPathList.h"
 #include "kit/Settings.h"
 #include "platform/foundation/Json.h"
 #include "platform/services/DeviceInfo.h"
@@ -11,25 +12,16 @@ namespace velunto::tasks {
 
 namespace {
 
-const QString kProofPath = QStringLiteral("/Task/UploadImageAndText?");
-const QString kSharedPath = QStringLiteral("/Task/Share?");
+kit::ApiPathList kTaskReportPaths;
+const QString kProofPath = kTaskReportPaths.add(QStringLiteral("/Task/UploadImageAndText?"));
+const QString kSharedPath = kTaskReportPaths.add(QStringLiteral("/Task/Share?"));
 
 TaskReportReply reportReply(const kit::ApiReply &reply)
 {
-    TaskReportReply result{reply, TaskReportReply::Verdict::Failed, {}};
-    if (reply.isNetworkFailure())
-        return result;
-    if (reply.body().typeId() != QMetaType::QVariantMap) {
-        result.verdict = TaskReportReply::Verdict::Unreadable;
-    } else if (!reply.isStatusTrue()) {
-        result.verdict = TaskReportReply::Verdict::Refused;
-        result.message = reply.errMessage();
-    } else {
-        result.verdict = TaskReportReply::Verdict::Accepted;
-        result.message = foundation::stringValue(foundation::mapValue(reply.dataList().value(0)),
-                                                 QStringLiteral("result"));
-    }
-    return result;
+    return TaskReportReply::of(reply, [](const kit::ApiReply &accepted) {
+        return foundation::stringValue(foundation::mapValue(accepted.dataList().value(0)),
+                                       QStringLiteral("result"));
+    });
 }
 
 } // namespace
@@ -45,7 +37,7 @@ void TaskReportApi::submitProof(kit::DownLoadTools &tool, const QString &stepId,
     if (!pictureKeys.isEmpty())
         fields.insert(QStringLiteral("imagePath"), pictureKeys.join(QLatin1Char('|')));
     fields.insert(QStringLiteral("stepId"), stepId);
-    fields.insert(QStringLiteral("access_token"), kit::storedAccessToken());
+    fields = kit::ApiCall::withToken(fields);
     fields.insert(QStringLiteral("idfa"), services::DeviceInfo::idfa());
     kit::ApiCall::post(tool, kProofPath, fields, context,
                        [done = std::move(done)](const kit::ApiReply &reply) { done(reportReply(reply)); });
@@ -55,22 +47,21 @@ void TaskReportApi::reportShared(kit::KQBaseViewContrller &screen, const QString
 {
     kit::ApiCall::postForm(
         screen, kSharedPath,
-        {{QStringLiteral("access_token"), kit::storedAccessToken()},
-         {QStringLiteral("stepId"), stepId},
-         {QStringLiteral("shareStatus"), QStringLiteral("Y")}},
+        kit::ApiCall::withToken(
+            {{QStringLiteral("stepId"), stepId}, {QStringLiteral("shareStatus"), QStringLiteral("Y")}}),
         [done = std::move(done)](const kit::ApiReply &reply) { done(reportReply(reply)); });
 }
 
 bool TaskReportApi::isFixedProofField(const QString &name)
 {
     static const QSet<QString> fixed{QStringLiteral("imagePath"), QStringLiteral("stepId"),
-                                     QStringLiteral("access_token"), QStringLiteral("idfa")};
+                                     kit::ApiCall::tokenField(), QStringLiteral("idfa")};
     return fixed.contains(name);
 }
 
 QStringList TaskReportApi::paths()
 {
-    return {kProofPath, kSharedPath};
+    return kTaskReportPaths.paths();
 }
 
 } // namespace velunto::tasks

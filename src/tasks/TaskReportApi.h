@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/ApiReply.h"
+#include "kit/ApiResult.h"
 
 #include <QString>
 #include <QStringList>
@@ -16,21 +16,9 @@ class KQBaseViewContrller;
 
 namespace velunto::tasks {
 
-// What the server said to a step handed in (a proof report or a share).
-struct TaskReportReply
-{
-    enum class Verdict {
-        Accepted,   // `status` true
-        Refused,    // `status` false
-        Unreadable, // no record came back
-        Failed,     // no usable reply
-    };
-
-    kit::ApiReply reply;
-    Verdict verdict = Verdict::Failed;
-    // Accepted: the first `data` element's `result`; refused: `errMessage`.
-    QString message;
-};
+// What the server said to a step handed in (a proof report or a share): set when `status` was true, to the
+// first `data` element's `result`. A refusal's words are its reply's `errMessage`.
+using TaskReportReply = kit::ApiResult<QString>;
 
 // Steps handed in: a proof report, a share.
 class TaskReportApi

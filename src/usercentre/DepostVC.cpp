@@ -76,7 +76,7 @@ void DepostVC::loadBalance()
     const quint64 generation = BalanceGeneration::current();
     QPointer<DepostVC> self(this);
     WalletApi::getUserBonus(
-        *downLoadTools(), *this, [self, generation](const UserCentreResult<BalanceRecord> &result) {
+        *downLoadTools(), *this, [self, generation](const kit::ApiResult<BalanceRecord> &result) {
             if (self && self->m_moneyCountLabel && generation >= BalanceGeneration::current() && result.value)
                 self->m_moneyCountLabel->setText(BalanceRecord::yuanText(result.value->bonus));
         });
@@ -99,7 +99,7 @@ void DepostVC::getMoneyBtnClick()
     m_sending = true;
     showMaskViewtoParentView(view());
     QPointer<DepostVC> self(this);
-    WalletApi::userWithdraw(*downLoadTools(), *this, [self](const UserCentreResult<QString> &result) {
+    WalletApi::userWithdraw(*downLoadTools(), *this, [self](const kit::ApiResult<QString> &result) {
         if (!self)
             return;
         self->m_sending = false;

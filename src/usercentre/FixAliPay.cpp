@@ -81,7 +81,7 @@ void FixAliPay::submitBtnClick()
     showMaskViewtoParentView(view());
     QPointer<FixAliPay> self(this);
     WalletApi::bindAlipay(*downLoadTools(), name, user, *this,
-                          [self, name, user](const UserCentreResult<QString> &result) {
+                          [self, name, user](const kit::ApiResult<QString> &result) {
                               if (!self)
                                   return;
                               self->m_sending = false;

@@ -73,7 +73,7 @@ void MRVSettingVC::viewDidLoad()
 void MRVSettingVC::getNetData()
 {
     // Without the record the about page shows the shipped contacts; nothing is told.
-    SettingsApi::getVeluntoInfo(*this, [this](const UserCentreResult<QVariantMap> &result) {
+    SettingsApi::getVeluntoInfo(*this, [this](const kit::ApiResult<QVariantMap> &result) {
         if (result.value)
             m_reggustDict = *result.value;
     });

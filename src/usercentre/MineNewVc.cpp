@@ -190,7 +190,7 @@ void MineNewVc::getUserData()
     const quint64 generation = BalanceGeneration::current();
     QPointer<MineNewVc> self(this);
     WalletApi::getUserBonus(*downLoadTools(), *this,
-                            [self, generation](const UserCentreResult<BalanceRecord> &result) {
+                            [self, generation](const kit::ApiResult<BalanceRecord> &result) {
                                 // Only a failed request is told; a refusal leaves the figures as they are.
                                 if (result.reply.isNetworkFailure()) {
                                     kit::toastApiFailure(result.reply);

@@ -75,7 +75,7 @@ void MyPurseVC::loadUserData()
     const quint64 generation = BalanceGeneration::current();
     QPointer<MyPurseVC> self(this);
     WalletApi::getUserBonus(
-        *downLoadTools(), *this, [self, generation](const UserCentreResult<BalanceRecord> &result) {
+        *downLoadTools(), *this, [self, generation](const kit::ApiResult<BalanceRecord> &result) {
             if (!self)
                 return;
             kit::HeaderRereshView::share()->stopIfInView(self->view());

@@ -64,7 +64,7 @@ void PurseHistoryVC::loadListData()
     const int page = m_currentPage + 1;
     QPointer<PurseHistoryVC> self(this);
     WalletApi::withdrawRecordList(*downLoadTools(), page, *this,
-                                  [self](const UserCentreResult<QVariantList> &result) {
+                                  [self](const kit::ApiResult<QVariantList> &result) {
                                       if (!self)
                                           return;
                                       self->m_loading = false;

@@ -183,11 +183,10 @@ void QianDaoVC::getQianDaoData()
 {
     kit::HeaderRereshView::share()->showInView(viewContent());
     QPointer<QianDaoVC> self(this);
-    SignInApi::registrationInfo(*downLoadTools(), *this,
-                                [self](const UserCentreResult<QianDaoModel> &result) {
-                                    if (self)
-                                        self->handleResult(result);
-                                });
+    SignInApi::registrationInfo(*downLoadTools(), *this, [self](const kit::ApiResult<QianDaoModel> &result) {
+        if (self)
+            self->handleResult(result);
+    });
 }
 
 void QianDaoVC::qianDaoBtnClick()
@@ -198,7 +197,7 @@ void QianDaoVC::qianDaoBtnClick()
     m_signing = true;
     m_signingDay = chinaToday();
     QPointer<QianDaoVC> self(this);
-    SignInApi::registration(*downLoadTools(), *this, [self](const UserCentreResult<QianDaoModel> &result) {
+    SignInApi::registration(*downLoadTools(), *this, [self](const kit::ApiResult<QianDaoModel> &result) {
         if (!self)
             return;
         self->m_signing = false;
@@ -207,7 +206,7 @@ void QianDaoVC::qianDaoBtnClick()
     });
 }
 
-bool QianDaoVC::handleResult(const UserCentreResult<QianDaoModel> &result)
+bool QianDaoVC::handleResult(const kit::ApiResult<QianDaoModel> &result)
 {
     kit::HeaderRereshView::share()->stopIfInView(view());
     if (result.toastFailure())

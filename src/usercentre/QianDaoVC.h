@@ -2,7 +2,7 @@
 
 #include "QianDaoMidView.h"
 #include "QianDaoModel.h"
-#include "UserCentreResult.h"
+#include "kit/ApiResult.h"
 #include "kit/KQBaseViewContrller.h"
 #include "platform/ui/scrolling/ScrollViewDelegate.h"
 #include "platform/ui/views/ImageView.h"
@@ -66,7 +66,7 @@ private:
     void addBodyView();
     void getQianDaoData();
     // Whether the reply brought a month record that the screen now shows.
-    bool handleResult(const UserCentreResult<QianDaoModel> &result);
+    bool handleResult(const kit::ApiResult<QianDaoModel> &result);
     int restingIndex() const;
     QRectF ruleIconFrame() const;
 

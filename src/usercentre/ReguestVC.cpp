@@ -302,7 +302,7 @@ void ReguestVC::postDataToNet()
     for (const Picture &picture : std::as_const(m_imageArray))
         keys.append(picture.key);
     SettingsApi::feedback(*this, services::DeviceInfo::model(), m_textView->text(), keys,
-                          [this](const UserCentreResult<QString> &result) {
+                          [this](const kit::ApiResult<QString> &result) {
                               m_sending = false;
                               removeMaskView();
                               if (result.toastFailure())

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UserCentreResult.h"
+#include "kit/ApiResult.h"
 
 #include <QStringList>
 #include <QVariantMap>
@@ -18,12 +18,12 @@ class SettingsApi
 public:
     // "/Setup/GetVeluntoInfo?": the about record (the operator's contacts).
     static void getVeluntoInfo(kit::KQBaseViewContrller &screen,
-                               std::function<void(const UserCentreResult<QVariantMap> &)> done);
+                               std::function<void(const kit::ApiResult<QVariantMap> &)> done);
     // "/Setup/Feedback?": the feedback `content` with the device's model and the keys of the pictures
     // stored for it; the value is the server's thanks.
     static void feedback(kit::KQBaseViewContrller &screen, const QString &phoneModel, const QString &content,
                          const QStringList &pictureKeys,
-                         std::function<void(const UserCentreResult<QString> &)> done);
+                         std::function<void(const kit::ApiResult<QString> &)> done);
 
     static QStringList paths();
 };

@@ -1,24 +1,25 @@
 #include "SignInApi.h"
 
 #include "kit/ApiCall.h"
+#include "kit/ApiPathList.h"
 #include "kit/Settings.h"
 
 namespace velunto::usercentre {
 
 namespace {
 
-const QString kRegistrationInfoPath = QStringLiteral("/User/RegistrationInfo?");
-const QString kRegistrationPath = QStringLiteral("/User/Registration?");
+kit::ApiPathList kSignInPaths;
+const QString kRegistrationInfoPath = kSignInPaths.add(QStringLiteral("/User/RegistrationInfo?"));
+const QString kRegistrationPath = kSignInPaths.add(QStringLiteral("/User/Registration?"));
 
 void postSignIn(kit::DownLoadTools &tool, const QString &path, QObject &context, SignInApi::Done done)
 {
-    kit::ApiCall::post(tool, path, {{QStringLiteral("access_token"), kit::storedAccessToken()}}, context,
-                       [done](const kit::ApiReply &reply) {
-                           done(UserCentreResult<QianDaoModel>::of(reply, [](const kit::ApiReply &accepted) {
-                               const std::optional<QVariantMap> record = accepted.firstRecord();
-                               return record ? QianDaoModel::fromRecord(*record) : std::nullopt;
-                           }));
-                       });
+    kit::ApiCall::post(tool, path, kit::ApiCall::withToken(), context, [done](const kit::ApiReply &reply) {
+        done(kit::ApiResult<QianDaoModel>::of(reply, [](const kit::ApiReply &accepted) {
+            const std::optional<QVariantMap> record = accepted.firstRecord();
+            return record ? QianDaoModel::fromRecord(*record) : std::nullopt;
+        }));
+    });
 }
 
 } // namespace
@@ -35,7 +36,7 @@ void SignInApi::registration(kit::DownLoadTools &tool, QObject &context, Done do
 
 QStringList SignInApi::paths()
 {
-    return {kRegistrationInfoPath, kRegistrationPath};
+    return kSignInPaths.paths();
 }
 
 } // namespace velunto::usercentre

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "QianDaoModel.h"
-#include "UserCentreResult.h"
+#include "kit/ApiResult.h"
 
 #include <QStringList>
 #include <functional>
@@ -18,7 +18,7 @@ namespace velunto::usercentre {
 class SignInApi
 {
 public:
-    using Done = std::function<void(const UserCentreResult<QianDaoModel> &)>;
+    using Done = std::function<void(const kit::ApiResult<QianDaoModel> &)>;
 
     // "/User/RegistrationInfo?": the month as it stands.
     static void registrationInfo(kit::DownLoadTools &tool, QObject &context, Done done);

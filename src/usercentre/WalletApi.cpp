@@ -1,6 +1,7 @@
 #include "WalletApi.h"
 
 #include "kit/ApiCall.h"
+#include "kit/ApiPathList.h"
 #include "kit/Settings.h"
 #include "platform/foundation/Json.h"
 
@@ -8,10 +9,11 @@ namespace velunto::usercentre {
 
 namespace {
 
-const QString kUserBonusPath = QStringLiteral("/User/GetUserBonus?");
-const QString kWithdrawPath = QStringLiteral("/User/UserWithdraw?");
-const QString kWithdrawRecordsPath = QStringLiteral("/User/WithdrawRecordList?");
-const QString kBindAlipayPath = QStringLiteral("/User/BindAlipay?");
+kit::ApiPathList kWalletPaths;
+const QString kUserBonusPath = kWalletPaths.add(QStringLiteral("/User/GetUserBonus?"));
+const QString kWithdrawPath = kWalletPaths.add(QStringLiteral("/User/UserWithdraw?"));
+const QString kWithdrawRecordsPath = kWalletPaths.add(QStringLiteral("/User/WithdrawRecordList?"));
+const QString kBindAlipayPath = kWalletPaths.add(QStringLiteral("/User/BindAlipay?"));
 
 // The `result` text of the first record of an accepted reply.
 std::optional<QString> walletResultText(const kit::ApiReply &reply)
@@ -25,30 +27,30 @@ std::optional<QString> walletResultText(const kit::ApiReply &reply)
 } // namespace
 
 void WalletApi::getUserBonus(kit::DownLoadTools &tool, QObject &context,
-                             std::function<void(const UserCentreResult<BalanceRecord> &)> done)
+                             std::function<void(const kit::ApiResult<BalanceRecord> &)> done)
 {
     kit::ApiCall::getAddress(tool, kit::ApiCall::urlWithToken(kUserBonusPath), context,
                              [done](const kit::ApiReply &reply) {
-                                 done(UserCentreResult<BalanceRecord>::of(reply, BalanceRecord::fromReply));
+                                 done(kit::ApiResult<BalanceRecord>::of(reply, BalanceRecord::fromReply));
                              });
 }
 
 void WalletApi::userWithdraw(kit::DownLoadTools &tool, QObject &context,
-                             std::function<void(const UserCentreResult<QString> &)> done)
+                             std::function<void(const kit::ApiResult<QString> &)> done)
 {
     kit::ApiCall::getAddress(
         tool, kit::ApiCall::urlWithToken(kWithdrawPath), context,
-        [done](const kit::ApiReply &reply) { done(UserCentreResult<QString>::of(reply, walletResultText)); });
+        [done](const kit::ApiReply &reply) { done(kit::ApiResult<QString>::of(reply, walletResultText)); });
 }
 
 void WalletApi::withdrawRecordList(kit::DownLoadTools &tool, int pageNumber, QObject &context,
-                                   std::function<void(const UserCentreResult<QVariantList> &)> done)
+                                   std::function<void(const kit::ApiResult<QVariantList> &)> done)
 {
     kit::ApiCall::getAddress(
         tool,
         kit::ApiCall::urlWithToken(kWithdrawRecordsPath) + QStringLiteral("&pageNumber=%1").arg(pageNumber),
         context, [done](const kit::ApiReply &reply) {
-            done(UserCentreResult<QVariantList>::of(
+            done(kit::ApiResult<QVariantList>::of(
                 reply, [](const kit::ApiReply &accepted) { return std::optional(accepted.dataList()); }));
         });
 }
@@ -62,19 +64,18 @@ WithdrawRecord WalletApi::withdrawRecord(const QVariantMap &record)
 }
 
 void WalletApi::bindAlipay(kit::DownLoadTools &tool, const QString &name, const QString &user,
-                           QObject &context, std::function<void(const UserCentreResult<QString> &)> done)
+                           QObject &context, std::function<void(const kit::ApiResult<QString> &)> done)
 {
-    const QVariantMap fields{{QStringLiteral("alipayname"), name},
-                             {QStringLiteral("alipayuser"), user},
-                             {QStringLiteral("access_token"), kit::storedAccessToken()}};
+    const QVariantMap fields =
+        kit::ApiCall::withToken({{QStringLiteral("alipayname"), name}, {QStringLiteral("alipayuser"), user}});
     kit::ApiCall::post(tool, kBindAlipayPath, fields, context, [done](const kit::ApiReply &reply) {
-        done(UserCentreResult<QString>::of(reply, walletResultText));
+        done(kit::ApiResult<QString>::of(reply, walletResultText));
     });
 }
 
 QStringList WalletApi::paths()
 {
-    return {kUserBonusPath, kWithdrawPath, kWithdrawRecordsPath, kBindAlipayPath};
+    return kWalletPaths.paths();
 }
 
 } // namespace velunto::usercentre

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "BalanceRecord.h"
-#include "UserCentreResult.h"
+#include "kit/ApiResult.h"
 
 #include <QStringList>
 #include <QVariantList>
@@ -31,19 +31,19 @@ class WalletApi
 public:
     // "/User/GetUserBonus?": the balance record.
     static void getUserBonus(kit::DownLoadTools &tool, QObject &context,
-                             std::function<void(const UserCentreResult<BalanceRecord> &)> done);
+                             std::function<void(const kit::ApiResult<BalanceRecord> &)> done);
     // "/User/UserWithdraw?": withdraws the whole balance; the value is the `result` text of the first record.
     static void userWithdraw(kit::DownLoadTools &tool, QObject &context,
-                             std::function<void(const UserCentreResult<QString> &)> done);
+                             std::function<void(const kit::ApiResult<QString> &)> done);
     // "/User/WithdrawRecordList?": page `pageNumber` (from 1) of the withdrawal records.
     static void withdrawRecordList(kit::DownLoadTools &tool, int pageNumber, QObject &context,
-                                   std::function<void(const UserCentreResult<QVariantList> &)> done);
+                                   std::function<void(const kit::ApiResult<QVariantList> &)> done);
     // A record of the withdrawal list, as read from one element of its `data`.
     static WithdrawRecord withdrawRecord(const QVariantMap &record);
     // "/User/BindAlipay?": binds the payout account of the holder `name`; the value is the `result` text of
     // the first record.
     static void bindAlipay(kit::DownLoadTools &tool, const QString &name, const QString &user,
-                           QObject &context, std::function<void(const UserCentreResult<QString> &)> done);
+                           QObject &context, std::function<void(const kit::ApiResult<QString> &)> done);
 
     static QStringList paths();
 };
