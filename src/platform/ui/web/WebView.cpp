@@ -1,6 +1,7 @@
 #include "WebView.h"
 
 #include "WebEngine.h"
+#include "WebEngineWarmUp.h"
 #include "WebPageDrag.h"
 #include "WebViewDelegate.h"
 #include "platform/foundation/Paths.h"
@@ -44,6 +45,16 @@ void WebView::clearSharedCachesAndCookies()
 {
     if (WebEngine *engine = WebEngine::loaded())
         engine->clearCachesAndCookies();
+}
+
+void WebView::prepareEngine(QObject *context, std::function<void()> ready)
+{
+    WebEngineWarmUp::start(context, std::move(ready));
+}
+
+void WebView::loadEngine()
+{
+    WebEngine::shared(engineSetup());
 }
 
 bool WebView::isAllowedInside(const QUrl &url)
