@@ -1,8 +1,11 @@
 // Opening a task's detail from its row against the local sandbox, as a user does: the time from the tap
-// (the push) until the detail has its reply and its step page has loaded and been painted. The first
-// opening starts the web engine; the ones after it find it running. Each is set beside what it should take,
-// and the later ones beside the app's plain web page screen showing the same step page.
-// Prints "name ours baseline ratio" lines; with VELUNTO_BENCH_TRACE set, each opening's stages on stderr.
+// (the push) until the detail has its reply and its step page has loaded and been painted. Before the first
+// opening the web engine is started as the app starts it after its first frame, and the longest the event
+// loop was held meanwhile (what a tap then waits) is measured; with --cold the first opening starts the
+// engine itself. The ones after it find it running. Each is set beside what it should take, and the later
+// ones beside the app's plain web page screen showing the same step page. The names carry the platform
+// (offscreen, xcb). Prints "name ours baseline ratio" lines; with VELUNTO_BENCH_TRACE set, each opening's
+// stages on stderr.
 #include "kit/ConfigKeys.h"
 #include "kit/KQBaseViewContrller.h"
 #include "kit/KQNavigationController.h"
@@ -17,9 +20,12 @@
 #include "tasks/TaskDetailVC.h"
 
 #include <QApplication>
+#include <QByteArray>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFont>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -33,6 +39,8 @@ constexpr qint64 kTask = 1001;
 constexpr double kFirstGoalMs = 1000;
 constexpr double kAgainGoalMs = 400;
 constexpr int kAgainRuns = 7;
+// What a tap may wait for while the engine starts: about what reads as an answer at once.
+constexpr double kStallGoalMs = 100;
 
 bool tracing()
 {
@@ -128,6 +136,8 @@ double openPage(kit::KQNavigationController *navigation, const QString &apiBase)
 
 void back(kit::KQNavigationController *navigation)
 {
+    // A pop while the push still slides is refused: the slide ends first.
+    waitUntil([navigation] { return !navigation->isTransitioning(); }, "the end of the push");
     navigation->popViewControllerAnimated(false);
     settle(200);
 }
@@ -138,9 +148,41 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-void line(const char *name, double ours, double baseline, const char *unit)
+void line(const QByteArray &name, double ours, double baseline, const char *unit)
 {
-    std::printf("%-40s %10.1f %-4s %10.1f %-4s %6.2fx\n", name, ours, unit, baseline, unit, ours / baseline);
+    std::printf("%-40s %10.1f %-4s %10.1f %-4s %6.2fx\n", name.constData(), ours, unit, baseline, unit,
+                ours / baseline);
+}
+
+// Starts the web engine as the app does after its first frame, the event loop running as the app's does
+// (waiting when it has nothing to do); prints the longest the loop was held meanwhile: a 10 ms tick measures
+// how late it comes.
+void startEngineAsTheAppDoes(QObject *context, const QByteArray &prefix)
+{
+    constexpr int kTickMs = 10;
+    QElapsedTimer timer;
+    timer.start();
+    QEventLoop loop;
+    QElapsedTimer sinceTick;
+    sinceTick.start();
+    double longestStall = 0;
+    QTimer tick;
+    tick.setInterval(kTickMs);
+    bool ready = false;
+    // The loop ends at the tick after the engine is ready, so that the last step's time is counted.
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        longestStall = std::max(longestStall, double(sinceTick.nsecsElapsed()) / 1e6 - kTickMs);
+        sinceTick.restart();
+        if (ready)
+            loop.quit();
+    });
+    tick.start();
+    ui::WebView::prepareEngine(context, [&ready] { ready = true; });
+    loop.exec();
+    if (tracing())
+        std::fprintf(stderr, "engine started in %.0f ms, longest stall %.0f ms\n",
+                     double(timer.nsecsElapsed()) / 1e6, longestStall);
+    line(prefix + "engine_start.longest_stall (vs goal)", longestStall, kStallGoalMs, "ms");
 }
 
 } // namespace
@@ -176,6 +218,10 @@ int main(int argc, char **argv)
     window.makeKeyAndVisible();
     settle(300);
 
+    const QByteArray prefix = "task_detail." + QGuiApplication::platformName().toUtf8() + '.';
+    const bool cold = QCoreApplication::arguments().contains(QStringLiteral("--cold"));
+    if (!cold)
+        startEngineAsTheAppDoes(&window, prefix);
     const double first = openDetail(navigation, sandbox.apiBase());
     back(navigation);
     std::vector<double> details;
@@ -186,8 +232,9 @@ int main(int argc, char **argv)
         pages.push_back(openPage(navigation, sandbox.apiBase()));
         back(navigation);
     }
-    line("task_detail.first_open.time (vs goal)", first, kFirstGoalMs, "ms");
-    line("task_detail.again.time (vs goal)", median(details), kAgainGoalMs, "ms");
-    line("task_detail.again.time (vs page)", median(details), median(pages), "ms");
+    line(prefix + (cold ? "cold_open.time (vs goal)" : "first_open.time (vs goal)"), first, kFirstGoalMs,
+         "ms");
+    line(prefix + "again.time (vs goal)", median(details), kAgainGoalMs, "ms");
+    line(prefix + "again.time (vs page)", median(details), median(pages), "ms");
     return 0;
 }

@@ -12,6 +12,7 @@
 #include "kit/ShellHooks.h"
 #include "platform/foundation/BundleInfo.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Timer.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/ImageLoader.h"
 #include "platform/net/ReplySizeLimit.h"
@@ -150,6 +151,15 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap &launchOptions
     // The push channel is no part of the first frame: it connects once that is painted.
     ui::Application::whenIdle(
         this, [] { services::PushClient::shared().setUp(QUrl(kit::setting(kit::config::kPushUrl))); });
+    // Nor is the web engine: it starts a little after that frame (the first screen's replies come in
+    // first), so that the first web page opens without waiting for it.
+    bool warmUpSet = false;
+    const int warmUpMs = kit::setting(kit::config::kWebWarmUpMs).toInt(&warmUpSet);
+    if (warmUpSet && warmUpMs >= 0) {
+        ui::Application::whenIdle(this, [this, warmUpMs] {
+            foundation::Timer::singleShot(warmUpMs, this, [this] { ui::WebView::prepareEngine(this); });
+        });
+    }
     Q_UNUSED(launchOptions);
 
     connect(&ui::Application::shared(), &ui::Application::memoryWarning, this,

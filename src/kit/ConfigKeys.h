@@ -30,5 +30,8 @@ inline const QString kQqAppId = QStringLiteral("qq_app_id");
 inline const QString kQqAppKey = QStringLiteral("qq_app_key");
 inline const QString kWechatAppId = QStringLiteral("wechat_app_id");
 inline const QString kWechatAppSecret = QStringLiteral("wechat_app_secret");
+// Milliseconds after the first frame before the web engine starts ahead of the first web page; empty or
+// negative: it starts with the first web view.
+inline const QString kWebWarmUpMs = QStringLiteral("web_warm_up_ms");
 
 } // namespace velunto::kit::config

@@ -21,16 +21,15 @@ namespace {
 
 WebEngine *g_engine = nullptr;
 
-// The engine draws through a context shared with the application's. The application object makes one only
-// when asked before it exists, which would put a GL context (and a GL driver) into every launch; it is
-// made here instead, before the engine's library is loaded (the library checks for it as it loads).
+// The engine reads the format of the context shared with the application's as it starts, and expects one
+// to exist. Its pages are drawn in software (EngineBackend), so the context is never created (nor is the
+// application object asked for one at launch, which would put a GL driver into every launch).
 void ensureSharedGlContext()
 {
     if (QOpenGLContext::globalShareContext())
         return;
     auto *context = new QOpenGLContext(QCoreApplication::instance());
     context->setFormat(QSurfaceFormat::defaultFormat());
-    context->create();
     qt_gl_set_global_share_context(context);
 }
 

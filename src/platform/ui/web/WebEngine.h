@@ -64,6 +64,8 @@ public:
     virtual WebEngineContent *createContent(QWidget *parent, WebEngineContent::Events events) = 0;
     // Empties the HTTP cache and deletes every cookie.
     virtual void clearCachesAndCookies() = 0;
+    // Starts the engine's browser side (its profile) if no page has yet: the longest part of the first page.
+    virtual void start() = 0;
 
     // Loads the engine's module and sets the engine up on the first call; stops the app with a message
     // when the module cannot be loaded.

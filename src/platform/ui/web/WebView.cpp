@@ -1,6 +1,7 @@
 #include "WebView.h"
 
 #include "WebEngine.h"
+#include "WebEngineWarmUp.h"
 #include "WebPageDrag.h"
 #include "WebViewDelegate.h"
 #include "platform/foundation/Paths.h"
@@ -58,6 +59,16 @@ void WebView::clearSharedCachesAndCookies()
     WebDocumentFetch::clearStore();
     if (WebEngine *engine = WebEngine::loaded())
         engine->clearCachesAndCookies();
+}
+
+void WebView::prepareEngine(QObject *context, std::function<void()> ready)
+{
+    WebEngineWarmUp::start(context, std::move(ready));
+}
+
+void WebView::loadEngine()
+{
+    WebEngine::shared(engineSetup());
 }
 
 bool WebView::isAllowedInside(const QUrl &url)

@@ -51,6 +51,12 @@ public:
     static void clearSharedCachesAndCookies();
     // http, https, about and data.
     static bool isAllowedInside(const QUrl &url);
+    // Loads the web engine and starts it ahead of the first web view, each step once the event loop is idle,
+    // so that input is answered between them; then calls `ready` (unless `context` is gone). A web view
+    // made before then waits for what is left.
+    static void prepareEngine(QObject *context, std::function<void()> ready = {});
+    // Loads the web engine's module, as the first web view does.
+    static void loadEngine();
 
     WebViewDelegate *delegate() const;
     void setDelegate(WebViewDelegate *delegate);

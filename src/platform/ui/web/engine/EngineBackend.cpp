@@ -4,6 +4,7 @@
 #include "WebBridgeSchemeHandler.h"
 
 #include <QCoreApplication>
+#include <QQuickWindow>
 #include <QWebEngineCookieStore>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
@@ -13,6 +14,10 @@ namespace velunto::ui {
 
 EngineBackend::EngineBackend(const Setup &setup) : m_setup(setup)
 {
+    // Pages are drawn by the engine's software compositor into the view's widget. Drawn through GL, the view
+    // would be a texture the window composes: the first view shown would make the window trade its native
+    // window for a GL one, black until its first GL frame.
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     // Pages of one site share one renderer process: a page of a site already shown (the sandbox's step
     // pages, one task after another) starts without waiting for a new process.
     QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
@@ -47,6 +52,11 @@ QWebEngineProfile *EngineBackend::profile()
 WebEngineContent *EngineBackend::createContent(QWidget *parent, WebEngineContent::Events events)
 {
     return new EngineWebContent(profile(), parent, std::move(events));
+}
+
+void EngineBackend::start()
+{
+    profile();
 }
 
 void EngineBackend::clearCachesAndCookies()

@@ -16,6 +16,7 @@ public:
 
     WebEngineContent *createContent(QWidget *parent, WebEngineContent::Events events) override;
     void clearCachesAndCookies() override;
+    void start() override;
 
 private:
     QWebEngineProfile *profile();
