@@ -26,7 +26,7 @@
 #include <QPointer>
 #include <algorithm>
 
-namespace velunto::tasks {
+namespace velunto::tasks::task_infor_vc_test {
 namespace {
 
 using testing::waitFor;
@@ -286,4 +286,4 @@ TEST_F(TaskInforVCTest, OnANarrowScreenTheTitlesTakeTheSmallerFont)
 }
 
 } // namespace
-} // namespace velunto::tasks
+} // namespace velunto::tasks::task_infor_vc_test
