@@ -18,7 +18,7 @@ namespace {
 
 const QString kStepPagePrefix = QStringLiteral("/Task/Step/id/");
 
-QJsonValue parseRecord(const QString &text)
+QJsonValue parseRecordValue(const QString &text)
 {
     const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8());
     return document.isObject() ? QJsonValue(document.object()) : QJsonValue();
@@ -97,7 +97,8 @@ std::optional<QJsonObject> TaskDetailHandlers::taskRecord(qint64 taskId, const A
     const QVariant text = m_db.value(QStringLiteral("SELECT record FROM tasks WHERE id = ?"), {taskId});
     if (!text.isValid())
         return std::nullopt;
-    QJsonObject record = fillBases(parseRecord(text.toString()), m_apiBase(request.isSecure())).toObject();
+    QJsonObject record =
+        fillBases(parseRecordValue(text.toString()), m_apiBase(request.isSecure())).toObject();
     record.insert("id", taskId);
     return record;
 }
@@ -128,10 +129,10 @@ ApiReply TaskDetailHandlers::taskDetail(const ApiRequest &request)
                                               " WHERE s.task_id = ? ORDER BY s.position"),
                                {userId ? QVariant(*userId) : QVariant(qint64(-1)), taskId});
     while (query.next()) {
-        QJsonObject step = fillBases(parseRecord(query.value(1).toString()), api).toObject();
+        QJsonObject step = fillBases(parseRecordValue(query.value(1).toString()), api).toObject();
         step.insert("id", query.value(0).toLongLong());
         step.insert("user_step_status", query.value(2).toString());
-        const QJsonValue userData = parseRecord(query.value(3).toString());
+        const QJsonValue userData = parseRecordValue(query.value(3).toString());
         step.insert("user_data", userData.isObject() ? userData : QJsonValue(QJsonObject()));
         steps.append(step);
     }
@@ -179,7 +180,7 @@ ApiReply TaskDetailHandlers::stepPage(const ApiRequest &request)
         QStringLiteral("SELECT record FROM task_steps WHERE task_id = ? ORDER BY position"), {*taskId});
     while (query.next()) {
         const QString desc =
-            parseRecord(query.value(0).toString()).toObject().value("action_desc").toString();
+            parseRecordValue(query.value(0).toString()).toObject().value("action_desc").toString();
         body += QStringLiteral("<li>%1</li>").arg(desc.toHtmlEscaped());
     }
     body += QStringLiteral("</ol><p>示例截图：</p>");

@@ -13,7 +13,7 @@ const QString kExtensions = QStringLiteral("basicConstraints=critical,CA:FALSE\n
                                            "extendedKeyUsage=serverAuth\n"
                                            "subjectAltName=IP:127.0.0.1,DNS:localhost\n");
 
-QByteArray readFile(const QString &path)
+QByteArray readPemFile(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -29,8 +29,8 @@ bool TlsMaterial::load(const QString &dataDir)
     const QString keyFile = dir.filePath(QStringLiteral("server.key"));
     if (!(QFile::exists(m_caFile) && QFile::exists(certFile) && QFile::exists(keyFile)) && !generate(dataDir))
         return false;
-    const QList<QSslCertificate> chain = QSslCertificate::fromData(readFile(certFile), QSsl::Pem);
-    m_key = QSslKey(readFile(keyFile), QSsl::Ec, QSsl::Pem);
+    const QList<QSslCertificate> chain = QSslCertificate::fromData(readPemFile(certFile), QSsl::Pem);
+    m_key = QSslKey(readPemFile(keyFile), QSsl::Ec, QSsl::Pem);
     if (chain.isEmpty() || m_key.isNull()) {
         m_error = QStringLiteral("cannot read the server certificate or key in ") + dataDir;
         return false;

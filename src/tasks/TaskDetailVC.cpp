@@ -48,7 +48,7 @@ using foundation::mapValue;
 using foundation::stringValue;
 
 constexpr qreal kBarHeight = 50;
-constexpr qreal kSheetBodyHeight = 250;
+constexpr qreal kStepSheetBodyHeight = 250;
 
 const char *const kTextSizeScript =
     "document.getElementsByTagName('body')[0].style.webkitTextSizeAdjust= '95%'";
@@ -402,7 +402,7 @@ void TaskDetailVC::showStepAcctionData()
     if (m_stepModels.isEmpty())
         return;
     TaskActionSheetView *sheet = TaskActionSheetView::taksView();
-    sheet->setBodyHeight(kSheetBodyHeight);
+    sheet->setBodyHeight(kStepSheetBodyHeight);
     bool selected = false;
     for (int i = 0; i < m_stepModels.size(); ++i) {
         const qint32 status = m_stepModels.at(i).status();

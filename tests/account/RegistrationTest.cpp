@@ -25,7 +25,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
-namespace velunto::testing {
+namespace velunto::testing::registration_test {
 namespace {
 
 const QString kCodePath = QStringLiteral("/ShortMessage/Reg");
@@ -402,4 +402,4 @@ TEST_F(RegistrationTest, TheIdentityPageShowsTheShippedListTwoToARow)
 }
 
 } // namespace
-} // namespace velunto::testing
+} // namespace velunto::testing::registration_test

@@ -20,7 +20,7 @@
 #include <QJsonObject>
 #include <QPointer>
 
-namespace velunto::testing {
+namespace velunto::testing::topic_detail_test {
 namespace {
 
 using circles::TopicDetailVc;
@@ -186,4 +186,4 @@ TEST_F(TopicDetailTest, AGoneTopicShowsTheServersReason)
 }
 
 } // namespace
-} // namespace velunto::testing
+} // namespace velunto::testing::topic_detail_test

@@ -28,7 +28,7 @@
 #include <QJsonDocument>
 #include <QPointer>
 
-namespace velunto::tasks {
+namespace velunto::tasks::task_detail_test {
 namespace {
 
 using testing::findByText;
@@ -648,4 +648,4 @@ INSTANTIATE_TEST_SUITE_P(Sizes, TaskDetailScreenshotTest,
                          ::testing::Values(QSizeF(375, 667), QSizeF(320, 568)));
 
 } // namespace
-} // namespace velunto::tasks
+} // namespace velunto::tasks::task_detail_test

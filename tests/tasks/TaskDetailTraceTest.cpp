@@ -7,7 +7,7 @@
 #include <QLoggingCategory>
 #include <QStringList>
 
-namespace velunto::tasks {
+namespace velunto::tasks::task_detail_trace_test {
 namespace {
 
 using testing::waitFor;
@@ -63,4 +63,4 @@ TEST_F(TaskDetailTraceTest, PageTracesGoThroughTheTraceCategoryWhichIsOffByDefau
 }
 
 } // namespace
-} // namespace velunto::tasks
+} // namespace velunto::tasks::task_detail_trace_test

@@ -28,7 +28,7 @@
 #include <algorithm>
 #include <optional>
 
-namespace velunto::tasks {
+namespace velunto::tasks::task_infor_vc_test {
 namespace {
 
 using testing::waitFor;
@@ -357,4 +357,4 @@ TEST_F(TaskInforVCTest, TheFirstRefreshOfAnEmptyListEndsWithoutAJump)
 }
 
 } // namespace
-} // namespace velunto::tasks
+} // namespace velunto::tasks::task_infor_vc_test

@@ -1,6 +1,7 @@
 #include "ImageAddress.h"
 
 #include "Config.h"
+#include "UrlCoding.h"
 
 #include <QRegularExpression>
 
@@ -23,11 +24,6 @@ bool startsWithScheme(const QString &key)
     return scheme.match(key).hasMatch();
 }
 
-bool isHexDigit(char c)
-{
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
 // Percent-encodes `text` as UTF-8, leaving letters, digits, "-._~", the characters in `keep` and the
 // escapes already there ("%" and two hex digits); a "%" that starts no escape is encoded.
 QByteArray encode(const QString &text, const QByteArray &keep)
@@ -38,8 +34,8 @@ QByteArray encode(const QString &text, const QByteArray &keep)
         const char c = utf8[i];
         const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
                            c == '-' || c == '.' || c == '_' || c == '~' || keep.contains(c);
-        const bool escape =
-            c == '%' && i + 2 < utf8.size() && isHexDigit(utf8[i + 1]) && isHexDigit(utf8[i + 2]);
+        const bool escape = c == '%' && i + 2 < utf8.size() && UrlCoding::isHexDigit(utf8[i + 1]) &&
+                            UrlCoding::isHexDigit(utf8[i + 2]);
         if (plain || escape)
             out += c;
         else

@@ -6,11 +6,6 @@ namespace velunto::foundation {
 
 namespace {
 
-bool isHexDigit(char c)
-{
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
 // Characters that may stand in an address as they are: unreserved and reserved ones (RFC 3986).
 bool isUrlCharacter(char c)
 {
@@ -20,6 +15,11 @@ bool isUrlCharacter(char c)
 }
 
 } // namespace
+
+bool UrlCoding::isHexDigit(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
 
 QString UrlCoding::encodeQueryValue(const QString &value)
 {

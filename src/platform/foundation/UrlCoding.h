@@ -21,6 +21,8 @@ public:
     // An application/x-www-form-urlencoded body, "name=value&..." with every name and value encoded by
     // encodeQueryValue ('+' included).
     static QByteArray formBody(const QList<QPair<QString, QString>> &fields);
+    // Whether c may follow a '%' in an escape ("%XX"): 0-9, a-f, A-F.
+    static bool isHexDigit(char c);
 };
 
 } // namespace velunto::foundation

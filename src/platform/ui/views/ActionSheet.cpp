@@ -4,6 +4,7 @@
 #include "Font.h"
 #include "Label.h"
 #include "OverlayShowing.h"
+#include "SystemStyle.h"
 
 #include <QMouseEvent>
 
@@ -12,12 +13,8 @@ namespace velunto::ui {
 namespace {
 constexpr qreal kCornerRadius = 13;
 constexpr qreal kTitleHeight = 44;
-constexpr qreal kHairline = 1;
-const QColor kButtonBlue(0, 122, 255);
 const QColor kDestructiveRed(255, 59, 48);
 const QColor kGroupColor(255, 255, 255, 242);
-const QColor kHairlineColor(219, 219, 223);
-const QColor kPressedColor(229, 229, 234);
 } // namespace
 
 ActionSheet::ActionSheet(const QString &title, ActionSheetDelegate *delegate,
@@ -48,10 +45,10 @@ ActionSheet::ActionSheet(const QString &title, ActionSheetDelegate *delegate,
         m_buttons << makeButton(destructiveButtonTitle, kDestructiveRed, false);
     }
     for (const QString &other : otherButtonTitles)
-        m_buttons << makeButton(other, kButtonBlue, false);
+        m_buttons << makeButton(other, system_style::kButtonBlue, false);
     if (!cancelButtonTitle.isEmpty()) {
         m_cancelIndex = int(m_buttons.size());
-        m_buttons << makeButton(cancelButtonTitle, kButtonBlue, true);
+        m_buttons << makeButton(cancelButtonTitle, system_style::kButtonBlue, true);
     }
     for (qsizetype index = 0; index < m_buttons.size(); ++index) {
         Button *button = m_buttons[index];
@@ -66,7 +63,7 @@ ActionSheet::ActionSheet(const QString &title, ActionSheetDelegate *delegate,
         }
         m_group->addSubview(button);
         auto *hairline = new View;
-        hairline->setBackgroundColor(kHairlineColor);
+        hairline->setBackgroundColor(system_style::kHairlineColor);
         m_group->addSubview(hairline);
         m_hairlines << hairline;
     }
@@ -81,7 +78,7 @@ Button *ActionSheet::makeButton(const QString &title, const QColor &color, bool 
     button->setTitleColor(color);
     button->titleLabel()->setFont(bold ? Font::boldSystemFont(20) : Font::systemFont(20));
     QImage pixel(1, 1, QImage::Format_ARGB32);
-    pixel.fill(kPressedColor);
+    pixel.fill(system_style::kPressedColor);
     button->setBackgroundImage(Image(pixel), Button::Highlighted);
     return button;
 }
@@ -153,8 +150,8 @@ void ActionSheet::layoutSubviews()
         if (index == m_cancelIndex)
             continue;
         if (y > 0) {
-            m_hairlines[row]->setFrame(QRectF(0, y, panelWidth, kHairline));
-            y += kHairline;
+            m_hairlines[row]->setFrame(QRectF(0, y, panelWidth, system_style::kHairline));
+            y += system_style::kHairline;
         } else {
             m_hairlines[row]->setViewHidden(true);
         }

@@ -4,6 +4,7 @@
 #include "Font.h"
 #include "Label.h"
 #include "OverlayShowing.h"
+#include "SystemStyle.h"
 #include "TextField.h"
 #include "platform/ui/containers/Window.h"
 
@@ -18,15 +19,11 @@ constexpr qreal kTitleToMessage = 4;
 constexpr qreal kFieldHeight = 26;
 constexpr qreal kContentToButtons = 20;
 constexpr qreal kButtonHeight = 44;
-constexpr qreal kHairline = 1;
-const QColor kButtonBlue(0, 122, 255);
-const QColor kHairlineColor(219, 219, 223);
-const QColor kPressedColor(229, 229, 234);
 
 Image pressedBackground()
 {
     QImage pixel(1, 1, QImage::Format_ARGB32);
-    pixel.fill(kPressedColor);
+    pixel.fill(system_style::kPressedColor);
     return Image(pixel);
 }
 } // namespace
@@ -87,7 +84,7 @@ void AlertView::setAlertViewStyle(Style style)
         m_keyboardHideObservation = notices.addObserver(foundation::kKeyboardWillHideNotification, relayout);
         m_textField = new TextField;
         m_textField->setFont(Font::systemFont(13));
-        m_textField->setBorder(kHairline, QColor(199, 199, 204));
+        m_textField->setBorder(system_style::kHairline, QColor(199, 199, 204));
         m_textField->setCornerRadius(4);
         m_textField->setBackgroundColor(Qt::white);
         m_textField->setLeftView(new View(QRectF(0, 0, 5, kFieldHeight)));
@@ -111,14 +108,14 @@ int AlertView::addButtonWithTitle(const QString &title)
     const int index = int(m_buttons.size());
     auto *button = new Button;
     button->setTitle(title);
-    button->setTitleColor(kButtonBlue);
+    button->setTitleColor(system_style::kButtonBlue);
     button->titleLabel()->setFont(Font::systemFont(17));
     button->setBackgroundImage(pressedBackground(), Button::Highlighted);
     button->addAction([this, index](Button *) { buttonTapped(index); });
     m_box->addSubview(button);
     m_buttons << button;
     auto *hairline = new View;
-    hairline->setBackgroundColor(kHairlineColor);
+    hairline->setBackgroundColor(system_style::kHairlineColor);
     m_box->addSubview(hairline);
     m_hairlines << hairline;
     layoutSubviews();
@@ -189,19 +186,20 @@ void AlertView::layoutSubviews()
     if (count == 2) {
         const qreal half = kBoxWidth / 2;
         for (qsizetype i = 0; i < 2; ++i) {
-            m_buttons[i]->setFrame(QRectF(i * half, y + kHairline, half, kButtonHeight));
-            m_hairlines[i]->setFrame(i == 0 ? QRectF(0, y, kBoxWidth, kHairline)
-                                            : QRectF(half, y, kHairline, kButtonHeight + kHairline));
+            m_buttons[i]->setFrame(QRectF(i * half, y + system_style::kHairline, half, kButtonHeight));
+            m_hairlines[i]->setFrame(
+                i == 0 ? QRectF(0, y, kBoxWidth, system_style::kHairline)
+                       : QRectF(half, y, system_style::kHairline, kButtonHeight + system_style::kHairline));
         }
-        y += kHairline + kButtonHeight;
+        y += system_style::kHairline + kButtonHeight;
     } else {
         for (qsizetype row = 0; row < count; ++row) {
             qsizetype index = row;
             if (m_hasCancelButton && count > 2)
                 index = row + 1 < count ? row + 1 : 0;
-            m_hairlines[index]->setFrame(QRectF(0, y, kBoxWidth, kHairline));
-            m_buttons[index]->setFrame(QRectF(0, y + kHairline, kBoxWidth, kButtonHeight));
-            y += kHairline + kButtonHeight;
+            m_hairlines[index]->setFrame(QRectF(0, y, kBoxWidth, system_style::kHairline));
+            m_buttons[index]->setFrame(QRectF(0, y + system_style::kHairline, kBoxWidth, kButtonHeight));
+            y += system_style::kHairline + kButtonHeight;
         }
     }
 
