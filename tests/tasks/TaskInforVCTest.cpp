@@ -343,6 +343,8 @@ TEST_F(TaskInforVCTest, TheFirstRefreshOfAnEmptyListEndsWithoutAJump)
         advance(16);
     }
     EXPECT_TRUE(header->isRefreshing());
+    // The list's request has reached the sandbox, which keeps its answer back until the test releases it.
+    ASSERT_TRUE(waitFor([&] { return !sandbox().requests(kPath).isEmpty(); }));
     ASSERT_EQ(sandbox().release(kPath), 1);
     sandbox().clearFaults(kPath);
     ASSERT_TRUE(waitFor([&] { return !header->isRefreshing(); }));
