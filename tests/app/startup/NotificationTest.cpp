@@ -242,10 +242,7 @@ protected:
 TEST_F(NotificationFixture, AFloodFromThePushChannelIsHandledAtABoundedRate)
 {
     foundation::UserDefaults::standard().setObject("myName", SandboxProcess::kDemoPhone);
-    // Binding an alias takes its user's token, as after a login.
-    const QJsonObject tokenReply = sandbox->signIn(SandboxProcess::kDemoPhone, SandboxProcess::kDemoPassword);
-    const QString alias = tokenReply.value("alias").toString();
-    storeLogin(tokenReply.value("access_token").toString());
+    const QString alias = storeLoginWithAlias();
     auto &push = services::PushClient::shared();
     launch();
     bool registered = false;

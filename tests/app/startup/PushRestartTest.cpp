@@ -11,9 +11,7 @@ using namespace velunto::testing;
 
 TEST_F(StartupFixture, ANotifyToTheAliasReachesAnAppStartedAgainSinceTheLogin)
 {
-    const QJsonObject tokenReply = sandbox->signIn(SandboxProcess::kDemoPhone, SandboxProcess::kDemoPassword);
-    const QString alias = tokenReply.value("alias").toString();
-    storeLogin(tokenReply.value("access_token").toString());
+    const QString alias = storeLoginWithAlias();
     auto &push = services::PushClient::shared();
     launch();
     bool registered = false;

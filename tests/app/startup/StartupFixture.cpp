@@ -15,6 +15,8 @@
 #include "support/EventWait.h"
 #include "support/ViewQuery.h"
 
+#include <QJsonObject>
+
 namespace velunto::testing {
 
 void StartupFixture::SetUp()
@@ -96,6 +98,13 @@ void StartupFixture::storeLogin(const QString &token)
     defaults.setObject("myName", SandboxProcess::kDemoPhone);
     defaults.setObject("password", "1");
     defaults.synchronize();
+}
+
+QString StartupFixture::storeLoginWithAlias()
+{
+    const QJsonObject tokenReply = sandbox->signIn(SandboxProcess::kDemoPhone, SandboxProcess::kDemoPassword);
+    storeLogin(tokenReply.value("access_token").toString());
+    return tokenReply.value("alias").toString();
 }
 
 void StartupFixture::launch()

@@ -21,6 +21,9 @@ protected:
     void storeLogin(const QString &token = QString());
     // Logs the demo user in over https and answers the access token.
     QString demoAccessToken();
+    // Logs the demo user in, stores the login and answers the push alias of the token reply: binding an alias
+    // takes its user's token, as after a login.
+    QString storeLoginWithAlias();
     void launch();
     // The texts of the alerts on screen.
     QStringList visibleAlertMessages() const;
