@@ -35,7 +35,7 @@ def client_secret():
 
 def start_sandbox(binary, data_dir, files, extra):
     command = [binary, "--data-dir", data_dir, "--http-port", "0", "--https-port", "0", "--push-port", "0",
-               "--config", CONF] + extra
+               "--secure-push-port", "0", "--config", CONF] + extra
     shell = (f"ulimit -n {files}; " if files else "") + "exec " + " ".join(shlex.quote(c) for c in command)
     process = subprocess.Popen(["bash", "-c", shell], stdout=subprocess.PIPE, text=True)
     ready = json.loads(process.stdout.readline())
