@@ -2,6 +2,7 @@
 
 #include "AccountForm.h"
 #include "FindOldPwFirstVC.h"
+#include "InstallKitLogin.h"
 #include "LoginExchange.h"
 #include "RegistVC.h"
 #include "kit/DefaultsKeys.h"
@@ -30,7 +31,7 @@ constexpr qreal kFieldHeight = 30;
 
 } // namespace
 
-void LoginVC::installAsKitLogin()
+void installKitLogin()
 {
     kit::ShellHooks::shared().makeLoginVC = [](kit::LoginVCDelegate *delegate) {
         auto *login = new LoginVC;

@@ -21,10 +21,6 @@ class LoginVC : public kit::KQBaseViewContrller
 public:
     explicit LoginVC(QObject *parent = nullptr);
 
-    // Makes this the login screen that the kit opens (with its back button shown) when a signed-out user
-    // needs one.
-    static void installAsKitLogin();
-
     // The delegate is not owned; one that is a QObject is forgotten when it is destroyed.
     kit::LoginVCDelegate *loginDelegate() const;
     void setLoginDelegate(kit::LoginVCDelegate *delegate);

@@ -2,6 +2,7 @@
 
 #include "KQTabBarViewController.h"
 #include "StartVC.h"
+#include "account/InstallKitLogin.h"
 #include "account/LoginVC.h"
 #include "kit/ConfigKeys.h"
 #include "kit/DefaultsKeys.h"
@@ -76,7 +77,7 @@ KQTabBarViewController *AppDelegate::tabBarVC() const
 
 void AppDelegate::installShellHooks()
 {
-    account::LoginVC::installAsKitLogin();
+    account::installKitLogin();
     auto &hooks = kit::ShellHooks::shared();
     hooks.rebuildTabs = [] {
         AppDelegate *app = AppDelegate::shared();

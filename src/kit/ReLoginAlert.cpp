@@ -19,6 +19,16 @@ const foundation::ProcessReset::Entry kReLoginAlertReset(foundation::ProcessRese
 });
 } // namespace
 
+KQBaseViewContrller *ReLoginAlert::delegateVC() const
+{
+    return m_delegateVC;
+}
+
+void ReLoginAlert::setDelegateVC(KQBaseViewContrller *delegateVC)
+{
+    m_delegateVC = delegateVC;
+}
+
 bool ReLoginAlert::rebuildsTabsWhenLoginLeft() const
 {
     // The home screen keeps its tabs; from anywhere else the user starts again on the first tab.

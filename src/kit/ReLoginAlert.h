@@ -16,8 +16,8 @@ public:
     static ReLoginAlert *share();
 
     // The screen whose form request met the token error; forgotten when it closes.
-    KQBaseViewContrller *delegateVC() const { return m_delegateVC; }
-    void setDelegateVC(KQBaseViewContrller *delegateVC) { m_delegateVC = delegateVC; }
+    KQBaseViewContrller *delegateVC() const;
+    void setDelegateVC(KQBaseViewContrller *delegateVC);
 
     void show() { showAndSignOut(); }
 

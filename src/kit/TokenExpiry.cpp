@@ -1,6 +1,5 @@
 #include "TokenExpiry.h"
 
-#include "KQBaseViewContrller.h"
 #include "KQUser.h"
 #include "ReLoginAlert.h"
 #include "ReLoginAlertView.h"

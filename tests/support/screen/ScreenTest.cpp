@@ -1,7 +1,7 @@
 #include "ScreenTest.h"
 
+#include "account/InstallKitLogin.h"
 #include "account/LoginExchange.h"
-#include "account/LoginVC.h"
 #include "kit/ConfigKeys.h"
 #include "kit/DownLoadTools.h"
 #include "kit/KQNavigationController.h"
@@ -82,7 +82,7 @@ void ScreenTest::SetUp()
     m_urlOpener = std::make_unique<services::RecordingUrlOpener>();
     services::UrlOpener::setShared(m_urlOpener.get());
     net::TrustStore::setAppCaFile(server.caFile());
-    account::LoginVC::installAsKitLogin();
+    account::installKitLogin();
     for (const std::function<void()> &step : setUpSteps())
         step();
     // What the test counts starts here.
