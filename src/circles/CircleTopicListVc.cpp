@@ -27,9 +27,9 @@ namespace velunto::circles {
 
 CircleTopicListVc::CircleTopicListVc(QObject *parent) : CircleTopicPagesVc(parent) {}
 
-void CircleTopicListVc::sendPageRequest(qint32 page, CircleTopicsApi::PageDone done)
+kit::RequestHandle CircleTopicListVc::sendPageRequest(qint32 page, CircleTopicsApi::PageDone done)
 {
-    CircleTopicsApi::topicPage(*downLoadTools(), page, *this, std::move(done));
+    return CircleTopicsApi::topicPage(*downLoadTools(), page, *this, std::move(done));
 }
 
 void CircleTopicListVc::addListHeaderView()

@@ -26,7 +26,7 @@ protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void addNVRightBtn() override;
-    void sendPageRequest(qint32 page, CircleTopicsApi::PageDone done) override;
+    kit::RequestHandle sendPageRequest(qint32 page, CircleTopicsApi::PageDone done) override;
     // A 10-point gap until an unread banner takes its place.
     void addListHeaderView() override;
     // Opens the detail when a nickname is stored, else asks for one.

@@ -76,15 +76,13 @@ void CircleTopicPagesVc::loadNextPage()
 void CircleTopicPagesVc::requestPage(qint32 page, bool firstPage)
 {
     if (firstPage) {
-        // A reload supersedes a next page still on its way.
-        ++m_loadGeneration;
+        // A reload cancels the pages still on their way.
+        m_firstPageRequest.cancel();
+        m_nextPageRequest.cancel();
         if (auto *footer = ui::RefreshControlFooter::of(bodyListView()); footer && footer->isRefreshing())
             footer->endRefreshing();
     }
-    const quint64 generation = m_loadGeneration;
-    auto endControl = [this, firstPage, generation] {
-        if (generation != m_loadGeneration)
-            return;
+    auto endControl = [this, firstPage] {
         if (firstPage) {
             if (auto *header = ui::RefreshControlHeader::of(bodyListView()))
                 header->endRefreshing();
@@ -92,22 +90,22 @@ void CircleTopicPagesVc::requestPage(qint32 page, bool firstPage)
             footer->endRefreshing();
         }
     };
-    sendPageRequest(page, [this, page, firstPage, generation,
-                           endControl](const kit::ApiResult<QList<CircleTopicItemModelPtr>> &result) {
-        if (generation != m_loadGeneration)
-            return;
-        endControl();
-        if (!result.reply.isAnswered())
-            return;
-        if (result.value) {
-            m_currentPage = page;
-            if (firstPage)
-                m_bodyDataArray = *result.value;
-            else
-                appendPage(*result.value);
-        }
-        bodyListView()->reloadData();
-    });
+    kit::RequestHandle request =
+        sendPageRequest(page, [this, page, firstPage,
+                               endControl](const kit::ApiResult<QList<CircleTopicItemModelPtr>> &result) {
+            endControl();
+            if (!result.reply.isAnswered())
+                return;
+            if (result.value) {
+                m_currentPage = page;
+                if (firstPage)
+                    m_bodyDataArray = *result.value;
+                else
+                    appendPage(*result.value);
+            }
+            bodyListView()->reloadData();
+        });
+    (firstPage ? m_firstPageRequest : m_nextPageRequest).replace(std::move(request));
 }
 
 // Pages are counted from the newest topic, so a topic written since the last page moves the rest down: the

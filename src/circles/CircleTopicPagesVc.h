@@ -5,6 +5,7 @@
 #include "CircleTopicsApi.h"
 
 #include "kit/KQBaseViewContrller.h"
+#include "kit/LatestRequest.h"
 #include "platform/ui/scrolling/TableView.h"
 
 #include <QList>
@@ -13,7 +14,7 @@
 namespace velunto::circles {
 
 // A screen whose content is a paged list of topics, ten a page: a pull down reloads page 1 and a pull up
-// asks for the next one. A pull down supersedes a pull up still on its way (its reply is dropped), a pull
+// asks for the next one. A pull down cancels a pull up still on its way (its reply is never heard), a pull
 // up does nothing while a pull down runs, and a page's reply makes it the current page; a topic already
 // shown is not appended again. Rows like, open
 // the picture browser and open the topic's detail.
@@ -50,7 +51,7 @@ public:
 
 protected:
     // Asks for page `page` of the list's topics.
-    virtual void sendPageRequest(qint32 page, CircleTopicsApi::PageDone done) = 0;
+    virtual kit::RequestHandle sendPageRequest(qint32 page, CircleTopicsApi::PageDone done) = 0;
     // Sets the list's header view; made with the list.
     virtual void addListHeaderView() = 0;
     // Opens the detail of a topic (with the comment field focused when `isCommend`).
@@ -66,8 +67,9 @@ private:
 
     QList<CircleTopicItemModelPtr> m_bodyDataArray;
     qint32 m_currentPage = 0;
-    // Every pull-down starts a new load; replies of an older one are dropped.
-    quint64 m_loadGeneration = 0;
+    // The pages on their way: a reload cancels both.
+    kit::LatestRequest m_firstPageRequest;
+    kit::LatestRequest m_nextPageRequest;
     QPointer<ui::TableView> m_bodyListView;
 };
 

@@ -22,15 +22,16 @@ const QString kCreateCommentPath = kCircleTopicsPaths.add(QStringLiteral("/Circl
 const QString kLikeTopicPath = kCircleTopicsPaths.add(QStringLiteral("/Circle/LikeTopic"));
 const QString kUnLikeTopicPath = kCircleTopicsPaths.add(QStringLiteral("/Circle/UnLikeTopic"));
 
-void postTopicPage(kit::DownLoadTools &tool, const QString &path, QVariantMap fields, qint32 page,
-                   QObject &context, CircleTopicsApi::PageDone done)
+kit::RequestHandle postTopicPage(kit::DownLoadTools &tool, const QString &path, QVariantMap fields,
+                                 qint32 page, QObject &context, CircleTopicsApi::PageDone done)
 {
     fields.insert(QStringLiteral("page"), QString::number(page));
-    kit::ApiCall::post(tool, path, fields, context, [done = std::move(done)](const kit::ApiReply &reply) {
-        done(kit::ApiResult<QList<CircleTopicItemModelPtr>>::of(reply, [](const kit::ApiReply &accepted) {
-            return CircleTopicItemModel::modelsWithArray(accepted.data());
-        }));
-    });
+    return kit::ApiCall::post(
+        tool, path, fields, context, [done = std::move(done)](const kit::ApiReply &reply) {
+            done(kit::ApiResult<QList<CircleTopicItemModelPtr>>::of(reply, [](const kit::ApiReply &accepted) {
+                return CircleTopicItemModel::modelsWithArray(accepted.data());
+            }));
+        });
 }
 
 void postTopicChange(kit::DownLoadTools &tool, const QString &path, const QVariantMap &fields,
@@ -43,17 +44,18 @@ void postTopicChange(kit::DownLoadTools &tool, const QString &path, const QVaria
 
 } // namespace
 
-void CircleTopicsApi::topicPage(kit::DownLoadTools &tool, qint32 page, QObject &context, PageDone done)
+kit::RequestHandle CircleTopicsApi::topicPage(kit::DownLoadTools &tool, qint32 page, QObject &context,
+                                              PageDone done)
 {
-    postTopicPage(tool, kListTopicPath, kit::ApiCall::credentials(), page, context, std::move(done));
+    return postTopicPage(tool, kListTopicPath, kit::ApiCall::credentials(), page, context, std::move(done));
 }
 
-void CircleTopicsApi::circleTopicPage(kit::DownLoadTools &tool, const QString &circleId, qint32 page,
-                                      QObject &context, PageDone done)
+kit::RequestHandle CircleTopicsApi::circleTopicPage(kit::DownLoadTools &tool, const QString &circleId,
+                                                    qint32 page, QObject &context, PageDone done)
 {
     QVariantMap fields = kit::ApiCall::credentials();
     fields.insert(QStringLiteral("circle_id"), circleId);
-    postTopicPage(tool, kListCircleTopicPath, fields, page, context, std::move(done));
+    return postTopicPage(tool, kListCircleTopicPath, fields, page, context, std::move(done));
 }
 
 void CircleTopicsApi::viewTopic(kit::DownLoadTools &tool, const QString &topicId, QObject &context,

@@ -40,10 +40,11 @@ public:
     using ChangeDone = CirclesApi::ChangeDone;
 
     // Page `page` (from 1) of every circle's topics, asked with the credentials.
-    static void topicPage(kit::DownLoadTools &tool, qint32 page, QObject &context, PageDone done);
+    static kit::RequestHandle topicPage(kit::DownLoadTools &tool, qint32 page, QObject &context,
+                                        PageDone done);
     // Page `page` of one circle's topics.
-    static void circleTopicPage(kit::DownLoadTools &tool, const QString &circleId, qint32 page,
-                                QObject &context, PageDone done);
+    static kit::RequestHandle circleTopicPage(kit::DownLoadTools &tool, const QString &circleId, qint32 page,
+                                              QObject &context, PageDone done);
     // A topic and its comments; the stored token goes along when a user is signed in.
     static void viewTopic(kit::DownLoadTools &tool, const QString &topicId, QObject &context, ViewDone done);
     // Writes a topic: the text only when there is one, the circle only when one was chosen, and the usable

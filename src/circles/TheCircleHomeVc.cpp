@@ -38,9 +38,10 @@ void TheCircleHomeVc::addNVRightBtn()
     addWriteBtn();
 }
 
-void TheCircleHomeVc::sendPageRequest(qint32 page, CircleTopicsApi::PageDone done)
+kit::RequestHandle TheCircleHomeVc::sendPageRequest(qint32 page, CircleTopicsApi::PageDone done)
 {
-    CircleTopicsApi::circleTopicPage(*downLoadTools(), m_circleModel._id, page, *this, std::move(done));
+    return CircleTopicsApi::circleTopicPage(*downLoadTools(), m_circleModel._id, page, *this,
+                                            std::move(done));
 }
 
 void TheCircleHomeVc::addListHeaderView()

@@ -28,7 +28,7 @@ protected:
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
     void addNVRightBtn() override;
-    void sendPageRequest(qint32 page, CircleTopicsApi::PageDone done) override;
+    kit::RequestHandle sendPageRequest(qint32 page, CircleTopicsApi::PageDone done) override;
     // The circle card.
     void addListHeaderView() override;
 

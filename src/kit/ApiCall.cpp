@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <QUrl>
 #include <QUrlQuery>
+#include <memory>
+#include <utility>
 
 namespace velunto::kit {
 
@@ -27,26 +29,27 @@ bool lacksAccessToken(const QString &address, const QVariantMap *fields)
 }
 
 // Answers a request that was not sent, later, as a reply would come: never after `context` (or `tool`) is
-// gone.
-void answerNotSent(QObject &context, QObject &tool, ApiCall::Done done)
+// gone, nor once the handle it answers was cancelled.
+RequestHandle answerNotSent(QObject &context, QObject &tool, ApiCall::Done done)
 {
+    auto queued = std::make_shared<bool>(true);
     QMetaObject::invokeMethod(
         &context,
-        [tool = QPointer<QObject>(&tool), done = std::move(done)] {
-            if (tool)
-                done(ApiReply::notSent());
+        [tool = QPointer<QObject>(&tool), queued, done = std::move(done)] {
+            if (!tool || !std::exchange(*queued, false))
+                return;
+            done(ApiReply::notSent());
         },
         Qt::QueuedConnection);
+    return RequestHandle(std::move(queued));
 }
 
 // The JSON path's blocks, as one completion.
-void sendJson(DownLoadTools &tool, const QString &address, const QVariantMap *fields, QObject &context,
-              ApiCall::Done done)
+RequestHandle sendJson(DownLoadTools &tool, const QString &address, const QVariantMap *fields,
+                       QObject &context, ApiCall::Done done)
 {
-    if (lacksAccessToken(address, fields)) {
-        answerNotSent(context, tool, std::move(done));
-        return;
-    }
+    if (lacksAccessToken(address, fields))
+        return answerNotSent(context, tool, std::move(done));
     auto succeeded = [done](quint64, const QVariant &reply) {
         const int type = reply.typeId();
         done(type == QMetaType::QVariantMap || type == QMetaType::QVariantList ? ApiReply::answered(reply)
@@ -55,10 +58,9 @@ void sendJson(DownLoadTools &tool, const QString &address, const QVariantMap *fi
     auto failed = [done](quint64, const net::HttpResult &error) {
         done(ApiReply::networkFailed(error.statusCode, error.json, error.error));
     };
-    if (fields)
-        tool.postJsonDataWithUrlStr(address, *fields, succeeded, failed, context);
-    else
-        tool.getJsonDataWithUrlStr(address, succeeded, failed, context);
+    const quint64 id = fields ? tool.postJsonDataWithUrlStr(address, *fields, succeeded, failed, context)
+                              : tool.getJsonDataWithUrlStr(address, succeeded, failed, context);
+    return RequestHandle(*tool.manager(), id);
 }
 
 } // namespace
@@ -100,26 +102,26 @@ const QString &ApiCall::tokenField()
     return keys::kAccessToken;
 }
 
-void ApiCall::post(DownLoadTools &tool, const QString &path, const QVariantMap &fields, QObject &context,
-                   Done done)
+RequestHandle ApiCall::post(DownLoadTools &tool, const QString &path, const QVariantMap &fields,
+                            QObject &context, Done done)
 {
-    sendJson(tool, url(path), &fields, context, std::move(done));
+    return sendJson(tool, url(path), &fields, context, std::move(done));
 }
 
-void ApiCall::get(DownLoadTools &tool, const QString &pathWithQuery, QObject &context, Done done)
+RequestHandle ApiCall::get(DownLoadTools &tool, const QString &pathWithQuery, QObject &context, Done done)
 {
-    sendJson(tool, url(pathWithQuery), nullptr, context, std::move(done));
+    return sendJson(tool, url(pathWithQuery), nullptr, context, std::move(done));
 }
 
-void ApiCall::getAddress(DownLoadTools &tool, const QString &address, QObject &context, Done done)
+RequestHandle ApiCall::getAddress(DownLoadTools &tool, const QString &address, QObject &context, Done done)
 {
-    sendJson(tool, address, nullptr, context, std::move(done));
+    return sendJson(tool, address, nullptr, context, std::move(done));
 }
 
-void ApiCall::postAddress(DownLoadTools &tool, const QString &address, const QVariantMap &fields,
-                          QObject &context, Done done)
+RequestHandle ApiCall::postAddress(DownLoadTools &tool, const QString &address, const QVariantMap &fields,
+                                   QObject &context, Done done)
 {
-    sendJson(tool, address, &fields, context, std::move(done));
+    return sendJson(tool, address, &fields, context, std::move(done));
 }
 
 void ApiCall::postForm(KQBaseViewContrller &screen, const QString &path, const QVariantMap &fields, Done done,

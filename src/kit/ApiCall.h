@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ApiReply.h"
+#include "RequestHandle.h"
 #include "platform/net/FormFilePart.h"
 
 #include <QList>
@@ -44,14 +45,16 @@ public:
     static const QString &tokenField();
 
     // The JSON path (DownLoadTools): a form POST of `fields` (values sent as text), or a GET of `path` with
-    // its query. Answered: a 2xx JSON reply; everything else is a network failure.
-    static void post(DownLoadTools &tool, const QString &path, const QVariantMap &fields, QObject &context,
-                     Done done);
-    static void get(DownLoadTools &tool, const QString &pathWithQuery, QObject &context, Done done);
+    // its query. Answered: a 2xx JSON reply; everything else is a network failure. The handle names the
+    // request (or the not-sent answer queued for it) until its completion runs; cancelling it means the
+    // completion never runs.
+    static RequestHandle post(DownLoadTools &tool, const QString &path, const QVariantMap &fields,
+                              QObject &context, Done done);
+    static RequestHandle get(DownLoadTools &tool, const QString &pathWithQuery, QObject &context, Done done);
     // The same to a full address (one the server handed out, or the secure API base's login).
-    static void getAddress(DownLoadTools &tool, const QString &address, QObject &context, Done done);
-    static void postAddress(DownLoadTools &tool, const QString &address, const QVariantMap &fields,
-                            QObject &context, Done done);
+    static RequestHandle getAddress(DownLoadTools &tool, const QString &address, QObject &context, Done done);
+    static RequestHandle postAddress(DownLoadTools &tool, const QString &address, const QVariantMap &fields,
+                                     QObject &context, Done done);
 
     // The screen's form path: multipart when `files` is not empty, else URL-encoded. Answered: any HTTP
     // reply but a 401 (the body read as JSON, or Unreadable); a 401 with an expired-token word brings the

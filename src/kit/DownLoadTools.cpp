@@ -48,17 +48,17 @@ net::HttpClient *DownLoadTools::manager()
     return m_manager;
 }
 
-void DownLoadTools::postJsonDataWithUrlStr(const QString &urlStr, const QVariantMap &postDict,
-                                           SucceedBlock succeedBD, FailedBlock failedBD, QObject &context)
+quint64 DownLoadTools::postJsonDataWithUrlStr(const QString &urlStr, const QVariantMap &postDict,
+                                              SucceedBlock succeedBD, FailedBlock failedBD, QObject &context)
 {
-    manager()->post(urlStr, formFields(postDict), this,
-                    completion(context, std::move(succeedBD), std::move(failedBD)));
+    return manager()->post(urlStr, formFields(postDict), this,
+                           completion(context, std::move(succeedBD), std::move(failedBD)));
 }
 
-void DownLoadTools::getJsonDataWithUrlStr(const QString &urlStr, SucceedBlock succeedBD, FailedBlock failedBD,
-                                          QObject &context)
+quint64 DownLoadTools::getJsonDataWithUrlStr(const QString &urlStr, SucceedBlock succeedBD,
+                                             FailedBlock failedBD, QObject &context)
 {
-    manager()->get(urlStr, this, completion(context, std::move(succeedBD), std::move(failedBD)));
+    return manager()->get(urlStr, this, completion(context, std::move(succeedBD), std::move(failedBD)));
 }
 
 std::function<void(const net::HttpResult &)>

@@ -39,12 +39,13 @@ public:
 
     // A form POST of `postDict` (values sent as text) to the full, unescaped `urlStr`. `context` is what the
     // blocks act on: they never run once it is gone. Pass the screen, model or delegate the blocks touch; a
-    // block that touches nothing but the app's singletons may pass the tool itself.
-    void postJsonDataWithUrlStr(const QString &urlStr, const QVariantMap &postDict, SucceedBlock succeedBD,
-                                FailedBlock failedBD, QObject &context);
-    // A GET of the full, unescaped `urlStr`, query included; `context` as for the POST.
-    void getJsonDataWithUrlStr(const QString &urlStr, SucceedBlock succeedBD, FailedBlock failedBD,
-                               QObject &context);
+    // block that touches nothing but the app's singletons may pass the tool itself. Returns the request's id
+    // in the tool's client (manager()).
+    quint64 postJsonDataWithUrlStr(const QString &urlStr, const QVariantMap &postDict, SucceedBlock succeedBD,
+                                   FailedBlock failedBD, QObject &context);
+    // A GET of the full, unescaped `urlStr`, query included; `context` and the id as for the POST.
+    quint64 getJsonDataWithUrlStr(const QString &urlStr, SucceedBlock succeedBD, FailedBlock failedBD,
+                                  QObject &context);
 
     // True when `error` is a token-expiry reply ("invalid_token", "expired_token", "malformed_token",
     // compared exactly with the `error` of a JSON object body).

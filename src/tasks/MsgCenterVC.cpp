@@ -62,31 +62,26 @@ void MsgCenterVC::addBodyView()
 
 void MsgCenterVC::beginRefreshFirstPageData()
 {
-    // A pull-down outdates every page on its way.
-    ++m_generation;
-    m_pageInFlight = false;
+    // A pull-down cancels the page on its way.
+    m_pageRequest.cancel();
     m_currentPager = 0;
     beginRefreshNextPageData();
 }
 
 void MsgCenterVC::beginRefreshNextPageData()
 {
-    if (m_pageInFlight) {
+    // One page at a time: a pull-up while one is on its way sends nothing.
+    if (m_pageRequest.isPending()) {
         if (m_footer && m_footer->isRefreshing())
             m_footer->endRefreshing();
         return;
     }
-    m_pageInFlight = true;
-    const quint64 generation = m_generation;
-    TaskNoticeApi::noticePage(*downLoadTools(), m_currentPager + 1, *this,
-                              [this, generation](const NoticePage &page) {
-                                  if (generation != m_generation)
-                                      return;
-                                  m_pageInFlight = false;
-                                  endRefreshing();
-                                  if (!page.reply.isNetworkFailure())
-                                      dealNetData(page);
-                              });
+    m_pageRequest.replace(TaskNoticeApi::noticePage(*downLoadTools(), m_currentPager + 1, *this,
+                                                    [this](const NoticePage &page) {
+                                                        endRefreshing();
+                                                        if (!page.reply.isNetworkFailure())
+                                                            dealNetData(page);
+                                                    }));
 }
 
 void MsgCenterVC::endRefreshing()

@@ -2,6 +2,7 @@
 
 #include "MsgItemModel.h"
 #include "kit/KQBaseViewContrller.h"
+#include "kit/LatestRequest.h"
 #include "kit/PullDownNormalHeader.h"
 #include "platform/ui/scrolling/RefreshControlFooter.h"
 #include "platform/ui/scrolling/TableView.h"
@@ -69,10 +70,8 @@ private:
     // Row heights by notice text: measuring every row again on each reload costs a frame at 1,000 rows.
     QHash<QString, qreal> m_rowHeights;
     qint64 m_currentPager = 0;
-    // Counts pull-downs: a reply of an earlier one is stale.
-    quint64 m_generation = 0;
-    // Whether a page of the current generation is on its way.
-    bool m_pageInFlight = false;
+    // The page on its way, if any.
+    kit::LatestRequest m_pageRequest;
 };
 
 } // namespace velunto::tasks

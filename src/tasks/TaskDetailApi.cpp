@@ -27,8 +27,9 @@ void reportStepDone(kit::DownLoadTools &tool, const QString &path, const QString
 
 } // namespace
 
-void TaskDetailApi::taskDetail(kit::DownLoadTools &tool, const QString &id, Asker asker, QObject &context,
-                               std::function<void(const TaskDetailReply &)> done)
+kit::RequestHandle TaskDetailApi::taskDetail(kit::DownLoadTools &tool, const QString &id, Asker asker,
+                                             QObject &context,
+                                             std::function<void(const TaskDetailReply &)> done)
 {
     QVariantMap fields;
     if (asker == Asker::AppAndUser) {
@@ -38,20 +39,20 @@ void TaskDetailApi::taskDetail(kit::DownLoadTools &tool, const QString &id, Aske
         fields = kit::ApiCall::withStoredToken();
     }
     fields.insert(QStringLiteral("id"), id);
-    kit::ApiCall::post(tool, kTaskDetailPath, fields, context,
-                       [done = std::move(done)](const kit::ApiReply &reply) {
-                           done(TaskDetailReply::of(reply, [](const kit::ApiReply &accepted) {
-                               TaskDetailRecord record;
-                               const QVariantMap data = foundation::mapValue(accepted.data());
-                               const QVariant task = data.value(QStringLiteral("taskInfo"));
-                               if (task.typeId() == QMetaType::QVariantMap)
-                                   record.task = task.toMap();
-                               const QVariant steps = data.value(QStringLiteral("stepInfo"));
-                               if (steps.typeId() == QMetaType::QVariantList)
-                                   record.steps = steps.toList();
-                               return record;
-                           }));
-                       });
+    return kit::ApiCall::post(tool, kTaskDetailPath, fields, context,
+                              [done = std::move(done)](const kit::ApiReply &reply) {
+                                  done(TaskDetailReply::of(reply, [](const kit::ApiReply &accepted) {
+                                      TaskDetailRecord record;
+                                      const QVariantMap data = foundation::mapValue(accepted.data());
+                                      const QVariant task = data.value(QStringLiteral("taskInfo"));
+                                      if (task.typeId() == QMetaType::QVariantMap)
+                                          record.task = task.toMap();
+                                      const QVariant steps = data.value(QStringLiteral("stepInfo"));
+                                      if (steps.typeId() == QMetaType::QVariantList)
+                                          record.steps = steps.toList();
+                                      return record;
+                                  }));
+                              });
 }
 
 void TaskDetailApi::reportAddressOpened(kit::DownLoadTools &tool, const QString &stepId, QObject &context,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/ApiResult.h"
+#include "kit/RequestHandle.h"
 
 #include <QString>
 #include <QStringList>
@@ -41,8 +42,8 @@ public:
         UserWhenSignedIn, // the user's token whenever one is stored, else nobody
     };
 
-    static void taskDetail(kit::DownLoadTools &tool, const QString &id, Asker asker, QObject &context,
-                           std::function<void(const TaskDetailReply &)> done);
+    static kit::RequestHandle taskDetail(kit::DownLoadTools &tool, const QString &id, Asker asker,
+                                         QObject &context, std::function<void(const TaskDetailReply &)> done);
     // Step `stepId` opened its web address, or the download page of its app.
     static void reportAddressOpened(kit::DownLoadTools &tool, const QString &stepId, QObject &context,
                                     std::function<void(const StepReported &)> done);

@@ -318,14 +318,13 @@ void TaskDetailVC::getTaskDetail()
         return;
     }
     startLoadingBar();
-    const quint64 serial = ++m_detailSerial;
-    TaskDetailApi::taskDetail(*downLoadTools(), id, detailAsker(), *this,
-                              [this, serial](const TaskDetailReply &detail) {
-                                  stopLoadingBar();
-                                  // A reply overtaken by a later request is dropped.
-                                  if (!detail.reply.isNetworkFailure() && serial == m_detailSerial)
-                                      applyDetailReply(detail);
-                              });
+    // A later request cancels the one on its way: only the latest reply is heard.
+    m_detailRequest.replace(TaskDetailApi::taskDetail(*downLoadTools(), id, detailAsker(), *this,
+                                                      [this](const TaskDetailReply &detail) {
+                                                          stopLoadingBar();
+                                                          if (!detail.reply.isNetworkFailure())
+                                                              applyDetailReply(detail);
+                                                      }));
 }
 
 void TaskDetailVC::applyDetailReply(const TaskDetailReply &detail)

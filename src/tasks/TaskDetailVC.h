@@ -5,6 +5,7 @@
 #include "TaskDetailApi.h"
 #include "TaskDetailBtmBtn.h"
 #include "kit/KQBaseViewContrller.h"
+#include "kit/LatestRequest.h"
 #include "kit/LoginVCDelegate.h"
 #include "platform/ui/views/ActionSheetDelegate.h"
 #include "platform/ui/views/ImageView.h"
@@ -166,8 +167,8 @@ private:
     QString m_imageUrl;
     foundation::Timer *m_timer = nullptr;
     StepPictureFetch *m_pictureFetch = nullptr;
-    // Only the latest detail request is applied; touches answer only while they are the latest.
-    quint64 m_detailSerial = 0;
+    kit::LatestRequest m_detailRequest;
+    // Touches answer only while they are the latest.
     quint64 m_touchSerial = 0;
     QSet<QString> m_reportingSteps;
 };

@@ -83,7 +83,8 @@ void TaskListApi::homeBanners(kit::DownLoadTools &tool, QObject &context,
 
 bool TaskListApi::isAskingForBanners(const kit::KQBaseViewContrller &screen)
 {
-    return screen.hasOperationWithUrl(QStringLiteral("/Spread/BannerDataList"));
+    // The path up to its query mark, as it shows in the address whatever query follows.
+    return screen.hasOperationWithUrl(kBannerListPath.section(QLatin1Char('?'), 0, 0));
 }
 
 QStringList TaskListApi::paths()

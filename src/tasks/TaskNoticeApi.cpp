@@ -32,12 +32,12 @@ NoticePage noticePageOf(const kit::ApiReply &reply)
 
 } // namespace
 
-void TaskNoticeApi::noticePage(kit::DownLoadTools &tool, int page, QObject &context,
-                               std::function<void(const NoticePage &)> done)
+kit::RequestHandle TaskNoticeApi::noticePage(kit::DownLoadTools &tool, int page, QObject &context,
+                                             std::function<void(const NoticePage &)> done)
 {
     const QVariantMap fields = kit::ApiCall::withToken({{QStringLiteral("page"), QString::number(page)}});
     // A 2xx reply that is not JSON counts as an unreadable one here, not as a network failure.
-    kit::ApiCall::post(tool, kNoticePath, fields, context, [done](const kit::ApiReply &reply) {
+    return kit::ApiCall::post(tool, kNoticePath, fields, context, [done](const kit::ApiReply &reply) {
         done(noticePageOf(reply.failure() == net::HttpError::MalformedJson
                               ? kit::ApiReply::unreadable(reply.httpStatus())
                               : reply));

@@ -2,6 +2,7 @@
 
 #include "MsgItemModel.h"
 #include "kit/ApiResult.h"
+#include "kit/RequestHandle.h"
 
 #include <QList>
 #include <QStringList>
@@ -27,8 +28,8 @@ using TaskPromptReply = kit::ApiResult<QVariantMap>;
 class TaskNoticeApi
 {
 public:
-    static void noticePage(kit::DownLoadTools &tool, int page, QObject &context,
-                           std::function<void(const NoticePage &)> done);
+    static kit::RequestHandle noticePage(kit::DownLoadTools &tool, int page, QObject &context,
+                                         std::function<void(const NoticePage &)> done);
     static void taskPrompt(kit::DownLoadTools &tool, QObject &context,
                            std::function<void(const TaskPromptReply &)> done);
 

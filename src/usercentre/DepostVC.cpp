@@ -1,7 +1,6 @@
 #include "DepostVC.h"
 
 #include "AlipayAccount.h"
-#include "BalanceGeneration.h"
 #include "BalanceRecord.h"
 #include "FixAliPay.h"
 #include "WalletApi.h"
@@ -73,13 +72,11 @@ void DepostVC::viewWillAppear(bool animated)
 void DepostVC::loadBalance()
 {
     m_moneyCountLabel->setText(QString());
-    const quint64 generation = BalanceGeneration::current();
     QPointer<DepostVC> self(this);
-    WalletApi::getUserBonus(
-        *downLoadTools(), *this, [self, generation](const kit::ApiResult<BalanceRecord> &result) {
-            if (self && self->m_moneyCountLabel && generation >= BalanceGeneration::current() && result.value)
-                self->m_moneyCountLabel->setText(BalanceRecord::yuanText(result.value->bonus));
-        });
+    WalletApi::getUserBonus(*downLoadTools(), *this, [self](const kit::ApiResult<BalanceRecord> &result) {
+        if (self && self->m_moneyCountLabel && result.value)
+            self->m_moneyCountLabel->setText(BalanceRecord::yuanText(result.value->bonus));
+    });
 }
 
 void DepostVC::modifyAliPayBtn()
@@ -104,9 +101,8 @@ void DepostVC::getMoneyBtnClick()
             return;
         self->m_sending = false;
         self->removeMaskView();
-        // The withdrawal may have gone through: the figure shown is no longer known.
-        if (result.reply.isNetworkFailure())
-            BalanceGeneration::withdrawalSent();
+        // A withdrawal that may have gone through has cancelled the balance requests on their way
+        // (WalletApi).
         if (result.toastFailure({QStringLiteral("网络出错"), QStringLiteral("服务器出错")})) {
             // A refusal ("余额不足"...) often means the balance moved meanwhile: show the server's.
             if (result.reply.isNetworkFailure() || result.isRefusal())
@@ -114,7 +110,6 @@ void DepostVC::getMoneyBtnClick()
             return;
         }
         self->m_done = true;
-        BalanceGeneration::withdrawalSent();
         if (self->m_moneyCountLabel)
             self->m_moneyCountLabel->setText(QString());
         kit::KQToastView::showText(*result.value);

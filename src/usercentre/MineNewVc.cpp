@@ -1,7 +1,6 @@
 #include "MineNewVc.h"
 
 #include "AmountLabel.h"
-#include "BalanceGeneration.h"
 #include "BalanceRecord.h"
 #include "MRVSettingVC.h"
 #include "MineCell.h"
@@ -178,7 +177,7 @@ void MineNewVc::viewWillAppear(bool animated)
     }
 
     // A withdrawal since the figures were fetched makes them stale.
-    if (m_shownGeneration < BalanceGeneration::current()) {
+    if (m_balanceOutdated.isSet()) {
         m_moneyLabel->clearAmount();
         m_jifenLabel->clearAmount();
     }
@@ -187,25 +186,23 @@ void MineNewVc::viewWillAppear(bool animated)
 
 void MineNewVc::getUserData()
 {
-    const quint64 generation = BalanceGeneration::current();
     QPointer<MineNewVc> self(this);
-    WalletApi::getUserBonus(*downLoadTools(), *this,
-                            [self, generation](const kit::ApiResult<BalanceRecord> &result) {
-                                // Only a failed request is told; a refusal leaves the figures as they are.
-                                if (result.reply.isNetworkFailure()) {
-                                    kit::toastApiFailure(result.reply);
-                                    return;
-                                }
-                                if (!self || generation < BalanceGeneration::current() || !result.value)
-                                    return;
-                                const BalanceRecord &record = *result.value;
-                                foundation::UserDefaults &defaults = foundation::UserDefaults::standard();
-                                defaults.setObject(kit::keys::kRenmibi, record.bonusText);
-                                defaults.setObject(kit::keys::kVeluntobi, record.point);
-                                self->m_moneyLabel->setAmount(record.bonusText, QStringLiteral("元"));
-                                self->m_jifenLabel->setAmount(record.point, QStringLiteral("Velunto币"));
-                                self->m_shownGeneration = generation;
-                            });
+    WalletApi::getUserBonus(*downLoadTools(), *this, [self](const kit::ApiResult<BalanceRecord> &result) {
+        // Only a failed request is told; a refusal leaves the figures as they are.
+        if (result.reply.isNetworkFailure()) {
+            kit::toastApiFailure(result.reply);
+            return;
+        }
+        if (!self || !result.value)
+            return;
+        const BalanceRecord &record = *result.value;
+        foundation::UserDefaults &defaults = foundation::UserDefaults::standard();
+        defaults.setObject(kit::keys::kRenmibi, record.bonusText);
+        defaults.setObject(kit::keys::kVeluntobi, record.point);
+        self->m_moneyLabel->setAmount(record.bonusText, QStringLiteral("元"));
+        self->m_jifenLabel->setAmount(record.point, QStringLiteral("Velunto币"));
+        self->m_balanceOutdated.clear();
+    });
 }
 
 void MineNewVc::pushScreen(kit::KQBaseViewContrller *screen)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AmountLabel.h"
+#include "BalanceOutdatedFlag.h"
 #include "kit/KQBaseViewContrller.h"
 #include "platform/ui/scrolling/TableView.h"
 #include "platform/ui/scrolling/TableViewDataSource.h"
@@ -63,8 +64,8 @@ private:
     QPointer<AmountLabel> m_moneyLabel;
     QPointer<AmountLabel> m_jifenLabel;
     QPointer<ui::TableView> m_bodyView;
-    // The withdrawal count when the figures shown were asked for.
-    quint64 m_shownGeneration = 0;
+    // Set by a withdrawal since the figures shown were asked for.
+    BalanceOutdatedFlag m_balanceOutdated;
 };
 
 } // namespace velunto::usercentre

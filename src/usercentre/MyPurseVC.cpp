@@ -1,7 +1,6 @@
 #include "MyPurseVC.h"
 
 #include "AlipayAccount.h"
-#include "BalanceGeneration.h"
 #include "BalanceRecord.h"
 #include "DepostVC.h"
 #include "FixAliPay.h"
@@ -64,7 +63,7 @@ void MyPurseVC::addTwoBtn()
 void MyPurseVC::viewWillAppear(bool animated)
 {
     kit::KQBaseViewContrller::viewWillAppear(animated);
-    if (m_shownGeneration < BalanceGeneration::current())
+    if (m_balanceOutdated.isSet())
         m_yueLabel->setText(QString());
     loadUserData();
 }
@@ -72,24 +71,21 @@ void MyPurseVC::viewWillAppear(bool animated)
 void MyPurseVC::loadUserData()
 {
     kit::HeaderRereshView::share()->showInView(viewContent());
-    const quint64 generation = BalanceGeneration::current();
     QPointer<MyPurseVC> self(this);
-    WalletApi::getUserBonus(
-        *downLoadTools(), *this, [self, generation](const kit::ApiResult<BalanceRecord> &result) {
-            if (!self)
-                return;
-            kit::HeaderRereshView::share()->stopIfInView(self->view());
-            // A figure asked for before a withdrawal is stale, and a refusal leaves the balance unsaid.
-            const bool stale = !result.reply.isNetworkFailure() && generation < BalanceGeneration::current();
-            if (stale || result.isRefusal() || result.toastFailure())
-                return;
-            const BalanceRecord &record = *result.value;
-            self->m_yueCount = record.bonus;
-            self->m_isBindAli = record.bindStatus;
-            self->m_hasBalance = true;
-            self->m_shownGeneration = generation;
-            self->m_yueLabel->setText(BalanceRecord::yuanText(record.bonus));
-        });
+    WalletApi::getUserBonus(*downLoadTools(), *this, [self](const kit::ApiResult<BalanceRecord> &result) {
+        if (!self)
+            return;
+        kit::HeaderRereshView::share()->stopIfInView(self->view());
+        // A refusal leaves the balance unsaid.
+        if (result.isRefusal() || result.toastFailure())
+            return;
+        const BalanceRecord &record = *result.value;
+        self->m_yueCount = record.bonus;
+        self->m_isBindAli = record.bindStatus;
+        self->m_hasBalance = true;
+        self->m_balanceOutdated.clear();
+        self->m_yueLabel->setText(BalanceRecord::yuanText(record.bonus));
+    });
 }
 
 void MyPurseVC::getMoneyBtnClick()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BalanceOutdatedFlag.h"
 #include "kit/KQBaseViewContrller.h"
 #include "platform/foundation/Money.h"
 
@@ -34,7 +35,7 @@ private:
     foundation::Money m_yueCount;
     bool m_isBindAli = false;
     bool m_hasBalance = false;
-    quint64 m_shownGeneration = 0;
+    BalanceOutdatedFlag m_balanceOutdated;
     QPointer<ui::Label> m_yueLabel;
 };
 

@@ -4,6 +4,11 @@
 #include "kit/ApiPathList.h"
 #include "kit/Settings.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/ProcessReset.h"
+
+#include <utility>
+#include <vector>
 
 namespace velunto::usercentre {
 
@@ -24,23 +29,54 @@ std::optional<QString> walletResultText(const kit::ApiReply &reply)
     return foundation::stringValue(*record, QStringLiteral("result"));
 }
 
+// The balance requests on their way, of every screen.
+std::vector<kit::RequestHandle> &balanceRequestsOnTheirWay()
+{
+    static std::vector<kit::RequestHandle> requests;
+    return requests;
+}
+
+const foundation::ProcessReset::Entry kWalletBalanceRequestsReset(foundation::ProcessReset::Stage::Features,
+                                                                  [] {
+                                                                      balanceRequestsOnTheirWay().clear();
+                                                                  });
+
+void keepBalanceRequest(kit::RequestHandle request)
+{
+    std::vector<kit::RequestHandle> &requests = balanceRequestsOnTheirWay();
+    std::erase_if(requests, [](const kit::RequestHandle &kept) { return !kept.isPending(); });
+    requests.push_back(std::move(request));
+}
+
+// A withdrawal may have moved the balance: every figure asked for before it is stale.
+void outdateBalance()
+{
+    for (kit::RequestHandle &request : std::exchange(balanceRequestsOnTheirWay(), {}))
+        request.cancel();
+    foundation::NotificationCenter::defaultCenter().post(WalletApi::kBalanceOutdatedNotification);
+}
+
 } // namespace
 
 void WalletApi::getUserBonus(kit::DownLoadTools &tool, QObject &context,
                              std::function<void(const kit::ApiResult<BalanceRecord> &)> done)
 {
-    kit::ApiCall::getAddress(tool, kit::ApiCall::urlWithToken(kUserBonusPath), context,
-                             [done](const kit::ApiReply &reply) {
-                                 done(kit::ApiResult<BalanceRecord>::of(reply, BalanceRecord::fromReply));
-                             });
+    keepBalanceRequest(kit::ApiCall::getAddress(
+        tool, kit::ApiCall::urlWithToken(kUserBonusPath), context, [done](const kit::ApiReply &reply) {
+            done(kit::ApiResult<BalanceRecord>::of(reply, BalanceRecord::fromReply));
+        }));
 }
 
 void WalletApi::userWithdraw(kit::DownLoadTools &tool, QObject &context,
                              std::function<void(const kit::ApiResult<QString> &)> done)
 {
-    kit::ApiCall::getAddress(
-        tool, kit::ApiCall::urlWithToken(kWithdrawPath), context,
-        [done](const kit::ApiReply &reply) { done(kit::ApiResult<QString>::of(reply, walletResultText)); });
+    kit::ApiCall::getAddress(tool, kit::ApiCall::urlWithToken(kWithdrawPath), context,
+                             [done](const kit::ApiReply &reply) {
+                                 const auto result = kit::ApiResult<QString>::of(reply, walletResultText);
+                                 if (result.value || reply.isNetworkFailure())
+                                     outdateBalance();
+                                 done(result);
+                             });
 }
 
 void WalletApi::withdrawRecordList(kit::DownLoadTools &tool, int pageNumber, QObject &context,

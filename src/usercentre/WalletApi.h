@@ -29,10 +29,17 @@ struct WithdrawRecord
 class WalletApi
 {
 public:
-    // "/User/GetUserBonus?": the balance record.
+    // Posted when a withdrawal succeeded or its outcome is unknown: a balance figure shown before it may be
+    // wrong.
+    static inline const QString kBalanceOutdatedNotification = QStringLiteral("BalanceOutdated");
+
+    // "/User/GetUserBonus?": the balance record. A withdrawal that may have moved the balance cancels the
+    // balance requests still on their way: their completions never run.
     static void getUserBonus(kit::DownLoadTools &tool, QObject &context,
                              std::function<void(const kit::ApiResult<BalanceRecord> &)> done);
     // "/User/UserWithdraw?": withdraws the whole balance; the value is the `result` text of the first record.
+    // When it went through, or nobody knows (a network failure), the balance requests on their way are
+    // cancelled and kBalanceOutdatedNotification is posted, before `done` runs.
     static void userWithdraw(kit::DownLoadTools &tool, QObject &context,
                              std::function<void(const kit::ApiResult<QString> &)> done);
     // "/User/WithdrawRecordList?": page `pageNumber` (from 1) of the withdrawal records.

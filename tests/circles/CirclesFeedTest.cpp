@@ -106,10 +106,11 @@ TEST_F(CirclesFeedTest, PullDownDuringASlowPullUpKeepsPageOneAlone)
     pullDown(feed);
     EXPECT_EQ(lastPage(), "1");
     EXPECT_FALSE(footer(feed)->isRefreshing());
+    EXPECT_FALSE(inFlight("/Circle/ListTopic")) << "the reload cancelled page 2";
 
-    // Page 2 arrives after the reload: it is dropped.
-    ASSERT_EQ(sandbox().release("/Circle/ListTopic"), 1);
-    ASSERT_TRUE(waitFor([] { return !inFlight("/Circle/ListTopic"); }));
+    // Page 2's answer, sent after the reload, changes nothing (the sandbox may have seen it cancelled).
+    ASSERT_GE(sandbox().release("/Circle/ListTopic"), 0);
+    processEvents();
     EXPECT_EQ(feed->bodyDataArray().size(), 10);
     EXPECT_EQ(feed->currentPage(), 1);
     EXPECT_FALSE(footer(feed)->isRefreshing());

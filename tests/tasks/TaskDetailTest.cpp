@@ -528,9 +528,13 @@ TEST_F(TaskDetailTest, OnlyTheLatestReplyCountsAndARecordlessReplyKeepsTheId)
           "{\"status\":true,\"data\":{\"taskInfo\":{\"id\":2003,\"title\":\"旧的\"},\"stepInfo\":[]}}"},
          {"delay_ms", 800},
          {"times", 1}});
+    const qsizetype before = stepsSandbox().requests("/Task/taskDetail").size();
     auto *screen = new TaskDetailVC;
     screen->setTaskData({{"id", 2003}});
     show(screen);
+    // The first request has reached the sandbox (and taken the delay) before the second is sent.
+    ASSERT_TRUE(waitFor([&] { return stepsSandbox().requests("/Task/taskDetail").size() == before + 1; },
+                        kReplyWait));
     screen->getTaskDetail();
     ASSERT_TRUE(waitFor([&] { return !screen->hasOperationWithUrl("/Task/taskDetail"); }, kReplyWait));
     EXPECT_EQ(screen->titleLabel()->text(), "状态任务2003");

@@ -359,6 +359,33 @@ TEST_F(WalletTest, AFailedRefetchAfterAWithdrawalLeavesTheBalanceEmpty)
     EXPECT_EQ(mineMoney(), "");
 }
 
+// A withdrawal whose outcome is unknown outdates the balance asked for before it: that reply, coming late,
+// never overwrites the figure asked for since.
+TEST_F(WalletTest, ABalanceAskedBeforeAWithdrawalOfUnknownOutcomeIsNeverShown)
+{
+    ASSERT_TRUE(sandbox().setBalance(SandboxProcess::kDemoPhone, "36.50"));
+    openWallet();
+    const int asked = logged("/User/GetUserBonus");
+    faultOnce("/User/GetUserBonus", {{"hold", true}});
+    auto *withdraw = new DepostVC;
+    push(withdraw);
+    ASSERT_TRUE(waitFor([&] { return logged("/User/GetUserBonus") == asked + 1; }));
+
+    // The withdrawal goes through, but its reply is lost.
+    ASSERT_TRUE(sandbox().setBalance(SandboxProcess::kDemoPhone, "0"));
+    faultOnce("/User/UserWithdraw", {{"status", 502}, {"body", "garbage"}});
+    tap(findView<ui::Button>(withdraw->view(), "getMoneyBtn"));
+    ASSERT_TRUE(waitForText("网络出错"));
+    ASSERT_TRUE(waitFor([&] { return withdraw->moneyCountLabel()->text() == "0.00元"; }));
+
+    // The balance held since before the withdrawal (36.50) is let go.
+    ASSERT_GE(sandbox().release("/User/GetUserBonus"), 0);
+    ASSERT_TRUE(waitFor([&] { return !withdraw->hasOperationWithUrl("/User/GetUserBonus"); }));
+    processEvents();
+    EXPECT_EQ(withdraw->moneyCountLabel()->text(), "0.00元");
+    ASSERT_TRUE(sandbox().setBalance(SandboxProcess::kDemoPhone, "36.50"));
+}
+
 TEST_F(WalletTest, Binding)
 {
     show(new MineNewVc);

@@ -82,6 +82,8 @@ public:
     QByteArray received(quint64 id) const;
     // The requests in flight, in the order they were sent.
     QList<HttpRequestInfo> requests() const;
+    // Whether request `id` is in flight: sent, and neither finished nor cancelled.
+    bool isInFlight(quint64 id) const { return m_pending.count(id) != 0; }
     // The requests in flight of every client of the process.
     static QList<HttpRequestInfo> allRequests();
     // Aborts one request in flight; its completion does not run. False when it is not in flight.
