@@ -4,7 +4,7 @@
 #include "CircleTopicItemModel.h"
 #include "CircleTopicsApi.h"
 
-#include "kit/KQBaseViewContrller.h"
+#include "kit/screens/KQBaseViewContrller.h"
 #include "platform/ui/scrolling/TableView.h"
 
 #include <QList>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "MsgItemModel.h"
-#include "kit/ApiResult.h"
+#include "kit/requests/ApiResult.h"
 
 #include <QList>
 #include <QStringList>

@@ -1,9 +1,9 @@
 #include "TokenExpiry.h"
 
-#include "KQBaseViewContrller.h"
-#include "KQUser.h"
 #include "ReLoginAlert.h"
 #include "ReLoginAlertView.h"
+#include "kit/screens/KQBaseViewContrller.h"
+#include "kit/user/KQUser.h"
 
 #include <QStringList>
 
