@@ -1,10 +1,10 @@
 // A My Tasks tab and the message centre, each paged to 1,000 rows (100 pulls of 10 from a local server):
 // the time of one scroll frame (moving the offset, laying out the rows in view and painting the window
 // offscreen), the number of cells alive, and the time of reloading the whole table.
-#include "kit/ConfigKeys.h"
-#include "kit/DefaultsKeys.h"
-#include "kit/KQNavigationController.h"
-#include "kit/KQUser.h"
+#include "kit/screens/KQNavigationController.h"
+#include "kit/settings/ConfigKeys.h"
+#include "kit/settings/DefaultsKeys.h"
+#include "kit/user/KQUser.h"
 #include "platform/foundation/Config.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/UserDefaults.h"

@@ -1,7 +1,7 @@
 // Preparing a picked 4000 x 3000 photo as the profile editor does for an avatar on a 375-point screen:
 // fitted into 750 x 750 at scale 1, cut to its centred square, PNG bytes. The time of one preparation and
 // the bytes it gives.
-#include "kit/PicturePrep.h"
+#include "kit/media/PicturePrep.h"
 
 #include <QGuiApplication>
 #include <QImage>

@@ -1,7 +1,7 @@
 // The proof form's picture work: preparing a 4000 x 3000 photo for upload (fitted into twice the screen at
 // both phone sizes, PNG bytes, as the form does off the main thread), with the size of the bytes; and six
 // uploads to a store on loopback, all at once, as one submission sends them.
-#include "kit/PicturePrep.h"
+#include "kit/media/PicturePrep.h"
 #include "platform/net/ObjectStoreClient.h"
 #include "support/CannedHttpServer.h"
 

@@ -1,9 +1,9 @@
 // The withdrawal records paged to 1,000 rows (100 pulls of 10 from a local server): the time of one scroll
 // frame over them (moving the offset, laying out the rows in view and painting the window offscreen), the
 // number of cells alive, and the time of one page from the pull to the reloaded table.
-#include "kit/ConfigKeys.h"
-#include "kit/DefaultsKeys.h"
-#include "kit/KQNavigationController.h"
+#include "kit/screens/KQNavigationController.h"
+#include "kit/settings/ConfigKeys.h"
+#include "kit/settings/DefaultsKeys.h"
 #include "platform/foundation/Config.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/UserDefaults.h"

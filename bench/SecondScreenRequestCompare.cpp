@@ -3,8 +3,8 @@
 // from sending until its block runs is set beside the same request sent again by the first tool, whose
 // connection is open. Over http and over https (where a new connection also costs a TLS handshake).
 // Prints "name ours baseline ratio" lines: the medians over the rounds.
-#include "kit/ConfigKeys.h"
-#include "kit/DownLoadTools.h"
+#include "kit/requests/DownLoadTools.h"
+#include "kit/settings/ConfigKeys.h"
 #include "platform/foundation/Config.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/UserDefaults.h"

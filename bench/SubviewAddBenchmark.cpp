@@ -1,6 +1,6 @@
 // Adding N picture views one after another to a paged scroll view in a shown window, as a carousel draws a
 // list reply whole: the time per view should not grow with N.
-#include "kit/KQScrollView.h"
+#include "kit/screens/KQScrollView.h"
 #include "platform/ui/views/ImageView.h"
 
 #include <QCoreApplication>

@@ -6,10 +6,10 @@
 // ones beside the app's plain web page screen showing the same step page. The names carry the platform
 // (offscreen, xcb). Prints "name ours baseline ratio" lines; with VELUNTO_BENCH_TRACE set, each opening's
 // stages on stderr.
-#include "kit/ConfigKeys.h"
-#include "kit/KQBaseViewContrller.h"
-#include "kit/KQNavigationController.h"
-#include "kit/KQWebViewVC.h"
+#include "kit/browsing/KQWebViewVC.h"
+#include "kit/screens/KQBaseViewContrller.h"
+#include "kit/screens/KQNavigationController.h"
+#include "kit/settings/ConfigKeys.h"
 #include "platform/foundation/Config.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/UserDefaults.h"

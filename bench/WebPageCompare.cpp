@@ -1,9 +1,9 @@
 // Opening the web page screen for the first time, when it loads the web engine, against opening it again:
 // the time from the push to the page's first load ended, and the resident memory once it has.
 // Prints "name ours baseline ratio" lines.
-#include "kit/KQBaseViewContrller.h"
-#include "kit/KQNavigationController.h"
-#include "kit/KQWebViewVC.h"
+#include "kit/browsing/KQWebViewVC.h"
+#include "kit/screens/KQBaseViewContrller.h"
+#include "kit/screens/KQNavigationController.h"
 #include "platform/foundation/Paths.h"
 #include "platform/ui/containers/Window.h"
 #include "support/CannedHttpServer.h"

@@ -1,11 +1,11 @@
 #include "AccountApi.h"
 
-#include "kit/ApiCall.h"
-#include "kit/ApiPathList.h"
-#include "kit/ConfigKeys.h"
-#include "kit/DefaultsKeys.h"
-#include "kit/DownLoadTools.h"
-#include "kit/Settings.h"
+#include "kit/requests/ApiCall.h"
+#include "kit/requests/ApiPathList.h"
+#include "kit/requests/DownLoadTools.h"
+#include "kit/settings/ConfigKeys.h"
+#include "kit/settings/DefaultsKeys.h"
+#include "kit/settings/Settings.h"
 #include "platform/foundation/Json.h"
 #include "platform/net/HttpClient.h"
 

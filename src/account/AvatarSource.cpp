@@ -1,6 +1,6 @@
 #include "AvatarSource.h"
 
-#include "kit/CameraUnavailable.h"
+#include "kit/media/CameraUnavailable.h"
 #include "platform/ui/containers/PhotoPicker.h"
 #include "platform/ui/containers/ViewController.h"
 #include "platform/ui/containers/Window.h"

@@ -2,7 +2,7 @@
 
 #include "BottomSheet.h"
 #include "ChoiceTree.h"
-#include "kit/Palette.h"
+#include "kit/widgets/Palette.h"
 #include "platform/foundation/Json.h"
 #include "platform/ui/containers/ViewControllerTransition.h"
 #include "platform/ui/scrolling/TableView.h"

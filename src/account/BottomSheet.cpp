@@ -1,6 +1,6 @@
 #include "BottomSheet.h"
 
-#include "kit/Palette.h"
+#include "kit/widgets/Palette.h"
 #include "platform/ui/containers/ViewControllerTransition.h"
 #include "platform/ui/views/View.h"
 

@@ -1,8 +1,8 @@
 #include "JobVC.h"
 
 #include "RegistrationLogin.h"
-#include "kit/DefaultsKeys.h"
-#include "kit/ShellHooks.h"
+#include "kit/screens/ShellHooks.h"
+#include "kit/settings/DefaultsKeys.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/UserDefaults.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "kit/KQBaseViewContrller.h"
-#include "kit/LoginVCDelegate.h"
+#include "kit/screens/KQBaseViewContrller.h"
+#include "kit/screens/LoginVCDelegate.h"
 #include "platform/ui/views/TextField.h"
 
 #include <QPointer>

@@ -1,8 +1,8 @@
 #include "LoginExchange.h"
 
 #include "AccountApi.h"
-#include "kit/DefaultsKeys.h"
-#include "kit/KQUser.h"
+#include "kit/settings/DefaultsKeys.h"
+#include "kit/user/KQUser.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/services/PushClient.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "LoginExchange.h"
-#include "kit/KQBaseViewContrller.h"
-#include "kit/LoginVCDelegate.h"
+#include "kit/screens/KQBaseViewContrller.h"
+#include "kit/screens/LoginVCDelegate.h"
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/ImageView.h"
 #include "platform/ui/views/TextField.h"

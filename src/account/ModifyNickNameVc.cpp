@@ -1,6 +1,6 @@
 #include "ModifyNickNameVc.h"
 
-#include "kit/KQScrollView.h"
+#include "kit/screens/KQScrollView.h"
 #include "platform/ui/views/TextField.h"
 #include "platform/ui/views/View.h"
 

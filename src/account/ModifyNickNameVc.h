@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ModifyNickNameVcDelegate.h"
-#include "kit/KQBaseViewContrller.h"
+#include "kit/screens/KQBaseViewContrller.h"
 #include "platform/ui/views/TextField.h"
 #include "platform/ui/views/WeakDelegate.h"
 

@@ -1,6 +1,6 @@
 #include "ModifyUserCell.h"
 
-#include "kit/Palette.h"
+#include "kit/widgets/Palette.h"
 #include "platform/foundation/ImageAddress.h"
 #include "platform/ui/views/Font.h"
 #include "platform/ui/views/Image.h"

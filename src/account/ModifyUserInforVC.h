@@ -3,7 +3,7 @@
 #include "ModifyNickNameVcDelegate.h"
 #include "ModifyUserItemModel.h"
 #include "SelectInforVCDelegate.h"
-#include "kit/KQBaseViewContrller.h"
+#include "kit/screens/KQBaseViewContrller.h"
 #include "platform/ui/scrolling/TableView.h"
 #include "platform/ui/scrolling/TableViewDataSource.h"
 #include "platform/ui/scrolling/TableViewDelegate.h"

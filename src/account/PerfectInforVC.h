@@ -2,7 +2,7 @@
 
 #include "BottomSelectViewDelegate.h"
 #include "SingleDatePickerViewDelegate.h"
-#include "kit/KQBaseViewContrller.h"
+#include "kit/screens/KQBaseViewContrller.h"
 #include "platform/ui/views/ActionSheetDelegate.h"
 
 #include <QByteArray>

@@ -2,7 +2,7 @@
 
 #include "QuestionnairePage.h"
 #include "RegistrationLogin.h"
-#include "kit/KQBaseViewContrller.h"
+#include "kit/screens/KQBaseViewContrller.h"
 
 #include <QPointer>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "RegistrationLogin.h"
-#include "kit/KQBaseViewContrller.h"
+#include "kit/screens/KQBaseViewContrller.h"
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/ImageView.h"
 #include "platform/ui/views/TextField.h"

@@ -2,9 +2,9 @@
 
 #include "AccountApi.h"
 #include "LoginExchange.h"
-#include "kit/DefaultsKeys.h"
-#include "kit/KQToastView.h"
-#include "kit/KQUser.h"
+#include "kit/settings/DefaultsKeys.h"
+#include "kit/user/KQUser.h"
+#include "kit/widgets/KQToastView.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/UserDefaults.h"
 

@@ -1,8 +1,8 @@
 #include "SelectInforVC.h"
 
 #include "ChoiceTree.h"
-#include "kit/KQScrollView.h"
-#include "kit/Palette.h"
+#include "kit/screens/KQScrollView.h"
+#include "kit/widgets/Palette.h"
 #include "platform/foundation/Json.h"
 #include "platform/ui/containers/ViewControllerTransition.h"
 #include "platform/ui/scrolling/TableView.h"

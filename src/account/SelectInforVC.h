@@ -1,7 +1,7 @@
 #pragma once
 
 #include "SelectInforVCDelegate.h"
-#include "kit/KQBaseViewContrller.h"
+#include "kit/screens/KQBaseViewContrller.h"
 #include "platform/ui/scrolling/TableViewDataSource.h"
 #include "platform/ui/scrolling/TableViewDelegate.h"
 #include "platform/ui/views/WeakDelegate.h"

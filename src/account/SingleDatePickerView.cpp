@@ -1,7 +1,7 @@
 #include "SingleDatePickerView.h"
 
 #include "BottomSheet.h"
-#include "kit/Palette.h"
+#include "kit/widgets/Palette.h"
 #include "platform/foundation/Clock.h"
 #include "platform/ui/containers/ViewControllerTransition.h"
 #include "platform/ui/views/DatePicker.h"

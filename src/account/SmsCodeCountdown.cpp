@@ -1,7 +1,7 @@
 #include "SmsCodeCountdown.h"
 
-#include "kit/ApiFailureToast.h"
-#include "kit/KQToastView.h"
+#include "kit/requests/ApiFailureToast.h"
+#include "kit/widgets/KQToastView.h"
 #include "platform/foundation/Timer.h"
 #include "platform/ui/views/Button.h"
 

@@ -2,7 +2,7 @@
 
 #include "RemoteNotification.h"
 #include "RemoteNotificationQueue.h"
-#include "kit/LoginVCDelegate.h"
+#include "kit/screens/LoginVCDelegate.h"
 #include "platform/foundation/NotificationObservation.h"
 
 #include <QObject>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/LoginVCDelegate.h"
+#include "kit/screens/LoginVCDelegate.h"
 #include "platform/foundation/NotificationObservation.h"
 #include "platform/ui/containers/TabBarController.h"
 #include "platform/ui/containers/TabBarControllerDelegate.h"

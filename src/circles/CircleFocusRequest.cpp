@@ -3,8 +3,8 @@
 #include "CircleLoginGate.h"
 #include "CirclesApi.h"
 
-#include "kit/ApiFailureToast.h"
-#include "kit/KQBaseViewContrller.h"
+#include "kit/requests/ApiFailureToast.h"
+#include "kit/screens/KQBaseViewContrller.h"
 
 namespace velunto::circles {
 

@@ -1,8 +1,8 @@
 #include "CircleLoginGate.h"
 
 #include "account/LoginVC.h"
-#include "kit/KQNavigationController.h"
-#include "kit/KQUser.h"
+#include "kit/screens/KQNavigationController.h"
+#include "kit/user/KQUser.h"
 
 #include <QCoreApplication>
 #include <QPointer>

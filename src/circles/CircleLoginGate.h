@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/LoginVCDelegate.h"
+#include "kit/screens/LoginVCDelegate.h"
 
 #include <QObject>
 

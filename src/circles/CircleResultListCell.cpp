@@ -2,7 +2,7 @@
 
 #include "CircleViews.h"
 
-#include "kit/Palette.h"
+#include "kit/widgets/Palette.h"
 #include "platform/foundation/ImageAddress.h"
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/Font.h"

@@ -4,8 +4,8 @@
 #include "CircleResultListCell.h"
 #include "TheCircleHomeVc.h"
 
-#include "kit/PlainTableView.h"
-#include "kit/ReusableCell.h"
+#include "kit/browsing/PlainTableView.h"
+#include "kit/browsing/ReusableCell.h"
 #include "platform/ui/containers/NavigationController.h"
 
 namespace velunto::circles {

@@ -3,7 +3,7 @@
 #include "CIrcleSearchResultTopItemModel.h"
 #include "CircleResultListCellDelegate.h"
 
-#include "kit/KQBaseViewContrller.h"
+#include "kit/screens/KQBaseViewContrller.h"
 #include "platform/ui/scrolling/TableView.h"
 
 #include <QList>

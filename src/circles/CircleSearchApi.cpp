@@ -1,7 +1,7 @@
 #include "CircleSearchApi.h"
 
 #include "CirclesApi.h"
-#include "kit/ApiPathList.h"
+#include "kit/requests/ApiPathList.h"
 
 namespace velunto::circles {
 

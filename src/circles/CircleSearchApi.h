@@ -3,8 +3,8 @@
 #include "CIrcleSearchResultTopItemModel.h"
 #include "CircleTopicItemModel.h"
 
-#include "kit/ApiCall.h"
-#include "kit/ApiResult.h"
+#include "kit/requests/ApiCall.h"
+#include "kit/requests/ApiResult.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "kit/KQBaseViewContrller.h"
-#include "kit/KeyboardObserver.h"
+#include "kit/screens/KQBaseViewContrller.h"
+#include "kit/screens/KeyboardObserver.h"
 #include "platform/ui/scrolling/TableView.h"
 #include "platform/ui/views/SearchBar.h"
 

@@ -1,7 +1,7 @@
 #include "CircleSearchResultTopCell.h"
 
-#include "kit/Palette.h"
-#include "kit/TopBtmBtn.h"
+#include "kit/widgets/Palette.h"
+#include "kit/widgets/TopBtmBtn.h"
 #include "platform/foundation/ImageAddress.h"
 #include "platform/ui/views/Image.h"
 #include "platform/ui/views/ImageView.h"

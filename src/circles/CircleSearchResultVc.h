@@ -5,7 +5,7 @@
 #include "CircleTopicCellDelegate.h"
 #include "CircleTopicItemModel.h"
 
-#include "kit/KQBaseViewContrller.h"
+#include "kit/screens/KQBaseViewContrller.h"
 #include "platform/ui/scrolling/TableView.h"
 #include "platform/ui/views/SearchBar.h"
 

@@ -1,6 +1,6 @@
 #include "CircleSearchStyle.h"
 
-#include "kit/KQBaseViewContrller.h"
+#include "kit/screens/KQBaseViewContrller.h"
 #include "platform/ui/containers/Application.h"
 #include "platform/ui/views/SearchBar.h"
 

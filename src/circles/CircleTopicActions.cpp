@@ -5,7 +5,7 @@
 #include "CircleTopicsApi.h"
 #include "TopicDetailVc.h"
 
-#include "kit/ShowBigView.h"
+#include "kit/browsing/ShowBigView.h"
 #include "platform/foundation/ProcessReset.h"
 #include "platform/ui/containers/Application.h"
 #include "platform/ui/containers/NavigationController.h"

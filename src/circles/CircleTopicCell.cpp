@@ -4,9 +4,9 @@
 #include "CircleTopicCellDelegate.h"
 #include "CircleViews.h"
 
-#include "kit/HVTools.h"
-#include "kit/Palette.h"
-#include "kit/ScreenMetrics.h"
+#include "kit/screens/ScreenMetrics.h"
+#include "kit/widgets/HVTools.h"
+#include "kit/widgets/Palette.h"
 #include "platform/foundation/ImageAddress.h"
 #include "platform/foundation/Timer.h"
 #include "platform/ui/containers/Application.h"

@@ -1,7 +1,7 @@
 #include "CircleTopicItemModel.h"
 
-#include "kit/DefaultsKeys.h"
-#include "kit/KQUser.h"
+#include "kit/settings/DefaultsKeys.h"
+#include "kit/user/KQUser.h"
 #include "platform/foundation/UserDefaults.h"
 
 #include <QVariantMap>

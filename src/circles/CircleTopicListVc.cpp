@@ -7,12 +7,12 @@
 
 #include "account/AccountApi.h"
 
-#include "kit/ApiFailureToast.h"
-#include "kit/DefaultsKeys.h"
-#include "kit/KQUser.h"
-#include "kit/Palette.h"
-#include "kit/PullDownNormalHeader.h"
-#include "kit/ScreenMetrics.h"
+#include "kit/browsing/PullDownNormalHeader.h"
+#include "kit/requests/ApiFailureToast.h"
+#include "kit/screens/ScreenMetrics.h"
+#include "kit/settings/DefaultsKeys.h"
+#include "kit/user/KQUser.h"
+#include "kit/widgets/Palette.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/containers/Application.h"
 #include "platform/ui/containers/NavigationController.h"

@@ -4,8 +4,8 @@
 #include "CircleTopicItemModel.h"
 #include "CircleTopicsApi.h"
 
-#include "kit/KQBaseViewContrller.h"
-#include "kit/LatestRequest.h"
+#include "kit/requests/LatestRequest.h"
+#include "kit/screens/KQBaseViewContrller.h"
 #include "platform/ui/scrolling/TableView.h"
 
 #include <QList>

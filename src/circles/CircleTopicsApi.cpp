@@ -2,11 +2,11 @@
 
 #include "CirclesApi.h"
 
-#include "kit/ApiPathList.h"
-#include "kit/DefaultsKeys.h"
-#include "kit/DownLoadTools.h"
-#include "kit/KQUser.h"
-#include "kit/Settings.h"
+#include "kit/requests/ApiPathList.h"
+#include "kit/requests/DownLoadTools.h"
+#include "kit/settings/DefaultsKeys.h"
+#include "kit/settings/Settings.h"
+#include "kit/user/KQUser.h"
 
 namespace velunto::circles {
 

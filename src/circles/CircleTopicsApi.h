@@ -4,8 +4,8 @@
 #include "CirclesApi.h"
 #include "TopDetailItemModel.h"
 
-#include "kit/ApiCall.h"
-#include "kit/ApiResult.h"
+#include "kit/requests/ApiCall.h"
+#include "kit/requests/ApiResult.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "CircleViews.h"
 
-#include "kit/KQLabel.h"
-#include "kit/Palette.h"
+#include "kit/widgets/KQLabel.h"
+#include "kit/widgets/Palette.h"
 #include "platform/ui/views/Label.h"
 #include "platform/ui/views/View.h"
 

@@ -4,9 +4,9 @@
 #include "CircleTopicItemModel.h"
 #include "CircleTopicsApi.h"
 
-#include "kit/ApiPathList.h"
-#include "kit/DefaultsKeys.h"
-#include "kit/Settings.h"
+#include "kit/requests/ApiPathList.h"
+#include "kit/settings/DefaultsKeys.h"
+#include "kit/settings/Settings.h"
 
 namespace velunto::circles {
 

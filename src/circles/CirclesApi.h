@@ -2,8 +2,8 @@
 
 #include "MyCircleInforModel.h"
 
-#include "kit/ApiCall.h"
-#include "kit/ApiResult.h"
+#include "kit/requests/ApiCall.h"
+#include "kit/requests/ApiResult.h"
 
 #include <QList>
 #include <QString>

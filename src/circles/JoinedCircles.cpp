@@ -2,7 +2,7 @@
 
 #include "CircleTopicItemModel.h"
 
-#include "kit/DefaultsKeys.h"
+#include "kit/settings/DefaultsKeys.h"
 #include "platform/foundation/UserDefaults.h"
 
 namespace velunto::circles {

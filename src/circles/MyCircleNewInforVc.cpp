@@ -5,11 +5,11 @@
 #include "MyCircleInforItemCell.h"
 #include "TopicDetailVc.h"
 
-#include "kit/KQUser.h"
-#include "kit/Palette.h"
-#include "kit/PlainTableView.h"
-#include "kit/ReusableCell.h"
-#include "kit/Settings.h"
+#include "kit/browsing/PlainTableView.h"
+#include "kit/browsing/ReusableCell.h"
+#include "kit/settings/Settings.h"
+#include "kit/user/KQUser.h"
+#include "kit/widgets/Palette.h"
 #include "platform/ui/containers/NavigationController.h"
 
 namespace velunto::circles {

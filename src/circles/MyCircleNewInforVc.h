@@ -2,7 +2,7 @@
 
 #include "MyCircleInforModel.h"
 
-#include "kit/KQBaseViewContrller.h"
+#include "kit/screens/KQBaseViewContrller.h"
 #include "platform/ui/scrolling/TableView.h"
 
 #include <QList>

@@ -2,8 +2,8 @@
 
 #include "SelectCircleVcDelegate.h"
 
-#include "kit/Palette.h"
-#include "kit/PlainTableView.h"
+#include "kit/browsing/PlainTableView.h"
+#include "kit/widgets/Palette.h"
 #include "platform/ui/scrolling/TableViewCell.h"
 #include "platform/ui/views/Font.h"
 #include "platform/ui/views/Image.h"

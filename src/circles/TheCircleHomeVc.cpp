@@ -2,9 +2,9 @@
 
 #include "CircleFocusRequest.h"
 
-#include "kit/KQLabel.h"
-#include "kit/Palette.h"
-#include "kit/ScreenMetrics.h"
+#include "kit/screens/ScreenMetrics.h"
+#include "kit/widgets/KQLabel.h"
+#include "kit/widgets/Palette.h"
 #include "platform/foundation/ImageAddress.h"
 #include "platform/ui/scrolling/RefreshControlHeader.h"
 #include "platform/ui/views/Button.h"

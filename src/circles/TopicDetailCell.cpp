@@ -3,9 +3,9 @@
 #include "CircleViews.h"
 #include "TopicReplyLabel.h"
 
-#include "kit/HVTools.h"
-#include "kit/Palette.h"
-#include "kit/ScreenMetrics.h"
+#include "kit/screens/ScreenMetrics.h"
+#include "kit/widgets/HVTools.h"
+#include "kit/widgets/Palette.h"
 #include "platform/foundation/ImageAddress.h"
 #include "platform/ui/containers/Application.h"
 #include "platform/ui/views/Font.h"

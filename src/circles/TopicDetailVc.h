@@ -4,8 +4,8 @@
 #include "TopDetailItemModel.h"
 #include "TopicDetailHeaderView.h"
 
-#include "kit/KQBaseViewContrller.h"
-#include "kit/KeyboardObserver.h"
+#include "kit/screens/KQBaseViewContrller.h"
+#include "kit/screens/KeyboardObserver.h"
 #include "platform/ui/scrolling/TableView.h"
 #include "platform/ui/views/TextField.h"
 

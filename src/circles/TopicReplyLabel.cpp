@@ -1,6 +1,6 @@
 #include "TopicReplyLabel.h"
 
-#include "kit/Palette.h"
+#include "kit/widgets/Palette.h"
 #include "platform/ui/views/Font.h"
 #include "platform/ui/views/TextLines.h"
 #include "platform/ui/views/TextMeasure.h"

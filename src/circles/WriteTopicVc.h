@@ -4,9 +4,9 @@
 #include "SelectCircleVcDelegate.h"
 #include "WriteTopicVcModel.h"
 
-#include "kit/KQBaseViewContrller.h"
-#include "kit/KQTextView.h"
-#include "kit/PicturePrep.h"
+#include "kit/media/PicturePrep.h"
+#include "kit/screens/KQBaseViewContrller.h"
+#include "kit/widgets/KQTextView.h"
 #include "platform/ui/scrolling/TableView.h"
 #include "platform/ui/views/ActionSheetDelegate.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/PictureKey.h"
+#include "kit/media/PictureKey.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,8 +1,8 @@
 #include "EmptyTipsView.h"
 
-#include "kit/KQLabel.h"
-#include "kit/Palette.h"
-#include "kit/ScreenMetrics.h"
+#include "kit/screens/ScreenMetrics.h"
+#include "kit/widgets/KQLabel.h"
+#include "kit/widgets/Palette.h"
 #include "platform/ui/views/Font.h"
 #include "platform/ui/views/Image.h"
 #include "platform/ui/views/ImageView.h"

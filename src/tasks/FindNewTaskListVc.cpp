@@ -1,7 +1,7 @@
 #include "FindNewTaskListVc.h"
 
 #include "PagedCachedList.h"
-#include "kit/Palette.h"
+#include "kit/widgets/Palette.h"
 #include "platform/ui/scrolling/TableView.h"
 
 namespace velunto::tasks {

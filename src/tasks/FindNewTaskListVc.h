@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ClassListModel.h"
-#include "kit/KQBaseViewContrller.h"
+#include "kit/screens/KQBaseViewContrller.h"
 
 #include <QPointer>
 #include <memory>

@@ -5,8 +5,8 @@
 #include "circles/CircleSelectVc.h"
 #include "circles/CircleTopicListVc.h"
 #include "circles/JoinedCircles.h"
-#include "kit/KQUser.h"
-#include "kit/Palette.h"
+#include "kit/user/KQUser.h"
+#include "kit/widgets/Palette.h"
 #include "platform/ui/containers/NavigationController.h"
 #include "platform/ui/scrolling/TableView.h"
 

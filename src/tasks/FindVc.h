@@ -1,7 +1,7 @@
 #pragma once
 
 #include "FindItemModel.h"
-#include "kit/KQBaseViewContrller.h"
+#include "kit/screens/KQBaseViewContrller.h"
 #include "platform/ui/scrolling/TableViewDataSource.h"
 #include "platform/ui/scrolling/TableViewDelegate.h"
 

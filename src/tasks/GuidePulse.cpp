@@ -1,6 +1,6 @@
 #include "GuidePulse.h"
 
-#include "kit/EasedAnimation.h"
+#include "kit/widgets/EasedAnimation.h"
 #include "platform/foundation/Timer.h"
 #include "platform/ui/views/View.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/KQScrollView.h"
+#include "kit/screens/KQScrollView.h"
 
 namespace velunto::tasks {
 

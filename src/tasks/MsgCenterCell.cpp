@@ -1,8 +1,8 @@
 #include "MsgCenterCell.h"
 
-#include "kit/Palette.h"
-#include "kit/RowLabel.h"
-#include "kit/ScreenMetrics.h"
+#include "kit/screens/ScreenMetrics.h"
+#include "kit/widgets/Palette.h"
+#include "kit/widgets/RowLabel.h"
 #include "platform/services/UrlOpener.h"
 #include "platform/ui/views/Font.h"
 #include "platform/ui/views/Image.h"

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "MsgItemModel.h"
-#include "kit/KQBaseViewContrller.h"
-#include "kit/LatestRequest.h"
-#include "kit/PullDownNormalHeader.h"
+#include "kit/browsing/PullDownNormalHeader.h"
+#include "kit/requests/LatestRequest.h"
+#include "kit/screens/KQBaseViewContrller.h"
 #include "platform/ui/scrolling/RefreshControlFooter.h"
 #include "platform/ui/scrolling/TableView.h"
 #include "platform/ui/scrolling/TableViewDataSource.h"

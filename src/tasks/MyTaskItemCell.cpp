@@ -1,7 +1,7 @@
 #include "MyTaskItemCell.h"
 
-#include "kit/Palette.h"
-#include "kit/RowLabel.h"
+#include "kit/widgets/Palette.h"
+#include "kit/widgets/RowLabel.h"
 #include "platform/foundation/Json.h"
 #include "platform/ui/views/ImageView.h"
 #include "platform/ui/views/Label.h"

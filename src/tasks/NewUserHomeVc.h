@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/KQBaseViewContrller.h"
+#include "kit/screens/KQBaseViewContrller.h"
 
 #include <QPointer>
 

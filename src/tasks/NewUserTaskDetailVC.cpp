@@ -2,7 +2,7 @@
 
 #include "GuidePulse.h"
 #include "TaskActionSheetView.h"
-#include "kit/Palette.h"
+#include "kit/widgets/Palette.h"
 #include "platform/foundation/ProcessReset.h"
 #include "platform/ui/containers/Application.h"
 #include "platform/ui/views/Image.h"

@@ -2,9 +2,9 @@
 
 #include "TaskDetailVC.h"
 #include "TaskItemCell.h"
-#include "kit/DownLoadTools.h"
-#include "kit/KQBaseViewContrller.h"
-#include "kit/PullDownNormalHeader.h"
+#include "kit/browsing/PullDownNormalHeader.h"
+#include "kit/requests/DownLoadTools.h"
+#include "kit/screens/KQBaseViewContrller.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Paths.h"

@@ -2,7 +2,7 @@
 
 #include "ClassListModel.h"
 #include "TaskListApi.h"
-#include "kit/PullDownNormalHeader.h"
+#include "kit/browsing/PullDownNormalHeader.h"
 #include "platform/ui/scrolling/RefreshControlFooter.h"
 #include "platform/ui/scrolling/TableView.h"
 #include "platform/ui/scrolling/TableViewDataSource.h"

@@ -1,10 +1,10 @@
 #include "ProofSubmission.h"
 
 #include "TaskReportApi.h"
-#include "kit/ApiFailureToast.h"
-#include "kit/DownLoadTools.h"
-#include "kit/KQToastView.h"
-#include "kit/PictureUploads.h"
+#include "kit/media/PictureUploads.h"
+#include "kit/requests/ApiFailureToast.h"
+#include "kit/requests/DownLoadTools.h"
+#include "kit/widgets/KQToastView.h"
 
 #include <QCoreApplication>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "kit/KQBaseViewContrller.h"
-#include "kit/PictureKey.h"
+#include "kit/media/PictureKey.h"
+#include "kit/screens/KQBaseViewContrller.h"
 
 #include <QByteArray>
 #include <QImage>

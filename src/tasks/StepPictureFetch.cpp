@@ -1,7 +1,7 @@
 #include "StepPictureFetch.h"
 
-#include "kit/ConfigKeys.h"
-#include "kit/Settings.h"
+#include "kit/settings/ConfigKeys.h"
+#include "kit/settings/Settings.h"
 #include "platform/net/GuardedNetworkAccessManager.h"
 #include "platform/net/TrustStore.h"
 

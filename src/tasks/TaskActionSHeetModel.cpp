@@ -1,6 +1,6 @@
 #include "TaskActionSHeetModel.h"
 
-#include "kit/Palette.h"
+#include "kit/widgets/Palette.h"
 #include "platform/foundation/Json.h"
 
 namespace velunto::tasks {

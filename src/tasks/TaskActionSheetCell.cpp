@@ -1,8 +1,8 @@
 #include "TaskActionSheetCell.h"
 
-#include "kit/HVTools.h"
-#include "kit/Palette.h"
-#include "kit/ScreenMetrics.h"
+#include "kit/screens/ScreenMetrics.h"
+#include "kit/widgets/HVTools.h"
+#include "kit/widgets/Palette.h"
 #include "platform/ui/views/Font.h"
 #include "platform/ui/views/ImageView.h"
 #include "platform/ui/views/Label.h"

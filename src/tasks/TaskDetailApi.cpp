@@ -1,9 +1,9 @@
 #include "TaskDetailApi.h"
 
-#include "kit/ApiCall.h"
-#include "kit/ApiPathList.h"
-#include "kit/DefaultsKeys.h"
-#include "kit/Settings.h"
+#include "kit/requests/ApiCall.h"
+#include "kit/requests/ApiPathList.h"
+#include "kit/settings/DefaultsKeys.h"
+#include "kit/settings/Settings.h"
 #include "platform/foundation/Json.h"
 
 namespace velunto::tasks {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "kit/ApiResult.h"
-#include "kit/RequestHandle.h"
+#include "kit/requests/ApiResult.h"
+#include "kit/requests/RequestHandle.h"
 
 #include <QString>
 #include <QStringList>

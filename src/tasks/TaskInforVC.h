@@ -2,9 +2,9 @@
 
 #include "ClassListModel.h"
 #include "ShippedList.h"
-#include "kit/KQBaseViewContrller.h"
-#include "kit/KQScrollView.h"
-#include "kit/PagingTitleBar.h"
+#include "kit/screens/KQBaseViewContrller.h"
+#include "kit/screens/KQScrollView.h"
+#include "kit/widgets/PagingTitleBar.h"
 
 #include <QHash>
 #include <QPointer>

@@ -1,8 +1,8 @@
 #include "TaskItemCell.h"
 
-#include "kit/HVTools.h"
-#include "kit/Palette.h"
-#include "kit/RowLabel.h"
+#include "kit/widgets/HVTools.h"
+#include "kit/widgets/Palette.h"
+#include "kit/widgets/RowLabel.h"
 #include "platform/foundation/ImageAddress.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Money.h"

@@ -1,9 +1,9 @@
 #include "TaskListApi.h"
 
-#include "kit/ApiCall.h"
-#include "kit/ApiPathList.h"
-#include "kit/KQBaseViewContrller.h"
-#include "kit/Settings.h"
+#include "kit/requests/ApiCall.h"
+#include "kit/requests/ApiPathList.h"
+#include "kit/screens/KQBaseViewContrller.h"
+#include "kit/settings/Settings.h"
 
 namespace velunto::tasks {
 

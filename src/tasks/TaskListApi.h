@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/ApiResult.h"
+#include "kit/requests/ApiResult.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,10 +1,10 @@
 #include "TaskNoticeApi.h"
 
-#include "kit/ApiCall.h"
-#include "kit/ApiPathList.h"
-#include "kit/DefaultsKeys.h"
-#include "kit/DownLoadTools.h"
-#include "kit/Settings.h"
+#include "kit/requests/ApiCall.h"
+#include "kit/requests/ApiPathList.h"
+#include "kit/requests/DownLoadTools.h"
+#include "kit/settings/DefaultsKeys.h"
+#include "kit/settings/Settings.h"
 #include "platform/foundation/Json.h"
 #include "platform/net/HttpResult.h"
 

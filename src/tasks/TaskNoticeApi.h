@@ -1,8 +1,8 @@
 #pragma once
 
 #include "MsgItemModel.h"
-#include "kit/ApiResult.h"
-#include "kit/RequestHandle.h"
+#include "kit/requests/ApiResult.h"
+#include "kit/requests/RequestHandle.h"
 
 #include <QList>
 #include <QStringList>

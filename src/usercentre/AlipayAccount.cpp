@@ -1,6 +1,6 @@
 #include "AlipayAccount.h"
 
-#include "kit/DefaultsKeys.h"
+#include "kit/settings/DefaultsKeys.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/UserDefaults.h"
 

@@ -1,6 +1,6 @@
 #include "BalanceRecord.h"
 
-#include "kit/ApiReply.h"
+#include "kit/requests/ApiReply.h"
 #include "platform/foundation/Json.h"
 
 namespace velunto::usercentre {

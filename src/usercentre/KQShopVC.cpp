@@ -1,8 +1,8 @@
 #include "KQShopVC.h"
 
 #include "NoticeBlock.h"
-#include "kit/KQScrollView.h"
-#include "kit/ScreenMetrics.h"
+#include "kit/screens/KQScrollView.h"
+#include "kit/screens/ScreenMetrics.h"
 #include "platform/ui/views/ImageView.h"
 
 namespace velunto::usercentre {

@@ -1,6 +1,6 @@
 #include "KqTalkVcCell.h"
 
-#include "kit/HVTools.h"
+#include "kit/widgets/HVTools.h"
 #include "platform/ui/containers/Application.h"
 #include "platform/ui/views/Font.h"
 #include "platform/ui/views/ImageView.h"

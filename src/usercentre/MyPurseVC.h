@@ -1,7 +1,7 @@
 #pragma once
 
 #include "BalanceOutdatedFlag.h"
-#include "kit/KQBaseViewContrller.h"
+#include "kit/screens/KQBaseViewContrller.h"
 #include "platform/foundation/Money.h"
 
 #include <QPointer>

@@ -1,9 +1,9 @@
 #include "PurseCell.h"
 
 #include "WalletApi.h"
-#include "kit/NamedLabel.h"
-#include "kit/Palette.h"
-#include "kit/ScreenMetrics.h"
+#include "kit/screens/ScreenMetrics.h"
+#include "kit/widgets/NamedLabel.h"
+#include "kit/widgets/Palette.h"
 #include "platform/ui/views/Label.h"
 
 namespace velunto::usercentre {

@@ -1,6 +1,6 @@
 #include "QianDaoMidView.h"
 
-#include "kit/Palette.h"
+#include "kit/widgets/Palette.h"
 #include "platform/ui/views/Font.h"
 #include "platform/ui/views/Label.h"
 

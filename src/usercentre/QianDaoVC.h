@@ -2,8 +2,8 @@
 
 #include "QianDaoMidView.h"
 #include "QianDaoModel.h"
-#include "kit/ApiResult.h"
-#include "kit/KQBaseViewContrller.h"
+#include "kit/requests/ApiResult.h"
+#include "kit/screens/KQBaseViewContrller.h"
 #include "platform/ui/scrolling/ScrollViewDelegate.h"
 #include "platform/ui/views/ImageView.h"
 

@@ -1,8 +1,8 @@
 #include "QqChat.h"
 
-#include "kit/ConfigKeys.h"
-#include "kit/KQToastView.h"
-#include "kit/Settings.h"
+#include "kit/settings/ConfigKeys.h"
+#include "kit/settings/Settings.h"
+#include "kit/widgets/KQToastView.h"
 #include "platform/foundation/ProcessReset.h"
 #include "platform/services/UrlOpener.h"
 

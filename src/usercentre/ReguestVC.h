@@ -1,9 +1,9 @@
 #pragma once
 
-#include "kit/KQBaseViewContrller.h"
-#include "kit/KQTextView.h"
+#include "kit/screens/KQBaseViewContrller.h"
+#include "kit/widgets/KQTextView.h"
 
-#include "kit/PicturePrep.h"
+#include "kit/media/PicturePrep.h"
 #include "platform/ui/views/Button.h"
 
 #include <QImage>

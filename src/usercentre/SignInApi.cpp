@@ -1,8 +1,8 @@
 #include "SignInApi.h"
 
-#include "kit/ApiCall.h"
-#include "kit/ApiPathList.h"
-#include "kit/Settings.h"
+#include "kit/requests/ApiCall.h"
+#include "kit/requests/ApiPathList.h"
+#include "kit/settings/Settings.h"
 
 namespace velunto::usercentre {
 

@@ -1,7 +1,7 @@
 #include "TitledRowCell.h"
 
-#include "kit/NamedLabel.h"
-#include "kit/Palette.h"
+#include "kit/widgets/NamedLabel.h"
+#include "kit/widgets/Palette.h"
 #include "platform/ui/views/ImageView.h"
 #include "platform/ui/views/Label.h"
 

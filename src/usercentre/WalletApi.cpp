@@ -1,8 +1,8 @@
 #include "WalletApi.h"
 
-#include "kit/ApiCall.h"
-#include "kit/ApiPathList.h"
-#include "kit/Settings.h"
+#include "kit/requests/ApiCall.h"
+#include "kit/requests/ApiPathList.h"
+#include "kit/settings/Settings.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/ProcessReset.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "BalanceRecord.h"
-#include "kit/ApiResult.h"
+#include "kit/requests/ApiResult.h"
 
 #include <QStringList>
 #include <QVariantList>

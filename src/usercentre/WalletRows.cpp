@@ -1,7 +1,7 @@
 #include "WalletRows.h"
 
-#include "kit/KQButton.h"
-#include "kit/Palette.h"
+#include "kit/widgets/KQButton.h"
+#include "kit/widgets/Palette.h"
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/Font.h"
 #include "platform/ui/views/ImageView.h"

@@ -1,9 +1,9 @@
 #include "AccountTestSupport.h"
 
 #include "app/AppDelegate.h"
-#include "kit/KQBaseViewContrller.h"
-#include "kit/KQMaskView.h"
-#include "kit/KQToastView.h"
+#include "kit/screens/KQBaseViewContrller.h"
+#include "kit/screens/KQMaskView.h"
+#include "kit/widgets/KQToastView.h"
 #include "platform/net/HttpClient.h"
 #include "platform/ui/containers/NavigationController.h"
 #include "platform/ui/containers/TabBarController.h"

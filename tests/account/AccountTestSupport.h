@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/AppDelegate.h"
-#include "kit/LoginVCDelegate.h"
+#include "kit/screens/LoginVCDelegate.h"
 #include "support/screen/ScreenTest.h"
 
 #include <QObject>

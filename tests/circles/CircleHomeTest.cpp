@@ -3,7 +3,7 @@
 #include "account/LoginVC.h"
 #include "circles/TheCircleHomeVc.h"
 #include "circles/TopicDetailVc.h"
-#include "kit/KQNavigationController.h"
+#include "kit/screens/KQNavigationController.h"
 #include "platform/ui/containers/NavigationController.h"
 #include "platform/ui/containers/Window.h"
 #include "platform/ui/scrolling/RefreshControlFooter.h"

@@ -9,7 +9,7 @@
 #include "circles/MyCircleNewInforVc.h"
 #include "circles/TheCircleHomeVc.h"
 #include "circles/TopicDetailVc.h"
-#include "kit/KQBaseViewContrller.h"
+#include "kit/screens/KQBaseViewContrller.h"
 #include "platform/ui/containers/NavigationController.h"
 #include "platform/ui/containers/Window.h"
 #include "platform/ui/scrolling/RefreshControlHeader.h"

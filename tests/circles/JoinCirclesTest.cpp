@@ -5,7 +5,7 @@
 #include "circles/CircleTopicItemModel.h"
 #include "circles/CircleTopicListVc.h"
 #include "circles/JoinedCircles.h"
-#include "kit/DefaultsKeys.h"
+#include "kit/settings/DefaultsKeys.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/containers/NavigationController.h"
 #include "platform/ui/containers/Window.h"

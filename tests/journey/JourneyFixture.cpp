@@ -1,7 +1,7 @@
 #include "JourneyFixture.h"
 
-#include "kit/KQBaseViewContrller.h"
-#include "kit/KQToastView.h"
+#include "kit/screens/KQBaseViewContrller.h"
+#include "kit/widgets/KQToastView.h"
 #include "platform/net/HttpClient.h"
 #include "platform/ui/containers/NavigationController.h"
 #include "platform/ui/containers/TabBar.h"

@@ -1,6 +1,6 @@
 #include "JourneyTest.h"
 
-#include "kit/DefaultsKeys.h"
+#include "kit/settings/DefaultsKeys.h"
 #include "platform/foundation/Config.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/containers/NavigationController.h"

@@ -1,6 +1,6 @@
 #include "JourneyFixture.h"
 
-#include "kit/KQBaseViewContrller.h"
+#include "kit/screens/KQBaseViewContrller.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/ImageLoader.h"
 #include "platform/ui/containers/NavigationController.h"

@@ -1,6 +1,6 @@
 #include "tasks/MsgCenterVC.h"
-#include "kit/KQNavigationController.h"
-#include "kit/PullDownNormalHeader.h"
+#include "kit/browsing/PullDownNormalHeader.h"
+#include "kit/screens/KQNavigationController.h"
 #include "platform/ui/containers/NavigationController.h"
 #include "platform/ui/containers/ViewControllerTransition.h"
 #include "platform/ui/containers/Window.h"

@@ -1,5 +1,5 @@
-#include "kit/DefaultsKeys.h"
-#include "kit/KQNavigationController.h"
+#include "kit/screens/KQNavigationController.h"
+#include "kit/settings/DefaultsKeys.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/containers/Application.h"
 #include "platform/ui/containers/ViewControllerTransition.h"

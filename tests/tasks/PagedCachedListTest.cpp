@@ -1,6 +1,6 @@
 #include "tasks/PagedCachedList.h"
-#include "kit/KQBaseViewContrller.h"
-#include "kit/PullDownNormalHeader.h"
+#include "kit/browsing/PullDownNormalHeader.h"
+#include "kit/screens/KQBaseViewContrller.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/ui/containers/Window.h"
 #include "platform/ui/scrolling/RefreshControlFooter.h"

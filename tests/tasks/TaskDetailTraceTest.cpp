@@ -1,4 +1,4 @@
-#include "kit/TraceLog.h"
+#include "kit/requests/TraceLog.h"
 #include "platform/ui/containers/Window.h"
 #include "support/EventWait.h"
 #include "support/screen/ScreenTest.h"

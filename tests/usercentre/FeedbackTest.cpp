@@ -1,7 +1,7 @@
 #include "UserCentreTest.h"
 
-#include "kit/ConfigKeys.h"
-#include "kit/KQTextView.h"
+#include "kit/settings/ConfigKeys.h"
+#include "kit/widgets/KQTextView.h"
 #include "platform/foundation/Config.h"
 #include "platform/services/DeviceInfo.h"
 #include "platform/ui/containers/PhotoPicker.h"

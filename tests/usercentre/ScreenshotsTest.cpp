@@ -1,6 +1,6 @@
 #include "UserCentreTest.h"
 
-#include "kit/DefaultsKeys.h"
+#include "kit/settings/DefaultsKeys.h"
 #include "platform/foundation/UserDefaults.h"
 #include "usercentre/DepostVC.h"
 #include "usercentre/FixAliPay.h"

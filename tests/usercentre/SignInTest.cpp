@@ -1,6 +1,6 @@
 #include "UserCentreTest.h"
 
-#include "kit/Settings.h"
+#include "kit/settings/Settings.h"
 #include "platform/net/HttpClient.h"
 #include "platform/ui/views/Image.h"
 #include "support/Drag.h"

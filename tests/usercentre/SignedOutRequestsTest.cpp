@@ -1,6 +1,6 @@
 #include "app/KQTabBarViewController.h"
-#include "kit/KQUser.h"
-#include "kit/ShellHooks.h"
+#include "kit/screens/ShellHooks.h"
+#include "kit/user/KQUser.h"
 #include "platform/net/HttpClient.h"
 #include "platform/ui/containers/NavigationController.h"
 #include "platform/ui/containers/ViewControllerTransition.h"

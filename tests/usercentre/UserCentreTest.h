@@ -1,8 +1,8 @@
 #pragma once
 
-#include "kit/ConfigKeys.h"
-#include "kit/KQBaseViewContrller.h"
-#include "kit/Settings.h"
+#include "kit/screens/KQBaseViewContrller.h"
+#include "kit/settings/ConfigKeys.h"
+#include "kit/settings/Settings.h"
 #include "platform/foundation/Config.h"
 #include "platform/net/HttpClient.h"
 #include "platform/ui/containers/NavigationController.h"

@@ -1,4 +1,4 @@
-#include "kit/KQNavigationController.h"
+#include "kit/screens/KQNavigationController.h"
 #include "platform/foundation/VirtualClock.h"
 #include "platform/ui/containers/TabBar.h"
 #include "platform/ui/containers/TabBarController.h"

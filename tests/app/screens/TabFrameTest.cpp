@@ -1,5 +1,5 @@
 #include "app/KQTabBarViewController.h"
-#include "kit/KQUser.h"
+#include "kit/user/KQUser.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/ProcessReset.h"
 #include "platform/foundation/UserDefaults.h"

@@ -3,7 +3,7 @@
 #include "account/LoginVC.h"
 #include "app/AppDelegate.h"
 #include "app/RemoteNotificationQueue.h"
-#include "kit/KQUser.h"
+#include "kit/user/KQUser.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/VirtualClock.h"
 #include "platform/services/PushClient.h"

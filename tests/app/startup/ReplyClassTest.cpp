@@ -1,6 +1,6 @@
 #include "StartupFixture.h"
 
-#include "kit/DownLoadTools.h"
+#include "kit/requests/DownLoadTools.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/VirtualClock.h"
 #include "platform/net/HttpClient.h"

@@ -1,8 +1,8 @@
 #include "StartupFixture.h"
 
 #include "app/AppDelegate.h"
-#include "kit/DownLoadTools.h"
-#include "kit/KQUser.h"
+#include "kit/requests/DownLoadTools.h"
+#include "kit/user/KQUser.h"
 #include "platform/foundation/Config.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Paths.h"

@@ -1,9 +1,9 @@
 #include "StartupFixture.h"
 
 #include "app/AppDelegate.h"
-#include "kit/DownLoadTools.h"
-#include "kit/KQUser.h"
-#include "kit/ReLoginAlertView.h"
+#include "kit/requests/DownLoadTools.h"
+#include "kit/requests/ReLoginAlertView.h"
+#include "kit/user/KQUser.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/HttpClient.h"

@@ -1,5 +1,5 @@
-#include "kit/KQBaseViewContrller.h"
-#include "kit/PullDownNormalHeader.h"
+#include "kit/browsing/PullDownNormalHeader.h"
+#include "kit/screens/KQBaseViewContrller.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/VirtualClock.h"

@@ -1,5 +1,5 @@
-#include "kit/ShowBigView.h"
-#include "kit/OneImageScrollView.h"
+#include "kit/browsing/ShowBigView.h"
+#include "kit/browsing/OneImageScrollView.h"
 #include "platform/foundation/Config.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/VirtualClock.h"

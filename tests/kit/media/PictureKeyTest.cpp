@@ -1,4 +1,4 @@
-#include "kit/PictureKey.h"
+#include "kit/media/PictureKey.h"
 #include "platform/foundation/VirtualClock.h"
 
 #include <QRegularExpression>

@@ -1,4 +1,4 @@
-#include "kit/PicturePrep.h"
+#include "kit/media/PicturePrep.h"
 #include "support/EventWait.h"
 
 #include <QThread>

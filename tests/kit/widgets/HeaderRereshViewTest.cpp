@@ -1,4 +1,4 @@
-#include "kit/HeaderRereshView.h"
+#include "kit/widgets/HeaderRereshView.h"
 #include "platform/foundation/VirtualClock.h"
 #include "platform/ui/views/ImageView.h"
 #include "support/EventWait.h"

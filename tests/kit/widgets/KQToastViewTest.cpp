@@ -1,4 +1,4 @@
-#include "kit/KQToastView.h"
+#include "kit/widgets/KQToastView.h"
 #include "platform/foundation/VirtualClock.h"
 #include "platform/ui/containers/Window.h"
 #include "platform/ui/views/AlertView.h"

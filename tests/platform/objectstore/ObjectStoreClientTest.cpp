@@ -1,5 +1,5 @@
 #include "platform/net/ObjectStoreClient.h"
-#include "kit/DefaultsKeys.h"
+#include "kit/settings/DefaultsKeys.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/containers/Window.h"
 #include "support/EventWait.h"

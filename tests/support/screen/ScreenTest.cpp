@@ -2,9 +2,9 @@
 
 #include "account/InstallKitLogin.h"
 #include "account/LoginExchange.h"
-#include "kit/ConfigKeys.h"
-#include "kit/DownLoadTools.h"
-#include "kit/KQNavigationController.h"
+#include "kit/requests/DownLoadTools.h"
+#include "kit/screens/KQNavigationController.h"
+#include "kit/settings/ConfigKeys.h"
 #include "platform/foundation/Config.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/ProcessReset.h"

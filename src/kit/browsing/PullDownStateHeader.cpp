@@ -1,6 +1,6 @@
 #include "PullDownStateHeader.h"
 
-#include "Palette.h"
+#include "kit/widgets/Palette.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/DateFormat.h"
 #include "platform/ui/views/Font.h"

@@ -2,7 +2,7 @@
 
 #include "ConfigKeys.h"
 #include "DefaultsKeys.h"
-#include "KQUser.h"
+#include "kit/user/KQUser.h"
 #include "platform/foundation/Config.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/UserDefaults.h"

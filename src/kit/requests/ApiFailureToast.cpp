@@ -1,7 +1,7 @@
 #include "ApiFailureToast.h"
 
 #include "ApiReply.h"
-#include "KQToastView.h"
+#include "kit/widgets/KQToastView.h"
 
 namespace velunto::kit {
 

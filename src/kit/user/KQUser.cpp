@@ -1,6 +1,6 @@
 #include "KQUser.h"
 
-#include "DefaultsKeys.h"
+#include "kit/settings/DefaultsKeys.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/ProcessReset.h"
 #include "platform/foundation/UserDefaults.h"

@@ -1,8 +1,8 @@
 #include "TokenExpiry.h"
 
-#include "KQUser.h"
 #include "ReLoginAlert.h"
 #include "ReLoginAlertView.h"
+#include "kit/user/KQUser.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 #include "ReLoginAlertView.h"
 
-#include "KQUser.h"
+#include "kit/user/KQUser.h"
 #include "platform/foundation/ProcessReset.h"
 
 namespace velunto::kit {

@@ -1,6 +1,6 @@
-#include "kit/ApiResult.h"
-#include "kit/ApiCall.h"
-#include "kit/ApiPathList.h"
+#include "kit/requests/ApiResult.h"
+#include "kit/requests/ApiCall.h"
+#include "kit/requests/ApiPathList.h"
 #include "platform/foundation/UserDefaults.h"
 #include "support/screen/ScreenTest.h"
 

@@ -1,6 +1,6 @@
 #include "CameraUnavailable.h"
 
-#include "KQToastView.h"
+#include "kit/widgets/KQToastView.h"
 
 namespace velunto::kit {
 

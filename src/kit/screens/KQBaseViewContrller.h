@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ApiReply.h"
 #include "KQScrollView.h"
+#include "kit/requests/ApiReply.h"
 #include "platform/net/FormFilePart.h"
 #include "platform/net/FormPostClientDelegate.h"
 #include "platform/ui/containers/ViewController.h"

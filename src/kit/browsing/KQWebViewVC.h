@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KQBaseViewContrller.h"
+#include "kit/screens/KQBaseViewContrller.h"
 #include "platform/ui/web/WebView.h"
 #include "platform/ui/web/WebViewDelegate.h"
 

@@ -1,6 +1,6 @@
 #include "PictureUploads.h"
 
-#include "DefaultsKeys.h"
+#include "kit/settings/DefaultsKeys.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/ObjectStoreClient.h"

@@ -1,6 +1,6 @@
 #include "ReLoginAlert.h"
 
-#include "KQBaseViewContrller.h"
+#include "kit/screens/KQBaseViewContrller.h"
 #include "platform/foundation/ProcessReset.h"
 
 namespace velunto::kit {

@@ -1,10 +1,10 @@
 #include "ApiCall.h"
 
-#include "ConfigKeys.h"
-#include "DefaultsKeys.h"
 #include "DownLoadTools.h"
-#include "KQBaseViewContrller.h"
-#include "Settings.h"
+#include "kit/screens/KQBaseViewContrller.h"
+#include "kit/settings/ConfigKeys.h"
+#include "kit/settings/DefaultsKeys.h"
+#include "kit/settings/Settings.h"
 #include "platform/foundation/UrlCoding.h"
 
 #include <QPointer>

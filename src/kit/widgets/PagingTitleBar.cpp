@@ -3,7 +3,7 @@
 #include "EasedAnimation.h"
 #include "KQButton.h"
 #include "Palette.h"
-#include "ScreenMetrics.h"
+#include "kit/screens/ScreenMetrics.h"
 #include "platform/ui/scrolling/TableView.h"
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/Font.h"

@@ -1,6 +1,6 @@
 #include "ApiResult.h"
 
-#include "KQToastView.h"
+#include "kit/widgets/KQToastView.h"
 
 namespace velunto::kit {
 

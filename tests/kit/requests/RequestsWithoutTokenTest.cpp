@@ -1,16 +1,17 @@
-#include "kit/ApiCall.h"
-#include "kit/ApiFailureToast.h"
-#include "kit/DefaultsKeys.h"
-#include "kit/DownLoadTools.h"
-#include "kit/KQBaseViewContrller.h"
-#include "kit/KQToastView.h"
-#include "kit/Settings.h"
+#include "kit/requests/ApiCall.h"
+#include "kit/requests/ApiFailureToast.h"
+#include "kit/requests/DownLoadTools.h"
+#include "kit/screens/KQBaseViewContrller.h"
+#include "kit/settings/DefaultsKeys.h"
+#include "kit/settings/Settings.h"
+#include "kit/widgets/KQToastView.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/containers/Window.h"
 #include "support/EventWait.h"
 #include "support/ViewQuery.h"
 #include "support/screen/ScreenTest.h"
 
+#include <QCoreApplication>
 #include <functional>
 #include <optional>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KQScrollView.h"
+#include "kit/screens/KQScrollView.h"
 #include "platform/ui/scrolling/ScrollViewDelegate.h"
 
 #include <QColor>

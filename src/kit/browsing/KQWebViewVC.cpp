@@ -1,7 +1,7 @@
 #include "KQWebViewVC.h"
 
-#include "HeaderRereshView.h"
-#include "KQToastView.h"
+#include "kit/widgets/HeaderRereshView.h"
+#include "kit/widgets/KQToastView.h"
 #include "platform/foundation/UrlCoding.h"
 #include "platform/services/UrlOpener.h"
 #include "platform/ui/containers/NavigationController.h"
