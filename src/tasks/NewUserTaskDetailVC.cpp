@@ -19,8 +19,6 @@ bool s_detailPulseToggle = false;
 const foundation::ProcessReset::Entry kDetailPulseToggleReset(foundation::ProcessReset::Stage::Features,
                                                               [] { s_detailPulseToggle = false; });
 
-constexpr qreal kSheetBodyHeight = 250;
-
 bool allPassed(const QList<TaskActionSHeetModel> &models)
 {
     return std::all_of(models.cbegin(), models.cend(), [](const TaskActionSHeetModel &model) {
@@ -164,7 +162,7 @@ void NewUserTaskDetailVC::didOpenStepSheet(TaskActionSheetView *sheet)
     m_stepIndicatorView->setObjectName(QStringLiteral("stepIndicatorView"));
     // Its bottom edge where the panel's top comes to rest.
     m_stepIndicatorView->setFrame(QRectF(
-        50, ui::Application::screenBounds().height() - kSheetBodyHeight - m_stepIndicatorView->height(),
+        50, ui::Application::screenBounds().height() - kStepSheetBodyHeight - m_stepIndicatorView->height(),
         width, m_stepIndicatorView->height()));
     sheet->addSubview(m_stepIndicatorView);
 }

@@ -48,7 +48,6 @@ using foundation::mapValue;
 using foundation::stringValue;
 
 constexpr qreal kBarHeight = 50;
-constexpr qreal kStepSheetBodyHeight = 250;
 
 const char *const kTextSizeScript =
     "document.getElementsByTagName('body')[0].style.webkitTextSizeAdjust= '95%'";

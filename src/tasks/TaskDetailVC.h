@@ -121,6 +121,9 @@ protected:
     // The step sheet has been filled and shown.
     virtual void didOpenStepSheet(TaskActionSheetView *sheet) { (void)sheet; }
 
+    // The height of the step sheet's panel: the top of its rows rests this far above the screen's bottom.
+    static constexpr qreal kStepSheetBodyHeight = 250;
+
 private:
     // The reward label's narrowest width: a wider text widens it (fitMoneyLabel).
     static constexpr qreal kMoneyLabelMinWidth = 60;
