@@ -70,7 +70,15 @@ TEST(LoginChecksTest, GuessesSentTogetherNeverPassTheTriesLeft)
                                                    : QStringLiteral("wrong-%1").arg(index)));
         if (burstCase.rightIndex < 0) {
             burst.send(0, requests.mid(0, right));
-            ASSERT_TRUE(waitFor([&] { return burst.allWritten(); }));
+            // The right one goes while the wrong ones are checked, once the server has taken them in: the
+            // guesses past the tries have their answers (a refusal, or a check that ended), so every try is
+            // taken. Their connections are served in no set order, so waiting for the writes is not enough.
+            ASSERT_TRUE(waitFor([&] {
+                int answered = 0;
+                for (int index = 0; index < right; ++index)
+                    answered += burst.answer(index).isEmpty() ? 0 : 1;
+                return answered >= right - kTriesBeforeTheLock;
+            }));
             burst.send(right, {requests.at(right)});
         } else {
             burst.send(0, requests);

@@ -39,6 +39,11 @@ TEST(WebViewWindow, FirstPageShownKeepsTheWindowAndItsBackingStore)
         QProcess underX11;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        // Under the sanitizers, the X11 run does not look for leaks: the X11 platform's libraries (D-Bus, a
+        // plugin unloaded by then) keep allocations to the end, and the same test run here without X11 checks
+        // ours.
+        if (const QString asan = env.value(QStringLiteral("ASAN_OPTIONS")); !asan.isEmpty())
+            env.insert(QStringLiteral("ASAN_OPTIONS"), asan + QStringLiteral(":detect_leaks=0"));
         underX11.setProcessEnvironment(env);
         underX11.setProcessChannelMode(QProcess::MergedChannels);
         underX11.start(
