@@ -111,6 +111,8 @@ TEST_F(MsgCenterVCTest, APageSentBeforeThePullDownIsDroppedAndPullUpsDoNotPileUp
     sandbox().setFault(kNoticePath, {{"delay_ms", 500}, {"times", 1}});
     pullUp();
     pullUp(); // page 2 is on its way: nothing more is sent
+    // The pull-down comes once page 2 has reached the server (held there): its answer is the one dropped.
+    ASSERT_TRUE(waitFor([&] { return pagesAsked().size() == 2; }));
     pullDown();
     settle();
     ASSERT_TRUE(waitFor([&] { return pagesAsked().size() == 3; }, 5000));
