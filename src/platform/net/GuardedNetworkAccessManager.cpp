@@ -26,16 +26,23 @@ void abortSoon(QNetworkReply *reply)
     QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
 }
 
+// When `bytes` (or the length the reply declares) passes the limit: marks the reply too large, aborts it from
+// the event loop and answers true.
+bool refuseIfPastLimit(QNetworkReply *reply, qint64 bytes)
+{
+    const QVariant declared = reply->header(QNetworkRequest::ContentLengthHeader);
+    if (!ReplySizeLimit::exceeded(declared.isValid() ? declared.toLongLong() : -1, bytes))
+        return false;
+    reply->setProperty(kTooLarge, true);
+    abortSoon(reply);
+    return true;
+}
+
 void refuseIfTooLarge(QNetworkReply *reply, qint64 received)
 {
     if (reply->property(kTooLarge).toBool() || !reply->isRunning())
         return;
-    const QVariant declared = reply->header(QNetworkRequest::ContentLengthHeader);
-    if (!ReplySizeLimit::exceeded(declared.isValid() ? declared.toLongLong() : -1,
-                                  std::max(received, reply->bytesAvailable())))
-        return;
-    reply->setProperty(kTooLarge, true);
-    abortSoon(reply);
+    refuseIfPastLimit(reply, std::max(received, reply->bytesAvailable()));
 }
 
 void setReadAhead(QNetworkReply *reply)
@@ -136,14 +143,8 @@ void GuardedNetworkAccessManager::useSeparate(QNetworkAccessManager *&separate, 
 
 bool GuardedNetworkAccessManager::readBody(QNetworkReply *reply, QByteArray &body)
 {
-    if (tooLarge(reply))
-        return false;
-    const QVariant declared = reply->header(QNetworkRequest::ContentLengthHeader);
-    if (ReplySizeLimit::exceeded(declared.isValid() ? declared.toLongLong() : -1,
-                                 body.size() + reply->bytesAvailable())) {
+    if (tooLarge(reply) || refuseIfPastLimit(reply, body.size() + reply->bytesAvailable())) {
         body.clear();
-        reply->setProperty(kTooLarge, true);
-        abortSoon(reply);
         return false;
     }
     body += reply->readAll();

@@ -44,8 +44,8 @@ public:
     // `owner` when it is null, else closes its connections (the client's trust changed).
     static void useSeparate(QNetworkAccessManager *&separate, QObject *owner);
 
-    // Appends what `reply` holds to `body`, unless that passes the limit: then `body` is emptied, the reply
-    // is marked tooLarge() and aborted from the event loop, and the answer is false.
+    // Appends what `reply` holds to `body`, unless that passes the limit (or already did): then `body` is
+    // emptied, the reply is marked tooLarge() and aborted from the event loop, and the answer is false.
     static bool readBody(QNetworkReply *reply, QByteArray &body);
     static bool tooLarge(const QNetworkReply *reply);
     static bool wrongHost(const QNetworkReply *reply);

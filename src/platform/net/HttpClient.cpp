@@ -172,29 +172,24 @@ void HttpClient::watch(quint64 id)
 {
     QNetworkReply *reply = m_pending.at(id).reply;
     connect(reply, &QNetworkReply::finished, this, [this, id] { finish(id); });
-    connect(reply, &QNetworkReply::metaDataChanged, this, [this, id] { noteActivity(id, false); });
-    connect(reply, &QNetworkReply::uploadProgress, this, [this, id] { noteActivity(id, false); });
-    connect(reply, &QNetworkReply::readyRead, this, [this, id] { noteActivity(id, true); });
+    connect(reply, &QNetworkReply::metaDataChanged, this, [this, id] { noteActivity(id); });
+    connect(reply, &QNetworkReply::uploadProgress, this, [this, id] { noteActivity(id); });
+    connect(reply, &QNetworkReply::readyRead, this, [this, id] { noteActivity(id); });
 }
 
-void HttpClient::noteActivity(quint64 id, bool dataArrived)
+void HttpClient::noteActivity(quint64 id)
 {
     const auto found = m_pending.find(id);
-    if (found == m_pending.end() || found->second.tooLarge)
+    if (found == m_pending.end() || GuardedNetworkAccessManager::tooLarge(found->second.reply))
         return;
     Pending &pending = found->second;
     QNetworkReply *reply = pending.reply;
-    // A body above the limit ends the request before it is held in memory.
-    const QVariant declared = reply->header(QNetworkRequest::ContentLengthHeader);
-    if (ReplySizeLimit::exceeded(declared.isValid() ? declared.toLongLong() : -1,
-                                 pending.body.size() + reply->bytesAvailable())) {
-        pending.tooLarge = true;
-        pending.body.clear();
+    // A body above the limit ends the request before it is held in memory: at once, so that the network
+    // thread stops reading it.
+    if (!GuardedNetworkAccessManager::readBody(reply, pending.body)) {
         reply->abort();
         return;
     }
-    if (dataArrived)
-        pending.body += reply->readAll();
     if (pending.timeoutOnInactivity)
         pending.timer->start();
     if (pending.progress && pending.context)
@@ -275,7 +270,7 @@ HttpResult HttpClient::resultOf(Pending &pending) const
     result.method = pending.info.method;
     result.url = pending.info.url;
     result.statusCode = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const bool tooLarge = pending.tooLarge || GuardedNetworkAccessManager::tooLarge(reply);
+    const bool tooLarge = GuardedNetworkAccessManager::tooLarge(reply);
     if (tooLarge)
         pending.body.clear();
     else if (reply->isOpen())

@@ -104,12 +104,11 @@ private:
         Progress progress;
         QByteArray body;
         bool timedOut = false;
-        bool tooLarge = false;
     };
 
     QNetworkAccessManager &network();
     void watch(quint64 id);
-    void noteActivity(quint64 id, bool dataArrived);
+    void noteActivity(quint64 id);
     void timeOut(quint64 id);
     void finish(quint64 id);
     // Ends a request taken out of the requests in flight: nothing of it reaches this client again.
