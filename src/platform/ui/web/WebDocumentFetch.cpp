@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Paths.h"
 #include "platform/net/GuardedNetworkAccessManager.h"
+#include "platform/net/ReplySizeLimit.h"
 #include "platform/net/TrustStore.h"
 
 #include <QNetworkDiskCache>
@@ -9,6 +10,7 @@
 #include <QNetworkRequest>
 #include <QRegularExpression>
 #include <memory>
+#include <utility>
 
 namespace velunto::ui {
 
@@ -80,6 +82,9 @@ void WebDocumentFetch::start()
     request.setRawHeader("Accept", "text/html,application/xhtml+xml,*/*;q=0.8");
     net::TrustStore::applyTo(request);
     m_reply = net::GuardedNetworkAccessManager::shared().get(request);
+    // Read as the bytes come: the connection manager reads only a little ahead of its client.
+    connect(m_reply, &QNetworkReply::readyRead, this,
+            [this] { net::GuardedNetworkAccessManager::readBody(m_reply, m_content); });
     connect(m_reply, &QNetworkReply::finished, this, &WebDocumentFetch::replyFinished);
 }
 
@@ -107,14 +112,18 @@ void WebDocumentFetch::replyFinished()
     QNetworkReply *reply = std::exchange(m_reply, nullptr);
     reply->deleteLater();
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    QByteArray content = std::exchange(m_content, {});
     Result result;
-    if (reply->error() != QNetworkReply::NoError) {
+    if (!net::GuardedNetworkAccessManager::readBody(reply, content)) {
+        result.error =
+            QStringLiteral("The document is larger than %1 bytes").arg(net::ReplySizeLimit::maxBytes());
+    } else if (reply->error() != QNetworkReply::NoError) {
         result.error = reply->errorString();
     } else if (status < 200 || status > 299) {
         result.error = QStringLiteral("HTTP %1").arg(status);
     } else {
         result.ok = true;
-        result.content = reply->readAll();
+        result.content = std::move(content);
         result.mimeType = documentMimeType(reply->rawHeader("Content-Type"));
         result.baseUrl = reply->url();
         if (status == 200)

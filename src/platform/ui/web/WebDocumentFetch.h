@@ -58,6 +58,8 @@ private:
     Done m_done;
     QNetworkDiskCache *m_store = nullptr;
     QNetworkReply *m_reply = nullptr;
+    // The document's bytes read so far.
+    QByteArray m_content;
 };
 
 } // namespace velunto::ui
