@@ -9,6 +9,7 @@
 #include <QImageReader>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <utility>
 
 namespace velunto::tasks {
 
@@ -31,6 +32,7 @@ void StepPictureFetch::stop()
     m_reply->abort();
     m_reply->deleteLater();
     m_reply = nullptr;
+    m_bytes.clear();
 }
 
 void StepPictureFetch::fetch(const QUrl &url, std::function<void(const QImage &image)> completion)
@@ -53,6 +55,9 @@ void StepPictureFetch::fetch(const QUrl &url, std::function<void(const QImage &i
         if (received > kMaxBytes || total > kMaxBytes)
             reply->abort();
     });
+    // Read as the bytes come: the connection manager reads only a little ahead of its client.
+    connect(reply, &QNetworkReply::readyRead, this,
+            [this, reply] { net::GuardedNetworkAccessManager::readBody(reply, m_bytes); });
     connect(reply, &QNetworkReply::finished, this, [this, reply] { finish(reply); });
 }
 
@@ -60,10 +65,12 @@ void StepPictureFetch::finish(QNetworkReply *reply)
 {
     QImage image;
     m_reply = nullptr;
+    QByteArray bytes = std::exchange(m_bytes, {});
     if (reply) {
         reply->deleteLater();
-        if (reply->error() == QNetworkReply::NoError)
-            image = decode(reply->readAll());
+        if (net::GuardedNetworkAccessManager::readBody(reply, bytes) &&
+            reply->error() == QNetworkReply::NoError)
+            image = decode(bytes);
     }
     auto completion = std::move(m_completion);
     m_completion = nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 #include <QObject>
 #include <QPointer>
@@ -37,6 +38,8 @@ private:
 
     QNetworkAccessManager *m_network;
     QPointer<QNetworkReply> m_reply;
+    // The picture's bytes read so far.
+    QByteArray m_bytes;
     std::function<void(const QImage &)> m_completion;
 };
 
