@@ -44,7 +44,12 @@ TextField::TextField(const QRectF &frame, QWidget *parent) : TextField(parent)
     setFrame(frame);
 }
 
-TextField::~TextField() = default;
+TextField::~TextField()
+{
+    // A line edit that has the focus loses it as the widget underneath goes, after this field's own parts,
+    // and asks its validator then: it must not ask this field.
+    m_lineEdit->setValidator(nullptr);
+}
 
 bool TextField::accepts(const QString &proposed) const
 {

@@ -2,6 +2,7 @@
 #include "platform/ui/views/TextView.h"
 #include "support/UserInput.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -79,6 +80,29 @@ TEST(TextFieldTest, ReturnKeyAndFirstResponder)
     EXPECT_FALSE(field.isFirstResponder());
     field.setEnabled(false);
     EXPECT_FALSE(field.becomeFirstResponder());
+}
+
+// A field that goes while it has the focus asks its veto nothing on its way out: its line edit loses the
+// focus as the widget underneath the field goes, after the field's own parts (under the sanitizers such a
+// call is reported reaching a half-destroyed field).
+TEST(TextFieldTest, AFieldDestroyedWithTheFocusAsksNothingOnItsWayOut)
+{
+    QWidget window;
+    window.resize(300, 100);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    auto *field = new TextField(QRectF(0, 0, 200, 30), &window);
+    field->show();
+    int asked = 0;
+    field->setShouldChangeCharacters([&asked](const TextRange &, const QString &) { return ++asked > 0; });
+    typeText(field, QStringLiteral("ab"));
+    ASSERT_TRUE(field->becomeFirstResponder());
+    ASSERT_TRUE(field->lineEdit()->hasFocus());
+    const int askedWhileAlive = asked;
+
+    delete field;
+
+    EXPECT_EQ(asked, askedWhileAlive);
 }
 
 // The clear button as the user sees it: a button inside the field.
